@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "PathName.h"
+
 // The window services the comparison and the log need.
 class TCompareUi {
  public:
@@ -69,10 +71,6 @@ void ApplyCompareToNext(TCompareUi& Ui, const std::string& NewText,
 // empty, else kPromptEmpty with an empty field); on OK compares ShownText with
 // the edited text and shows the box (never logs); on Cancel nothing.
 void AskAndCompare(TCompareUi& Ui, const std::string& ShownText);
-
-// The name part of a path: the text after its last "/" (the whole path when
-// it has none; an empty text for an empty path or one ending in "/").
-std::string NameOfPath(const std::string& Path);
 
 // Appends the line NameOfPath(Path) TAB Text CR LF to the log. On failure
 // shows the warning kLogAppendFailed and returns normally.

@@ -1,0 +1,154 @@
+// The job cycle: the program's controller. It takes paths in (command line,
+// drops, the open-file dialog, a change of hash type), runs one hashing job
+// at a time on a TCoderThread, turns the worker's reports into the progress
+// figures, shows the digest, logs and compares it, and starts the next path.
+// It also holds pause, resume and cancel and the start-up and shut-down steps
+// that belong to the main window.
+//
+// TJobCycle reaches the window only through TJobView. Everything here runs on
+// the UI thread: the worker's progress reports and its completion notice are
+// posted events that TJobCycle receives as their owner QObject.
+//
+// Start-up, as the program's main runs it:
+//   1. InitModules()                         settings paths, option lists, queue
+//   2. the application title "Vorbin"
+//   3. the windows; the main window creates its TJobCycle and calls
+//      FormCreate() first, fills its hash type list from Settings.CodeType,
+//      takes what else it needs, and calls ResetDisplay() last
+//   4. CommandLineIntake(arguments)          may start the first job
+//   5. the main window is shown; the event loop runs
+// Shut-down: the main window's destruction calls ShutDown() while the window
+// and its controls still exist.
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "JobView.h"
+#include "Ticks.h"
+#include "myConfig.h"
+
+class QEvent;
+class TCoderThread;
+
+// Module initialisation before any window exists: InitConfig (settings and
+// log paths, option lists) and an empty file queue.
+void InitModules();
+
+class TJobCycle : public QObject {
+  Q_OBJECT
+
+ public:
+  // View must outlive the cycle. Ticks gives the millisecond counter that
+  // times a job (SystemTickCount unless a test sets its own). Installs the
+  // queue's status handler, which writes StatusBar_Main.
+  explicit TJobCycle(TJobView& View, TTickCounter Ticks = SystemTickCount,
+                     QObject* Parent = nullptr);
+  // Stops and frees a worker that still runs (without touching the view) and
+  // removes the queue's status handler.
+  ~TJobCycle() override;
+  TJobCycle(const TJobCycle&) = delete;
+  TJobCycle& operator=(const TJobCycle&) = delete;
+
+  // --- Start-up and shut-down -------------------------------------------
+
+  // The first steps of the main window's creation: LoadSettings, then the
+  // log check box takes WriteResultsToLogFile.
+  void FormCreate();
+  // The command-line intake: Arguments are the program's arguments without
+  // the program's own name. With at least one, the first is queued (when it
+  // names an existing regular file) and StartNextJob runs; further ones are
+  // ignored. With none nothing happens.
+  void CommandLineIntake(const TStringsArray& Arguments);
+  // The main window's destruction: stops the worker and waits for it, copies
+  // the log check box into WriteResultsToLogFile and saves the settings. Acts
+  // once; later calls do nothing.
+  void ShutDown();
+
+  // --- Intake ------------------------------------------------------------
+
+  // Files dropped on the window, in the order of the drop, taken whole. A
+  // folder adds its files and those of its sub-folders, depth first; any
+  // other path is queued when it names a regular file. Then the window is
+  // brought to the front and StartNextJob runs (also when nothing was added).
+  void DropFiles(const TStringsArray& Paths);
+  // The open-file dialog. PresetPath (may be empty) presets the dialog when it
+  // names an existing regular file. On confirmation every chosen file is
+  // queued and StartNextJob runs; a cancelled dialog changes nothing.
+  void AddFilesFromDialog(const std::string& PresetPath);
+  // ComboBox_CodeTypeChange: with RecalculateHashOnHashTypeChange on and an
+  // empty queue, queues the file named by LabeledEdit_Path (when it is an
+  // existing regular file) and runs StartNextJob; otherwise nothing.
+  void CodeTypeChange();
+
+  // --- The cycle ---------------------------------------------------------
+
+  // Starts the next queued path unless a job is under way or the queue is
+  // empty (then nothing changes). A path whose information cannot be read
+  // writes its not-accessible line to the log and stalls the cycle until the
+  // next StartNextJob.
+  void StartNextJob();
+  // Recomputes the progress bar and the three figures from the current
+  // worker's progress record; without a worker it only empties the figures.
+  void ShowProgress();
+  // Handler of the current worker's completion notice: final figures, the
+  // digest, the finishing options, log and compare-to-next, the next job.
+  // Without a current worker it does nothing.
+  void CoderDone();
+  // Shows the current last-access time of the file at Path in
+  // LabeledEdit_TimeLastAccess; leaves the field when Path cannot be read.
+  void RefreshLastAccess(const std::string& Path);
+
+  // --- Job controls ------------------------------------------------------
+
+  // Pause and resume the current worker; without one they do nothing.
+  void PauseJob();
+  void ResumeJob();
+  // Escape: empties the queue and stops the current job (no digest, no log
+  // line, no comparison); then ends the program when CloseOnEscape is on,
+  // otherwise resets the display.
+  void CancelJobs();
+  // The reset display state: hash field and figures empty, bar at 0, Pause
+  // and Resume disabled, compact height. Path, information, icon and check
+  // boxes keep their state.
+  void ResetDisplay();
+  void SetPauseResume(bool PauseEnabled, bool ResumeEnabled);
+  void SetProgressAreaVisible(bool Visible);
+
+  // The compare button: compares the hash field's text with a text the user
+  // pastes or types.
+  void AskAndCompare();
+
+  // --- State (for the window and tests) ----------------------------------
+
+  // True while a job exists: from its start until its completion notice has
+  // been handled or it was cancelled.
+  bool JobUnderWay() const { return Worker != nullptr; }
+  // The current worker, or null (tests use it to wait for its end).
+  TCoderThread* CurrentWorker() const { return Worker.get(); }
+  // The hash field's text when the current (or last) job started.
+  const std::string& PreviousHash() const { return PreviousHash_; }
+  uint32_t JobStartTick() const { return JobStartTick_; }
+  // WriteResultsToLogFile as copied at the current (or last) job's start.
+  bool JobLogFlag() const { return JobLogFlag_; }
+
+ protected:
+  // Receives the worker's progress reports and completion notice. Events of
+  // a worker that is no longer current are dropped.
+  bool event(QEvent* Event) override;
+
+ private:
+  // Stops and frees the current worker and drops its events still queued.
+  void StopWorker();
+
+  TJobView& View;
+  TTickCounter Ticks;
+  std::unique_ptr<TCoderThread> Worker;
+  uint32_t JobStartTick_ = 0;
+  std::string PreviousHash_;
+  bool JobLogFlag_ = false;
+  bool ShutDownDone = false;
+};

@@ -1,0 +1,217 @@
+// The worker module: the thread base that posts numbered notices to its
+// owner, and the file hashing worker TCoderThread with StopAndFreeThread.
+//
+// Threads: a worker is created, set up (SetOwnerWindow, SetFile, OnProgress),
+// started, paused, resumed and destroyed on the UI thread; Execute runs on
+// the worker's own thread. The worker never waits for the UI thread.
+//
+// How an owner (a QObject living on the UI thread) receives a worker's events:
+// override QObject::event (or customEvent) and look at event->type():
+//
+//   bool TOwner::event(QEvent* Event) {
+//     if (Event->type() == CoderProgressEventType()) {
+//       auto& Message = static_cast<TPostedMessageEvent&>(*Event);
+//       if (Worker && Worker->TakeProgressReport(Message)) ShowProgress();
+//       return true;
+//     }
+//     if (Event->type() == CoderDoneEventType()) {
+//       auto& Message = static_cast<TPostedMessageEvent&>(*Event);
+//       if (Worker && Message.WParam() == Worker->JobNumber()) CoderDone();
+//       return true;  // a stale notice (its worker already destroyed) is dropped
+//     }
+//     return QObject::event(Event);
+//   }
+//
+// Both events carry the worker's job number as WParam: a number unique to
+// each worker for the whole run (unlike an OS thread id, never reused), so a
+// notice of a worker that was already stopped and destroyed never matches a
+// later one. Progress events are posted only when the owner calls
+// BindProgressToOwner() before the start. Reports and the notice are posted
+// in the order they are made and Qt delivers posted events of one receiver in
+// that order, so every report of a worker is handled before its notice.
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "catalogue.h"
+#include "myConfig.h"
+
+class TChunkFile;
+
+// Message numbers posted to the owner.
+inline constexpr int WM_CODER_DONE = 1026;      // completion notice ($0402)
+inline constexpr int WM_CODER_PROGRESS = 1027;  // progress report (coalesced)
+
+// The Qt event types of the two messages (the type number is the message
+// number; both lie in Qt's user range).
+QEvent::Type CoderDoneEventType();
+QEvent::Type CoderProgressEventType();
+
+// A numbered message with two parameters, posted to an owner QObject. The
+// parameters are published with release/acquire so that the receiver sees
+// every write its sender made before posting (also under ThreadSanitizer,
+// which cannot see Qt's own locks).
+class TPostedMessageEvent : public QEvent {
+ public:
+  TPostedMessageEvent(int Message, uint64_t WParam, int64_t LParam);
+  ~TPostedMessageEvent() override;
+  TPostedMessageEvent(const TPostedMessageEvent&) = delete;
+  TPostedMessageEvent& operator=(const TPostedMessageEvent&) = delete;
+
+  int Message() const;
+  uint64_t WParam() const;
+  int64_t LParam() const;
+
+ private:
+  int Message_;
+  uint64_t WParam_;
+  int64_t LParam_;
+  std::atomic<bool> Published_{false};
+};
+
+// A thread that knows the QObject to which it posts its notices.
+class TBaseThread : public QThread {
+  Q_OBJECT
+
+ public:
+  // Creates the thread without starting it. PriorityLevel (0..6, see
+  // PriorityFromName) is applied by the thread to itself when it starts.
+  explicit TBaseThread(int PriorityLevel);
+  ~TBaseThread() override;
+
+  // Stores the receiver of PostToOwner and sets OwnerSet. Before the start
+  // only; Owner must outlive the thread (stop it before destroying Owner).
+  void SetOwnerWindow(QObject* Owner);
+  bool IsOwnerSet() const { return OwnerSet; }
+
+  // Posts (queues without waiting) the message with the two parameters to
+  // OwnerWindow when OwnerSet; otherwise does nothing. Any thread.
+  void PostToOwner(int Message, uint64_t WParam, int64_t LParam);
+
+  // This worker's number: unique for the whole run, never 0.
+  uint64_t JobNumber() const { return JobNumber_; }
+  // The priority level the thread applies to itself when it starts.
+  int PriorityLevel() const { return PriorityLevel_; }
+
+  // Asks the thread to stop (QThread::requestInterruption) and releases it
+  // when it is paused. Any thread; idempotent.
+  void RequestStop();
+  // Holds the thread between two steps of its work until Resume or
+  // RequestStop. Any thread; idempotent.
+  void Pause();
+  void Resume();
+  bool IsPaused() const;
+  // True while the thread sits held by a pause (for tests and diagnostics).
+  bool IsHeld() const;
+  // Waits (on a condition variable) until the thread is held by a pause or
+  // has ended its work, at most Timeout. True when held.
+  bool WaitUntilHeld(std::chrono::milliseconds Timeout) const;
+
+  // Waits for the end of the thread; afterwards everything the thread wrote
+  // is visible to the caller. Not on the thread itself.
+  void WaitForEnd();
+
+ protected:
+  // The body of the thread, run by run() after the priority has been set.
+  virtual void Execute() = 0;
+
+  // For Execute: blocks while a pause is requested and no stop; returns true
+  // when the thread may go on, false when the stop has been requested.
+  bool WaitWhilePaused();
+  bool StopRequested() const { return isInterruptionRequested(); }
+
+  QObject* OwnerWindow = nullptr;
+  bool OwnerSet = false;
+
+ private:
+  void run() final;
+
+  const uint64_t JobNumber_;
+  const int PriorityLevel_;
+  mutable std::mutex StateLock;
+  mutable std::condition_variable StateChanged;
+  bool PauseRequested = false;  // guarded by StateLock
+  bool StopFlag = false;        // guarded by StateLock; mirrors the interruption
+  bool Held = false;            // guarded by StateLock
+  bool Ended = false;           // guarded by StateLock
+};
+
+// The file hashing worker: hashes the paths of Files with HashType in
+// 16384-byte chunks and posts WM_CODER_DONE when it ends without a stop.
+class TCoderThread : public TBaseThread {
+  Q_OBJECT
+
+ public:
+  static constexpr size_t kChunkSize = 16384;
+  static constexpr uint16_t kTicksPerReport = 50;
+
+  // Creates the worker without starting it; its priority level is
+  // PriorityFromName(Settings.ThreadPriority), read now (UI thread).
+  TCoderThread();
+  ~TCoderThread() override;
+
+  // Files becomes exactly {Path}; HashType takes Type. Before the start.
+  void SetFile(const std::string& Path, TCodeType Type);
+
+  // Results entry 0 (the digest text, "FAILED", or empty), or an empty text
+  // while Results has no entry (before Execute has sized it). Any thread;
+  // final once the notice has been posted.
+  std::string GetFirstResult() const;
+  // A copy of every result, in the order of Files. Any thread.
+  TStringsArray GetResults() const;
+
+  // OnProgress becomes a coalescing poster of WM_CODER_PROGRESS events to the
+  // owner: a report posts an event unless one is still pending; the pending
+  // one then stands for it. Before the start.
+  void BindProgressToOwner();
+  // For the owner's handler of a WM_CODER_PROGRESS event (UI thread): true
+  // when the event is this worker's; it is then no longer pending, and the
+  // handler reads Progress afterwards (so no report is lost). False for
+  // another worker's event, which the handler drops.
+  bool TakeProgressReport(const TPostedMessageEvent& Event);
+
+  // Paths of the job and the hash type; set before the start.
+  TStringsArray Files;
+  TCodeType HashType = 0;
+  // Progress report, raised on the worker thread before and after each file,
+  // after the job's first chunk and every further 50 chunks, and once at the
+  // end. It must not wait for the UI thread. Empty: no reports. Set before
+  // the start.
+  std::function<void()> OnProgress;
+  // Processed and Total are read whole by any thread at any time; FileName
+  // only while the worker is held or has ended.
+  TProgressStorage Progress;
+
+ protected:
+  void Execute() override;
+  // Hashes one opened file; the digest text, or empty for hash type 0 or a
+  // stop. Throws on a read failure, a file that ends before its size or
+  // shrinks, and on hash engine errors.
+  std::string HashStream(TChunkFile& File);
+
+ private:
+  void Report();
+  void PostProgressReport();
+
+  std::unique_ptr<uint8_t[]> ChunkBuffer;  // allocated for the run of Execute
+  uint16_t ProgressTicks = 0;               // worker thread only
+  mutable std::mutex ResultsLock;
+  TStringsArray Results;  // guarded by ResultsLock
+  std::atomic<bool> ProgressPending{false};
+};
+
+// Stops the worker held by Worker (releasing it when paused), waits for its
+// end, destroys it and empties Worker. Returns false, doing nothing, when
+// Worker is empty. UI thread (never the worker's own).
+bool StopAndFreeThread(std::unique_ptr<TCoderThread>& Worker);
