@@ -1,0 +1,12 @@
+// The whole hash engine in one include: catalogue and factory, the hash
+// object and its errors, the four hash types and the digest text.
+#pragma once
+
+#include "ahash.h"
+#include "catalogue.h"
+#include "crc32.h"
+#include "digest_text.h"
+#include "elf.h"
+#include "hash_error.h"
+#include "md5.h"
+#include "sha1.h"

@@ -1,0 +1,14 @@
+// TMD5Hash: MD5, hash type 1 "MD5", 16-byte digest.
+#pragma once
+
+#include "ahash.h"
+
+class TMD5Hash final : public AHash {
+ protected:
+  void ResetState(uint8_t* Digest, const uint8_t* Key, int32_t KeySize) override;
+  void ProcessBlocks(const uint8_t* Buf, int32_t BufSize) override;
+  void ProcessLast(const uint8_t* Buf, int32_t BufSize, int64_t TotalSize) override;
+
+ public:
+  int32_t GetDigestSize() const override { return 16; }
+};
