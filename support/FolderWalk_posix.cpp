@@ -1,0 +1,104 @@
+// The folder walk on POSIX hosts. Each folder is read whole and closed before
+// its sub-folders are walked, and the walk keeps its own stack, so neither a
+// deep tree nor a wide one runs out of descriptors or call stack.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "FileHelpers.h"
+#include "PosixHandles.h"
+
+namespace {
+
+struct TFolderEntry {
+  std::string Name;
+  bool IsFolder = false;
+};
+
+// One folder being walked: the prefix of its paths and its entries.
+struct TFolderFrame {
+  std::string Prefix;
+  std::vector<TFolderEntry> Entries;
+  size_t Next = 0;
+};
+
+// The kind of the entry Name of the open folder FolderFd, when the listing
+// does not tell it.
+enum class TEntryKind { File, Folder, Skip };
+
+TEntryKind KindOfLink(int FolderFd, const char* Name) {
+  // A symbolic link to a folder is not followed (links can make cycles) and,
+  // being no file, is not listed either. Any other link, dangling ones
+  // included, counts as a file, as for any entry that is not a folder.
+  struct stat Target {};
+  if (fstatat(FolderFd, Name, &Target, 0) == 0 && S_ISDIR(Target.st_mode)) return TEntryKind::Skip;
+  return TEntryKind::File;
+}
+
+TEntryKind KindOf(int FolderFd, const struct dirent& Entry) {
+  switch (Entry.d_type) {
+    case DT_DIR:
+      return TEntryKind::Folder;
+    case DT_LNK:
+      return KindOfLink(FolderFd, Entry.d_name);
+    case DT_UNKNOWN: {
+      struct stat Status {};
+      if (fstatat(FolderFd, Entry.d_name, &Status, AT_SYMLINK_NOFOLLOW) != 0) return TEntryKind::File;
+      if (S_ISDIR(Status.st_mode)) return TEntryKind::Folder;
+      if (S_ISLNK(Status.st_mode)) return KindOfLink(FolderFd, Entry.d_name);
+      return TEntryKind::File;
+    }
+    default:
+      return TEntryKind::File;
+  }
+}
+
+// The entries of Folder in listing order, "." and ".." left out; false when
+// the folder cannot be opened.
+bool ReadFolder(const std::string& Folder, std::vector<TFolderEntry>& Entries) {
+  TFolderHandle Listing(opendir(Folder.c_str()));
+  if (!Listing) return false;
+  int FolderFd = dirfd(Listing.get());
+  while (const struct dirent* Entry = readdir(Listing.get())) {
+    std::string_view Name = Entry->d_name;
+    if (Name == "." || Name == "..") continue;
+    TEntryKind Kind = KindOf(FolderFd, *Entry);
+    if (Kind != TEntryKind::Skip) Entries.push_back({std::string(Name), Kind == TEntryKind::Folder});
+  }
+  return true;
+}
+
+}  // namespace
+
+TStringsArray ListFolderFiles(const std::string& Folder, bool Recurse) {
+  TStringsArray Files;
+  // An empty name would otherwise become "/", the whole file system.
+  if (Folder.empty()) return Files;
+
+  std::vector<TFolderFrame> Stack(1);
+  Stack[0].Prefix = Folder.back() == '/' ? Folder : Folder + '/';
+  if (!ReadFolder(Folder, Stack[0].Entries)) return Files;
+
+  while (!Stack.empty()) {
+    TFolderFrame& Top = Stack.back();
+    if (Top.Next == Top.Entries.size()) {
+      Stack.pop_back();
+      continue;
+    }
+    const TFolderEntry& Entry = Top.Entries[Top.Next++];
+    std::string Path = Top.Prefix + Entry.Name;
+    if (!Entry.IsFolder) {
+      Files.push_back(std::move(Path));
+    } else if (Recurse) {
+      TFolderFrame Sub;
+      if (ReadFolder(Path, Sub.Entries)) {
+        Sub.Prefix = std::move(Path) + '/';
+        Stack.push_back(std::move(Sub));  // Top is not used past this point
+      }
+    }
+  }
+  return Files;
+}
