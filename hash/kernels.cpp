@@ -1,14 +1,67 @@
-// Chooses the block kernels the engine runs.
+// Chooses the block kernels the engine runs: once, on first use, the fastest
+// kernel of each kind that this CPU can run, else the portable one.
 #include "kernels.h"
 
-const THashKernels& PortableKernels() {
+#include "kernels_accelerated.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// VORBIN_PORTABLE_KERNELS=1 in the environment makes ActiveKernels return
+// the portable set, so that the engine's tests can run both ways and a wrong
+// result can be pinned on a kernel. A diagnostic switch, read once; it is not
+// a user setting.
+bool PortableForced()
+{
+  const char* Value = std::getenv("VORBIN_PORTABLE_KERNELS");
+  return Value != nullptr && std::strcmp(Value, "1") == 0;
+}
+
+THashKernels ChooseKernels()
+{
+  THashKernels Chosen = PortableKernels();
+  if (PortableForced())
+    return Chosen;
+  if (const TSha1BlocksFn Sha1 = Sha1ShaNiKernel())
+  {
+    Chosen.Sha1Blocks = Sha1;
+    Chosen.Sha1Name = "SHA-NI";
+  }
+  if (const TCrc32Fn Wide = Crc32VpclmulKernel())
+  {
+    Chosen.Crc32 = Wide;
+    Chosen.Crc32Name = "VPCLMULQDQ";
+  }
+  else if (const TCrc32Fn Narrow = Crc32PclmulKernel())
+  {
+    Chosen.Crc32 = Narrow;
+    Chosen.Crc32Name = "PCLMULQDQ";
+  }
+  return Chosen;
+}
+
+}  // namespace
+
+const THashKernels& PortableKernels()
+{
   static constexpr THashKernels Portable{
       Sha1BlocksPortable, Md5BlocksPortable, Crc32UpdatePortable, ElfUpdatePortable,
       "portable",         "portable",        "portable",          "portable"};
   return Portable;
 }
 
-const THashKernels& ActiveKernels() {
-  // Only the portable kernels exist so far.
-  return PortableKernels();
+const THashKernels& ActiveKernels()
+{
+  // A function-local static: initialised once, thread-safe.
+  static const THashKernels Active = ChooseKernels();
+  return Active;
 }
+
+#ifndef VORBIN_HAVE_X86_KERNELS
+// A build without the x86-64 kernel files: none of them can run.
+TSha1BlocksFn Sha1ShaNiKernel() { return nullptr; }
+TCrc32Fn Crc32PclmulKernel() { return nullptr; }
+TCrc32Fn Crc32VpclmulKernel() { return nullptr; }
+#endif

@@ -1,0 +1,19 @@
+// The accelerated block kernels, each asked for itself.
+//
+// Each function returns its kernel when this CPU and operating system can run
+// it, and nullptr otherwise (also in a build without the x86-64 kernels:
+// -DVORBIN_PORTABLE_ONLY=ON or another processor). A kernel returned here
+// computes exactly what the portable kernel of kernels.h computes, for every
+// length and alignment. The dispatcher (ActiveKernels) and the tests are the
+// callers; any thread may call.
+#pragma once
+
+#include "kernels.h"
+
+// SHA-1 with the SHA extensions (SHA1RNDS4, SHA1NEXTE, SHA1MSG1, SHA1MSG2).
+TSha1BlocksFn Sha1ShaNiKernel();
+// CRC-32 folding four 128-bit lanes with PCLMULQDQ, Barrett reduction at the end.
+TCrc32Fn Crc32PclmulKernel();
+// CRC-32 folding four 512-bit registers with VPCLMULQDQ (AVX-512); shorter
+// buffers go the PCLMULQDQ way.
+TCrc32Fn Crc32VpclmulKernel();

@@ -1,0 +1,88 @@
+// SHA-1 (FIPS 180-1) block kernel with the x86 SHA extensions.
+//
+// Same contract as Sha1BlocksPortable: State holds H0..H4 as native words,
+// each block's sixteen words are read most significant byte first. The
+// instructions work on ABCD in one register (A in the top lane) and carry E
+// inside the schedule words: SHA1NEXTE adds rotate-left-30 of the previous
+// A into the next four words, SHA1RNDS4 runs four steps with step function
+// and constant chosen by its immediate (0..3, one per 20 steps), and
+// SHA1MSG1/SHA1MSG2 with a plain XOR compute the next four schedule words.
+// Every function here carries its own target attribute: nothing else in the
+// program is compiled for these instructions.
+#include "cpu_features.h"
+#include "kernels_accelerated.h"
+
+#include <immintrin.h>
+
+#include <utility>
+
+#define VORBIN_SHANI_TARGET __attribute__((target("sha,sse4.1,ssse3")))
+
+namespace {
+
+// Four steps G (steps 4G .. 4G+3) of one block. M holds the schedule words
+// W[4i..4i+3] in M[i % 4]; E[G % 2] carries E (or, from group 1 on, the A
+// saved before the previous group) to add into this group's words.
+template <int G>
+VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void
+Sha1Group(__m128i& Abcd, __m128i (&E)[2], __m128i (&M)[4])
+{
+  __m128i& ECur = E[G % 2];
+  if constexpr (G == 0)
+    ECur = _mm_add_epi32(ECur, M[0]);
+  else
+    ECur = _mm_sha1nexte_epu32(ECur, M[G % 4]);
+  E[(G + 1) % 2] = Abcd;
+  // W[4(G+1)..] = msg2(msg1(M_(G-3), M_(G-2)) ^ M_(G-1), M_G): the three parts
+  // run in three consecutive groups, as soon as their inputs exist.
+  if constexpr (G >= 3 && G <= 18)
+    M[(G + 1) % 4] = _mm_sha1msg2_epu32(M[(G + 1) % 4], M[G % 4]);
+  Abcd = _mm_sha1rnds4_epu32(Abcd, ECur, G / 5);
+  if constexpr (G >= 1 && G <= 16)
+    M[(G + 3) % 4] = _mm_sha1msg1_epu32(M[(G + 3) % 4], M[G % 4]);
+  if constexpr (G >= 2 && G <= 17)
+    M[(G + 2) % 4] = _mm_xor_si128(M[(G + 2) % 4], M[G % 4]);
+}
+
+template <int... G>
+VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void
+Sha1Groups(__m128i& Abcd, __m128i (&E)[2], __m128i (&M)[4], std::integer_sequence<int, G...>)
+{
+  (Sha1Group<G>(Abcd, E, M), ...);
+}
+
+VORBIN_SHANI_TARGET void Sha1BlocksShaNi(uint32_t State[5], const uint8_t* Blocks, size_t BlockCount)
+{
+  if (BlockCount == 0)
+    return;
+  // Reverses the bytes of a 128-bit load: big-endian words, W[0] in the top lane.
+  const __m128i ByteSwap = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
+
+  __m128i Abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(State)), 0x1B);
+  __m128i E0 = _mm_set_epi32(static_cast<int>(State[4]), 0, 0, 0);
+
+  for (; BlockCount > 0; --BlockCount, Blocks += 64)
+  {
+    const __m128i AbcdSaved = Abcd;
+    const __m128i ESaved = E0;
+    __m128i M[4];
+    for (int I = 0; I < 4; ++I)
+      M[I] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Blocks + 16 * I)), ByteSwap);
+    __m128i E[2] = {E0, _mm_setzero_si128()};
+    Sha1Groups(Abcd, E, M, std::make_integer_sequence<int, 20>{});
+    // After group 19, E[0] holds the A saved before it: rotated, it is the new E.
+    E0 = _mm_sha1nexte_epu32(E[0], ESaved);
+    Abcd = _mm_add_epi32(Abcd, AbcdSaved);
+  }
+
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(State), _mm_shuffle_epi32(Abcd, 0x1B));
+  State[4] = static_cast<uint32_t>(_mm_extract_epi32(E0, 3));
+}
+
+}  // namespace
+
+TSha1BlocksFn Sha1ShaNiKernel()
+{
+  const TCpuFeatures& Cpu = CpuFeatures();
+  return (Cpu.ShaNi && Cpu.Sse41 && Cpu.Ssse3) ? Sha1BlocksShaNi : nullptr;
+}
