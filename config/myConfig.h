@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // An ordered, growable list of texts (byte strings).
@@ -67,6 +68,8 @@ struct TSettingsRecord {
   bool CloseOnEscape = false;
   std::string ThousandsSeperator = ",";
   std::string ThreadPriority = "Normal";
+
+  bool operator==(const TSettingsRecord&) const = default;
 };
 
 // The one program-wide settings record.
@@ -84,13 +87,37 @@ extern TStringsArray SizeFormatList;
 extern TStringsArray ThreadPriorityList;
 
 // Sets IniFileName and LogFileName and builds the option lists. Runs once at
-// start, before any window exists.
+// start, before any window exists. The program folder is the running
+// executable's folder when it is writable, else the per-user configuration
+// folder (~/.config/Vorbin/), which is made at the first save. The record
+// itself is not touched: its fields hold their defaults from the start.
 void InitConfig();
+// The same with a given program folder (tests use a temporary one). A
+// missing trailing "/" is added; an empty folder names the current folder.
+// May be called again: the lists are rebuilt, not doubled.
+void InitConfig(const std::string& ProgramFolder);
 
-// Reads IniFileName into Settings. Never reports a failure.
+// Creates the folder that holds IniFileName and LogFileName, with any missing
+// parents, when it does not exist yet. True when it exists afterwards. The
+// results log calls it before appending, since on first use the per-user
+// folder exists only after the first save.
+bool MakeProgramFolder();
+
+// Reads IniFileName into Settings. Never reports a failure: a missing,
+// unreadable or oversized file leaves every field as it was; values that do
+// not fit their rules leave their field.
 void LoadSettings();
-// Writes Settings into IniFileName. Never reports a failure.
+// Writes Settings into IniFileName, keeping other programs' keys and
+// sections. The file is replaced whole (a new file renamed over the old), so
+// a failed save leaves the old file as it was. Never reports a failure.
 void SaveSettings();
 
+// "" stays ""; any other text T gives "\" T "\".
 std::string EncloseInBackslashes(const std::string& Text);
+// "" stays ""; otherwise one leading "\" and then one trailing "\" are
+// removed where present.
 std::string StripBackslashes(const std::string& Text);
+
+// Equal texts, ASCII letters compared without regard to case, every other
+// byte exactly (the rule for INI sections and keys and for FillDropDown).
+bool SameTextNoCase(std::string_view A, std::string_view B);

@@ -1,0 +1,49 @@
+// Host calls of the settings store: finding the program folder, reading the
+// settings file whole and replacing it safely. One implementation per host
+// (ConfigHost_posix.cpp), chosen by CMake. UI thread only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Settings files larger than this are refused as unreadable (loading stops
+// silently, saving is dropped) rather than read into memory: a real file is
+// a few hundred bytes, and 64 MiB still leaves room for absurd but harmless
+// ones.
+inline constexpr std::size_t MaxSettingsFileSize = std::size_t{64} << 20;
+
+enum class TReadResult {
+  Read,     // Text holds the whole file
+  Missing,  // no file exists at that path
+  Failed,   // a file (or something else) is there but could not be read whole
+};
+
+// Reads a regular file of at most MaxSettingsFileSize bytes. Anything but a
+// regular file (a folder, a FIFO, a device) is Failed, without blocking.
+TReadResult ReadSettingsText(const std::string& FileName, std::string& Text);
+
+// Replaces FileName's content with Content so that the file is always either
+// the old one or the whole new one: the new text goes to a fresh file beside
+// it, is flushed to disk and renamed over the old one. The old file's
+// permission bits are kept; a symbolic link stays a link and its target is
+// replaced. On failure the old file is untouched and no new file is left.
+bool ReplaceFileContent(const std::string& FileName, std::string_view Content);
+
+// Creates Folder and any missing parents (mode 0700). True when Folder is a
+// folder afterwards. An empty Folder is the current folder: true.
+bool MakeFolders(const std::string& Folder);
+
+// The folder of the running executable with a trailing "/", or "" when the
+// host cannot tell.
+std::string ExecutableFolder();
+
+// The per-user configuration folder of the program with a trailing "/":
+// $XDG_CONFIG_HOME/Vorbin/ when that variable holds an absolute path, else
+// $HOME/.config/Vorbin/ (HOME from the password database when unset or
+// empty), or "" when no home is known.
+std::string UserConfigFolder();
+
+// The executable's folder when it is writable (portable use), else
+// UserConfigFolder().
+std::string FindProgramFolder();

@@ -1,0 +1,193 @@
+// POSIX host calls of the settings store (see ConfigHost.h).
+#include "ConfigHost.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Owns one file descriptor.
+class TFd {
+ public:
+  explicit TFd(int Value) : Fd(Value) {}
+  TFd(const TFd&) = delete;
+  TFd& operator=(const TFd&) = delete;
+  ~TFd() {
+    if (Fd >= 0) ::close(Fd);
+  }
+  int Get() const { return Fd; }
+  // Closes now and tells whether the close (the last chance for a delayed
+  // write error) succeeded.
+  bool Close() {
+    const int Result = ::close(Fd);
+    Fd = -1;
+    return Result == 0;
+  }
+
+ private:
+  int Fd;
+};
+
+bool WriteAll(int Fd, std::string_view Content) {
+  while (!Content.empty()) {
+    const ssize_t Written = ::write(Fd, Content.data(), Content.size());
+    if (Written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    Content.remove_prefix(static_cast<std::size_t>(Written));
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& FileName) {
+  const std::size_t Slash = FileName.rfind('/');
+  if (Slash == std::string::npos) return ".";
+  if (Slash == 0) return "/";
+  return FileName.substr(0, Slash);
+}
+
+// Where the new content must go: a symbolic link is followed to its final
+// target so that the link itself survives the rename.
+std::string ReplacementTarget(const std::string& FileName) {
+  struct stat Info {};
+  if (::lstat(FileName.c_str(), &Info) == 0 && S_ISLNK(Info.st_mode)) {
+    std::unique_ptr<char, decltype(&std::free)> Resolved(::realpath(FileName.c_str(), nullptr), &std::free);
+    if (Resolved) return Resolved.get();
+  }
+  return FileName;
+}
+
+std::string WithSlash(std::string Folder) {
+  if (!Folder.empty() && Folder.back() != '/') Folder += '/';
+  return Folder;
+}
+
+}  // namespace
+
+TReadResult ReadSettingsText(const std::string& FileName, std::string& Text) {
+  // O_NONBLOCK: opening a FIFO planted at the path must not wait for a writer.
+  TFd File(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (File.Get() < 0) {
+    return (errno == ENOENT || errno == ENOTDIR) ? TReadResult::Missing : TReadResult::Failed;
+  }
+  struct stat Info {};
+  if (::fstat(File.Get(), &Info) != 0 || !S_ISREG(Info.st_mode)) return TReadResult::Failed;
+  if (static_cast<std::size_t>(Info.st_size) > MaxSettingsFileSize) return TReadResult::Failed;
+
+  // The size may change while we read; read to the end, but never past the bound.
+  std::string Buffer;
+  Buffer.resize(static_cast<std::size_t>(Info.st_size) + 1);
+  std::size_t Used = 0;
+  for (;;) {
+    if (Used == Buffer.size()) {
+      if (Buffer.size() > MaxSettingsFileSize) return TReadResult::Failed;
+      Buffer.resize(std::min(Buffer.size() * 2, MaxSettingsFileSize + 1));
+    }
+    const ssize_t Got = ::read(File.Get(), Buffer.data() + Used, Buffer.size() - Used);
+    if (Got < 0) {
+      if (errno == EINTR) continue;
+      return TReadResult::Failed;
+    }
+    if (Got == 0) break;
+    Used += static_cast<std::size_t>(Got);
+  }
+  Buffer.resize(Used);
+  Text = std::move(Buffer);
+  return TReadResult::Read;
+}
+
+bool ReplaceFileContent(const std::string& FileName, std::string_view Content) {
+  const std::string Target = ReplacementTarget(FileName);
+  const std::string Folder = FolderOf(Target);
+
+  struct stat OldInfo {};
+  const bool HasOld = ::stat(Target.c_str(), &OldInfo) == 0;
+  if (HasOld && !S_ISREG(OldInfo.st_mode)) return false;
+
+  // A name of our own beside the target; O_EXCL guarantees no one else's
+  // file is reused, and the mode 0666 lets the umask decide as for any new file.
+  static unsigned Counter = 0;
+  std::string TempName;
+  int Fd = -1;
+  for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
+    TempName = Target + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter);
+    Fd = ::open(TempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (Fd < 0 && errno != EEXIST) return false;
+  }
+  if (Fd < 0) return false;
+  TFd File(Fd);
+
+  if (HasOld) {
+    // Keeping the permissions is a courtesy; a refusal does not stop the save.
+    (void)::fchmod(File.Get(), OldInfo.st_mode & 07777);
+  }
+  bool Ok = WriteAll(File.Get(), Content) && ::fsync(File.Get()) == 0;
+  Ok = File.Close() && Ok;
+  Ok = Ok && ::rename(TempName.c_str(), Target.c_str()) == 0;
+  if (!Ok) {
+    ::unlink(TempName.c_str());
+    return false;
+  }
+  // Make the rename itself durable; the file is already complete either way.
+  TFd Dir(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (Dir.Get() >= 0) (void)::fsync(Dir.Get());
+  return true;
+}
+
+bool MakeFolders(const std::string& Folder) {
+  if (Folder.empty()) return true;
+  struct stat Info {};
+  if (::stat(Folder.c_str(), &Info) == 0) return S_ISDIR(Info.st_mode);
+  // Make each missing component from the top down.
+  std::size_t Pos = 0;
+  while (Pos != std::string::npos) {
+    Pos = Folder.find('/', Pos + 1);
+    const std::string Part = Folder.substr(0, Pos);
+    if (Part.empty() || Part.back() == '/') continue;
+    if (::mkdir(Part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return ::stat(Folder.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
+}
+
+std::string ExecutableFolder() {
+  std::vector<char> Buffer(PATH_MAX);
+  for (;;) {
+    const ssize_t Length = ::readlink("/proc/self/exe", Buffer.data(), Buffer.size());
+    if (Length < 0) return "";
+    if (static_cast<std::size_t>(Length) < Buffer.size()) {
+      const std::string Path(Buffer.data(), static_cast<std::size_t>(Length));
+      const std::size_t Slash = Path.rfind('/');
+      return Slash == std::string::npos ? "" : Path.substr(0, Slash + 1);
+    }
+    Buffer.resize(Buffer.size() * 2);
+  }
+}
+
+std::string UserConfigFolder() {
+  const char* ConfigHome = std::getenv("XDG_CONFIG_HOME");
+  if (ConfigHome != nullptr && ConfigHome[0] == '/') return WithSlash(ConfigHome) + "Vorbin/";
+  std::string Home;
+  if (const char* Env = std::getenv("HOME"); Env != nullptr && Env[0] != '\0') {
+    Home = Env;
+  } else if (const passwd* Entry = ::getpwuid(::getuid()); Entry != nullptr && Entry->pw_dir != nullptr) {
+    Home = Entry->pw_dir;
+  }
+  if (Home.empty()) return "";
+  return WithSlash(Home) + ".config/Vorbin/";
+}
+
+std::string FindProgramFolder() {
+  const std::string Folder = ExecutableFolder();
+  if (!Folder.empty() && ::access(Folder.c_str(), W_OK) == 0) return Folder;
+  return UserConfigFolder();
+}

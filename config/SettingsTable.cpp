@@ -1,0 +1,105 @@
+// The settings table and the value rules of each kind of setting.
+#include "SettingsTable.h"
+
+#include <algorithm>
+
+namespace {
+
+using R = TSettingsRecord;
+
+constexpr TSettingSpec Flag(std::string_view Key, bool R::*Field) {
+  return {"General", Key, TSettingKind::Flag, Field, nullptr, nullptr};
+}
+constexpr TSettingSpec Text(std::string_view Section, std::string_view Key, TSettingKind Kind,
+                            std::string R::*Field, const TStringsArray* Options) {
+  return {Section, Key, Kind, nullptr, Field, Options};
+}
+
+int HexDigitValue(char C) {
+  if (C >= '0' && C <= '9') return C - '0';
+  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+  return -1;
+}
+
+// Digits in Base up to Limit; nothing when a non-digit appears, when there
+// are no digits, or when the value passes Limit.
+std::optional<int64_t> ParseDigits(std::string_view Digits, int Base, int64_t Limit) {
+  if (Digits.empty()) return std::nullopt;
+  int64_t Value = 0;
+  for (const char C : Digits) {
+    const int Digit = HexDigitValue(C);
+    if (Digit < 0 || Digit >= Base) return std::nullopt;
+    Value = Value * Base + Digit;
+    if (Value > Limit) return std::nullopt;
+  }
+  return Value;
+}
+
+}  // namespace
+
+const std::array<TSettingSpec, 14> SettingsTable = {{
+    Flag("SeperateThousands", &R::SeperateThousands),
+    Flag("BeepOnFinish", &R::BeepOnFinish),
+    Flag("FollowShortcutTarget", &R::FollowShortcutTarget),
+    Flag("CompareEveryTwoFiles", &R::CompareEveryTwoFiles),
+    Flag("WriteResultsToLogFile", &R::WriteResultsToLogFile),
+    Flag("RecalculateHashOnHashTypeChange", &R::RecalculateHashOnHashTypeChange),
+    Flag("UpperCaseHash", &R::UpperCaseHash),
+    Flag("CloseOnEscape", &R::CloseOnEscape),
+    Text("General", "ThousandsSeperator", TSettingKind::Separator, &R::ThousandsSeperator, nullptr),
+    Text("Formats", "CodeType", TSettingKind::ListText, &R::CodeType, &CodeTypeList),
+    Text("Formats", "DateFormat", TSettingKind::ListText, &R::DateFormat, &DateFormatList),
+    Text("Formats", "TimeFormat", TSettingKind::ListText, &R::TimeFormat, &TimeFormatList),
+    Text("Formats", "SizeFormat", TSettingKind::ListText, &R::SizeFormat, &SizeFormatList),
+    Text("Threads", "ThreadPriority", TSettingKind::AnyText, &R::ThreadPriority, nullptr),
+}};
+
+std::optional<int64_t> ParseWholeNumber(std::string_view Text) {
+  constexpr int64_t MaxPositive = 2147483647;
+  constexpr int64_t MaxHex = 0xFFFFFFFF;
+  if (Text.substr(0, 1) == "$") return ParseDigits(Text.substr(1), 16, MaxHex);
+  if (Text.size() >= 2 && Text[0] == '0' && (Text[1] == 'x' || Text[1] == 'X')) {
+    return ParseDigits(Text.substr(2), 16, MaxHex);
+  }
+  bool Negative = false;
+  if (!Text.empty() && (Text[0] == '+' || Text[0] == '-')) {
+    Negative = Text[0] == '-';
+    Text.remove_prefix(1);
+  }
+  const std::optional<int64_t> Magnitude = ParseDigits(Text, 10, Negative ? MaxPositive + 1 : MaxPositive);
+  if (!Magnitude) return std::nullopt;
+  return Negative ? -*Magnitude : *Magnitude;
+}
+
+void ReadSettingValue(const TSettingSpec& Spec, const std::string& Value, TSettingsRecord& Record) {
+  switch (Spec.Kind) {
+    case TSettingKind::Flag:
+      if (const std::optional<int64_t> Number = ParseWholeNumber(Value)) Record.*Spec.FlagField = *Number != 0;
+      break;
+    case TSettingKind::Separator:
+      Record.*Spec.TextField = StripBackslashes(Value);
+      break;
+    case TSettingKind::ListText:
+      if (std::find(Spec.Options->begin(), Spec.Options->end(), Value) != Spec.Options->end()) {
+        Record.*Spec.TextField = Value;
+      }
+      break;
+    case TSettingKind::AnyText:
+      Record.*Spec.TextField = Value;
+      break;
+  }
+}
+
+std::string WriteSettingValue(const TSettingSpec& Spec, const TSettingsRecord& Record) {
+  switch (Spec.Kind) {
+    case TSettingKind::Flag:
+      return Record.*Spec.FlagField ? "1" : "0";
+    case TSettingKind::Separator:
+      return EncloseInBackslashes(Record.*Spec.TextField);
+    case TSettingKind::ListText:
+    case TSettingKind::AnyText:
+      break;
+  }
+  return Record.*Spec.TextField;
+}

@@ -1,0 +1,63 @@
+// The settings unit's program-wide values, start-up and small text helpers.
+#include "myConfig.h"
+
+#include "ConfigHost.h"
+
+TSettingsRecord Settings;
+std::string IniFileName;
+std::string LogFileName;
+TStringsArray DateFormatList;
+TStringsArray TimeFormatList;
+TStringsArray CodeTypeList;
+TStringsArray SizeFormatList;
+TStringsArray ThreadPriorityList;
+
+void AddText(TStringsArray& List, const std::string& Text) { List.push_back(Text); }
+
+void AddTexts(TStringsArray& List, const TStringsArray& More) {
+  List.insert(List.end(), More.begin(), More.end());
+}
+
+void InitConfig() { InitConfig(FindProgramFolder()); }
+
+void InitConfig(const std::string& ProgramFolder) {
+  std::string Folder = ProgramFolder;
+  if (!Folder.empty() && Folder.back() != '/') Folder += '/';
+  IniFileName = Folder + "Vorbin.ini";
+  LogFileName = Folder + "Vorbin.log";
+
+  DateFormatList = {"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"};
+  TimeFormatList = {"hh:mm:ss", "h:mm"};
+  CodeTypeList = {"MD5", "SHA1", "CRC32", "ELF", "none"};
+  SizeFormatList = {"bytes", "Kb", "Mb", "Gb", "auto"};
+  ThreadPriorityList = {"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"};
+}
+
+bool MakeProgramFolder() {
+  const std::size_t Slash = IniFileName.rfind('/');
+  return MakeFolders(Slash == std::string::npos ? std::string() : IniFileName.substr(0, Slash + 1));
+}
+
+std::string EncloseInBackslashes(const std::string& Text) {
+  if (Text.empty()) return Text;
+  return "\\" + Text + "\\";
+}
+
+std::string StripBackslashes(const std::string& Text) {
+  std::string Result = Text;
+  if (!Result.empty() && Result.front() == '\\') Result.erase(0, 1);
+  if (!Result.empty() && Result.back() == '\\') Result.pop_back();
+  return Result;
+}
+
+bool SameTextNoCase(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t I = 0; I < A.size(); ++I) {
+    char X = A[I];
+    char Y = B[I];
+    if (X >= 'A' && X <= 'Z') X = static_cast<char>(X - 'A' + 'a');
+    if (Y >= 'A' && Y <= 'Z') Y = static_cast<char>(Y - 'A' + 'a');
+    if (X != Y) return false;
+  }
+  return true;
+}
