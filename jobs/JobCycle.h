@@ -141,9 +141,6 @@ class TJobCycle : public QObject {
   bool event(QEvent* Event) override;
 
  private:
-  // Stops and frees the current worker and drops its events still queued.
-  void StopWorker();
-
   TJobView& View;
   TTickCounter Ticks;
   std::unique_ptr<TCoderThread> Worker;

@@ -129,7 +129,7 @@ class TBaseThread : public QThread {
   // For Execute: blocks while a pause is requested and no stop; returns true
   // when the thread may go on, false when the stop has been requested.
   bool WaitWhilePaused();
-  bool StopRequested() const { return isInterruptionRequested(); }
+  bool StopRequested() const { return StopFlag.load(); }
 
   QObject* OwnerWindow = nullptr;
   bool OwnerSet = false;
@@ -141,8 +141,10 @@ class TBaseThread : public QThread {
   const int PriorityLevel_;
   mutable std::mutex StateLock;
   mutable std::condition_variable StateChanged;
-  bool PauseRequested = false;  // guarded by StateLock
-  bool StopFlag = false;        // guarded by StateLock; mirrors the interruption
+  // Written under StateLock (so that a waiter cannot miss the change), read
+  // without it between chunks.
+  std::atomic<bool> PauseRequested{false};
+  std::atomic<bool> StopFlag{false};  // set with the Qt interruption request
   bool Held = false;            // guarded by StateLock
   bool Ended = false;           // guarded by StateLock
 };

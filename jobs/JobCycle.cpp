@@ -1,0 +1,319 @@
+// The job cycle: intake, one job at a time, progress, completion, controls.
+#include "JobCycle.h"
+
+#include <QEvent>
+
+#include <filesystem>
+#include <system_error>
+
+#include "Comparison.h"
+#include "FileQueue.h"
+#include "HashEngine.h"
+#include "ProgressFigures.h"
+#include "myModules.h"
+#include "myThreads.h"
+
+namespace {
+
+using TText = TJobView::TText;
+
+constexpr const char* kPleaseWait = "please wait...";
+
+// True when Path names an existing regular file (through symbolic links).
+bool IsExistingRegularFile(const std::string& Path) {
+  if (Path.empty()) {
+    return false;
+  }
+  std::error_code Error;
+  return std::filesystem::is_regular_file(std::filesystem::path(Path), Error);
+}
+
+bool IsExistingFolder(const std::string& Path) {
+  if (Path.empty()) {
+    return false;
+  }
+  std::error_code Error;
+  return std::filesystem::is_directory(std::filesystem::path(Path), Error);
+}
+
+// Upper-cases the ASCII letters a..z only; every other byte stays.
+std::string UpperCaseAscii(std::string Text) {
+  for (char& Character : Text) {
+    if (Character >= 'a' && Character <= 'z') {
+      Character = static_cast<char>(Character - 'a' + 'A');
+    }
+  }
+  return Text;
+}
+
+}  // namespace
+
+void InitModules() {
+  // The file queue and its lock are module-level objects that exist from the
+  // program's start; only the settings module needs its paths and lists.
+  InitConfig();
+}
+
+TJobCycle::TJobCycle(TJobView& View_, TTickCounter Ticks_, QObject* Parent)
+    : QObject(Parent), View(View_), Ticks(std::move(Ticks_)) {
+  if (!Ticks) {
+    Ticks = SystemTickCount;
+  }
+  SetQueueStatusHandler(
+      [this](const std::string& StatusText) { View.SetText(TText::StatusBar_Main, StatusText); });
+}
+
+TJobCycle::~TJobCycle() {
+  SetQueueStatusHandler({});
+  StopAndFreeThread(Worker);
+}
+
+// --- Start-up and shut-down ------------------------------------------------
+
+void TJobCycle::FormCreate() {
+  LoadSettings();
+  View.SetWriteResultsToLogFileChecked(Settings.WriteResultsToLogFile);
+}
+
+void TJobCycle::CommandLineIntake(const TStringsArray& Arguments) {
+  if (Arguments.empty()) {
+    return;
+  }
+  AddToQueue(Arguments.front());
+  StartNextJob();
+}
+
+void TJobCycle::ShutDown() {
+  if (ShutDownDone) {
+    return;
+  }
+  ShutDownDone = true;
+  StopAndFreeThread(Worker);
+  Settings.WriteResultsToLogFile = View.WriteResultsToLogFileChecked();
+  SaveSettings();
+}
+
+// --- Intake ----------------------------------------------------------------
+
+void TJobCycle::DropFiles(const TStringsArray& Paths) {
+  for (const std::string& Path : Paths) {
+    if (IsExistingFolder(Path)) {
+      for (const std::string& File : ListFolderFiles(Path, true)) {
+        AddToQueue(File);
+      }
+    } else {
+      AddToQueue(Path);
+    }
+  }
+  View.BringToFront();
+  StartNextJob();
+}
+
+void TJobCycle::AddFilesFromDialog(const std::string& PresetPath) {
+  std::string PresetFile;
+  std::string PresetFolder;
+  if (IsExistingRegularFile(PresetPath)) {
+    PresetFile = PresetPath;
+    PresetFolder = std::filesystem::path(PresetPath).parent_path().string();
+  }
+  const std::optional<TStringsArray> Chosen = View.ChooseFiles(PresetFile, PresetFolder);
+  if (!Chosen) {
+    return;
+  }
+  for (const std::string& File : *Chosen) {
+    AddToQueue(File);
+  }
+  StartNextJob();
+}
+
+void TJobCycle::CodeTypeChange() {
+  if (!Settings.RecalculateHashOnHashTypeChange || !IsQueueEmpty()) {
+    return;
+  }
+  const std::string Path = View.Text(TText::LabeledEdit_Path);
+  if (!IsExistingRegularFile(Path)) {
+    return;
+  }
+  AddToQueue(Path);
+  StartNextJob();
+}
+
+// --- The cycle -------------------------------------------------------------
+
+void TJobCycle::StartNextJob() {
+  if (IsQueueEmpty() || Worker) {
+    return;
+  }
+  // The job obeys the log check box as it is now, whatever happens to the box
+  // while the job runs.
+  JobLogFlag_ = View.WriteResultsToLogFileChecked();
+  Settings.WriteResultsToLogFile = JobLogFlag_;
+
+  std::string Path = TakeFromQueue();
+  PreviousHash_ = View.Text(TText::LabeledEdit_Hash);
+  const TCodeType HashType = CodeTypeFromName(View.CodeTypeText());
+  if (View.StringHashButtonVisible()) {
+    View.HideStringHashButton();
+  }
+  if (Settings.FollowShortcutTarget) {
+    Path = GetShortcutTarget(Path);
+  }
+
+  TFileInfoRecord Info;
+  if (!GetFileInfo(Path, Info)) {
+    // Logged whatever the log flag says. The paths behind this one wait for
+    // the next drop or confirmed dialog.
+    LogResult(View, Path, kNotAccessible);
+    return;
+  }
+
+  JobStartTick_ = Ticks();
+  View.SetProgressPosition(0);
+  View.SetText(TText::LabeledEdit_Hash, kPleaseWait);
+  SetPauseResume(true, false);
+  SetProgressAreaVisible(true);
+  View.ShowFileIcon(Path);
+
+  View.SetText(TText::LabeledEdit_Path, Info.Path);
+  View.SetText(TText::LabeledEdit_Size, FormatSize(Info.Size));
+  View.SetText(TText::LabeledEdit_DosName, Info.DosName);
+  View.SetText(TText::LabeledEdit_Attr, Info.Attr);
+  View.SetText(TText::LabeledEdit_TimeCreated, FormatDateTimeText(Info.TimeCreated));
+  View.SetText(TText::LabeledEdit_TimeLastModified, FormatDateTimeText(Info.TimeLastModified));
+  View.SetText(TText::LabeledEdit_TimeLastAccess, FormatDateTimeText(Info.TimeLastAccess));
+
+  Worker = std::make_unique<TCoderThread>();
+  Worker->SetOwnerWindow(this);
+  Worker->SetFile(Path, HashType);
+  Worker->BindProgressToOwner();
+  Worker->start();
+}
+
+void TJobCycle::ShowProgress() {
+  View.SetText(TText::Label_TimeLeft, "");
+  View.SetText(TText::Label_TimeTaken, "");
+  View.SetText(TText::Label_Speed, "");
+  if (!Worker) {
+    return;
+  }
+  const int64_t Processed = Worker->Progress.Processed.load();
+  const int64_t Total = Worker->Progress.Total.load();
+  // Unsigned 32-bit difference: a wrap of the counter during the job is
+  // harmless.
+  const uint32_t Elapsed = static_cast<uint32_t>(Ticks() - JobStartTick_);
+  const TProgressFigures Figures =
+      ComputeProgressFigures(Processed, Total, Elapsed, LocaleDecimalSeparator());
+
+  View.SetProgressPosition(Figures.Position);
+  if (!Figures.TimeLeft.empty()) {
+    View.SetText(TText::Label_TimeLeft, Figures.TimeLeft);
+  }
+  if (!Figures.TimeTaken.empty()) {
+    View.SetText(TText::Label_TimeTaken, Figures.TimeTaken);
+    View.SetText(TText::Label_Speed, Figures.Speed);
+  }
+}
+
+void TJobCycle::CoderDone() {
+  if (!Worker) {
+    return;
+  }
+  ShowProgress();
+  std::string JobText = Worker->GetFirstResult();
+  StopAndFreeThread(Worker);
+  if (Settings.UpperCaseHash) {
+    JobText = UpperCaseAscii(JobText);
+  }
+  const std::string Path = View.Text(TText::LabeledEdit_Path);
+  View.SetText(TText::LabeledEdit_Hash, JobText);
+  RefreshLastAccess(Path);
+  SetPauseResume(false, false);
+  if (Settings.BeepOnFinish) {
+    View.Beep();
+  }
+  if (JobLogFlag_) {
+    LogResult(View, Path, JobText);
+  }
+  // With logging off a due comparison shows a modal box; the next job starts
+  // only after it has been closed.
+  ApplyCompareToNext(View, JobText, PreviousHash_, JobLogFlag_);
+  if (!IsQueueEmpty()) {
+    StartNextJob();
+  }
+}
+
+void TJobCycle::RefreshLastAccess(const std::string& Path) {
+  TFileInfoRecord Info;
+  if (GetFileInfo(Path, Info)) {
+    View.SetText(TText::LabeledEdit_TimeLastAccess, FormatDateTimeText(Info.TimeLastAccess));
+  }
+}
+
+// --- Job controls ----------------------------------------------------------
+
+void TJobCycle::PauseJob() {
+  if (!Worker) {
+    return;
+  }
+  Worker->Pause();
+  SetPauseResume(false, true);
+}
+
+void TJobCycle::ResumeJob() {
+  if (!Worker) {
+    return;
+  }
+  Worker->Resume();
+  SetPauseResume(true, false);
+}
+
+void TJobCycle::CancelJobs() {
+  ClearQueue();
+  StopAndFreeThread(Worker);
+  if (Settings.CloseOnEscape) {
+    View.EndProgram();
+  } else {
+    ResetDisplay();
+  }
+}
+
+void TJobCycle::ResetDisplay() {
+  View.SetText(TText::LabeledEdit_Hash, "");
+  View.SetText(TText::Label_TimeTaken, "");
+  View.SetText(TText::Label_TimeLeft, "");
+  View.SetText(TText::Label_Speed, "");
+  View.SetProgressPosition(0);
+  SetPauseResume(false, false);
+  SetProgressAreaVisible(false);
+}
+
+void TJobCycle::SetPauseResume(bool PauseEnabled, bool ResumeEnabled) {
+  View.SetPauseEnabled(PauseEnabled);
+  View.SetResumeEnabled(ResumeEnabled);
+}
+
+void TJobCycle::SetProgressAreaVisible(bool Visible) { View.SetExpanded(Visible); }
+
+void TJobCycle::AskAndCompare() { ::AskAndCompare(View, View.Text(TText::LabeledEdit_Hash)); }
+
+// --- Worker events ---------------------------------------------------------
+
+bool TJobCycle::event(QEvent* Event) {
+  const QEvent::Type Type = Event->type();
+  if (Type != CoderProgressEventType() && Type != CoderDoneEventType()) {
+    return QObject::event(Event);
+  }
+  const auto* Message = dynamic_cast<const TPostedMessageEvent*>(Event);
+  // A worker's events name it by its job number, never reused, so the events
+  // of a worker stopped by Escape or shut-down cannot touch a later job.
+  if (Message != nullptr && Worker) {
+    if (Type == CoderProgressEventType()) {
+      if (Worker->TakeProgressReport(*Message)) {
+        ShowProgress();
+      }
+    } else if (Message->WParam() == Worker->JobNumber()) {
+      CoderDone();
+    }
+  }
+  return true;
+}

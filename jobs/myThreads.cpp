@@ -1,0 +1,273 @@
+// The thread base with its posted messages, pause and stop, and the file
+// hashing worker.
+#include "myThreads.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "ChunkFile.h"
+#include "PathName.h"
+#include "digest_text.h"
+#include "myModules.h"
+
+namespace {
+
+// Job numbers start at 1 and are never reused while the program runs.
+std::atomic<uint64_t> NextJobNumber{1};
+
+constexpr const char* kFailed = "FAILED";
+
+}  // namespace
+
+QEvent::Type CoderDoneEventType() { return static_cast<QEvent::Type>(WM_CODER_DONE); }
+QEvent::Type CoderProgressEventType() { return static_cast<QEvent::Type>(WM_CODER_PROGRESS); }
+
+// ---- TPostedMessageEvent ----------------------------------------------------
+
+TPostedMessageEvent::TPostedMessageEvent(int Message, uint64_t WParam, int64_t LParam)
+    : QEvent(static_cast<QEvent::Type>(Message)), Message_(Message), WParam_(WParam), LParam_(LParam) {
+  Published_.store(true, std::memory_order_release);
+}
+
+// The event is freed on the receiving thread; the acquire pairs with the
+// sender's release so that the memory's last writes come before the free.
+TPostedMessageEvent::~TPostedMessageEvent() { (void)Published_.load(std::memory_order_acquire); }
+
+int TPostedMessageEvent::Message() const {
+  (void)Published_.load(std::memory_order_acquire);
+  return Message_;
+}
+
+uint64_t TPostedMessageEvent::WParam() const {
+  (void)Published_.load(std::memory_order_acquire);
+  return WParam_;
+}
+
+int64_t TPostedMessageEvent::LParam() const {
+  (void)Published_.load(std::memory_order_acquire);
+  return LParam_;
+}
+
+// ---- TBaseThread ------------------------------------------------------------
+
+TBaseThread::TBaseThread(int PriorityLevel)
+    : QThread(nullptr), JobNumber_(NextJobNumber.fetch_add(1)), PriorityLevel_(PriorityLevel) {}
+
+TBaseThread::~TBaseThread() = default;
+
+void TBaseThread::SetOwnerWindow(QObject* Owner) {
+  OwnerWindow = Owner;
+  OwnerSet = true;
+}
+
+void TBaseThread::PostToOwner(int Message, uint64_t WParam, int64_t LParam) {
+  if (!OwnerSet || OwnerWindow == nullptr) return;
+  // postEvent takes ownership of the event and never waits for the receiver.
+  auto Event = std::make_unique<TPostedMessageEvent>(Message, WParam, LParam);
+  QCoreApplication::postEvent(OwnerWindow, Event.release());
+}
+
+void TBaseThread::RequestStop() {
+  requestInterruption();
+  {
+    std::lock_guard Guard(StateLock);
+    StopFlag.store(true);
+  }
+  StateChanged.notify_all();
+}
+
+void TBaseThread::Pause() {
+  std::lock_guard Guard(StateLock);
+  PauseRequested.store(true);
+}
+
+void TBaseThread::Resume() {
+  {
+    std::lock_guard Guard(StateLock);
+    PauseRequested.store(false);
+  }
+  StateChanged.notify_all();
+}
+
+bool TBaseThread::IsPaused() const { return PauseRequested.load(); }
+
+bool TBaseThread::IsHeld() const {
+  std::lock_guard Guard(StateLock);
+  return Held;
+}
+
+bool TBaseThread::WaitUntilHeld(std::chrono::milliseconds Timeout) const {
+  std::unique_lock Guard(StateLock);
+  StateChanged.wait_for(Guard, Timeout, [this] { return Held || Ended; });
+  return Held;
+}
+
+void TBaseThread::WaitForEnd() {
+  wait();
+  // Qt's own end-of-thread signalling is invisible to ThreadSanitizer; the
+  // lock taken by run() at its end makes the thread's writes visible here.
+  std::lock_guard Guard(StateLock);
+}
+
+bool TBaseThread::WaitWhilePaused() {
+  if (!PauseRequested.load()) return !StopFlag.load();
+  std::unique_lock Guard(StateLock);
+  if (PauseRequested.load() && !StopFlag.load()) {
+    Held = true;
+    StateChanged.notify_all();
+    // Nothing is held here that the UI thread may wait for: only this
+    // condition variable, which Resume and RequestStop signal.
+    StateChanged.wait(Guard, [this] { return !PauseRequested.load() || StopFlag.load(); });
+    Held = false;
+  }
+  return !StopFlag.load();
+}
+
+void TBaseThread::run() {
+  ApplyThreadPriority(PriorityLevel_);
+  try {
+    Execute();
+  } catch (...) {
+    // Execute keeps its errors; nothing may leave the thread.
+  }
+  {
+    std::lock_guard Guard(StateLock);
+    Ended = true;
+  }
+  StateChanged.notify_all();
+}
+
+// ---- TCoderThread -----------------------------------------------------------
+
+TCoderThread::TCoderThread() : TBaseThread(PriorityFromName(Settings.ThreadPriority)) {}
+
+TCoderThread::~TCoderThread() {
+  // A worker destroyed while running (never the job cycle's way) is stopped
+  // first: QThread must not be destroyed while its thread runs.
+  RequestStop();
+  WaitForEnd();
+}
+
+void TCoderThread::SetFile(const std::string& Path, TCodeType Type) {
+  Files.assign(1, Path);
+  HashType = Type;
+}
+
+std::string TCoderThread::GetFirstResult() const {
+  std::lock_guard Guard(ResultsLock);
+  return Results.empty() ? std::string() : Results.front();
+}
+
+TStringsArray TCoderThread::GetResults() const {
+  std::lock_guard Guard(ResultsLock);
+  return Results;
+}
+
+void TCoderThread::BindProgressToOwner() {
+  OnProgress = [this] { PostProgressReport(); };
+}
+
+void TCoderThread::PostProgressReport() {
+  // One report event at a time: while one is pending, it stands for this
+  // report too, because its handler reads the progress record after
+  // TakeProgressReport has cleared the flag.
+  if (!ProgressPending.exchange(true)) PostToOwner(WM_CODER_PROGRESS, JobNumber(), 0);
+}
+
+bool TCoderThread::TakeProgressReport(const TPostedMessageEvent& Event) {
+  if (Event.WParam() != JobNumber()) return false;
+  ProgressPending.store(false);
+  return true;
+}
+
+void TCoderThread::Report() {
+  if (OnProgress) OnProgress();
+}
+
+void TCoderThread::Execute() {
+  ProgressTicks = 64;  // the job's first chunk reports at once
+  Progress.Processed.store(0);
+  Progress.Total.store(0);
+  Progress.FileName.clear();
+  try {
+    const int64_t Total = GetTotalSize(Files);
+    Progress.Total.store(Total > 0 ? Total : 1);
+    {
+      std::lock_guard Guard(ResultsLock);
+      Results.assign(Files.size(), std::string());
+    }
+    ChunkBuffer = std::make_unique_for_overwrite<uint8_t[]>(kChunkSize);
+    for (size_t Index = 0; Index < Files.size(); ++Index) {
+      Progress.FileName = NameOfPath(Files[Index]);
+      Report();
+      std::string Text;
+      try {
+        TChunkFile File(Files[Index]);
+        Text = HashStream(File);
+      } catch (...) {
+        Text = kFailed;
+      }
+      {
+        std::lock_guard Guard(ResultsLock);
+        Results[Index] = std::move(Text);
+      }
+      Report();
+      if (StopRequested()) break;
+    }
+  } catch (...) {
+    // A failure in the loop's own bookkeeping ends the loop; the files not
+    // reached keep empty results and the job still ends below.
+  }
+  ChunkBuffer.reset();
+  if (StopRequested()) return;
+  Progress.Processed.store(Progress.Total.load());
+  Report();
+  PostToOwner(WM_CODER_DONE, JobNumber(), 0);
+}
+
+std::string TCoderThread::HashStream(TChunkFile& File) {
+  std::string Result;
+  if (HashType == 0) return Result;
+  const std::unique_ptr<AHash> Hash = CreateHashByType(HashType);
+  std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
+  Hash->StartDigest(Digest.data(), std::string());
+
+  // The size is asked again only when the count reaches the size last seen:
+  // a file that grows is followed to its end, one that ends early or
+  // shrinks below the count fails at once instead of being read forever.
+  int64_t Count = 0;
+  int64_t KnownSize = File.QuerySize();
+  bool IsLast = false;
+  while (!IsLast) {
+    if (!WaitWhilePaused()) break;  // released by a stop: no further read
+    const size_t Got = File.Read(ChunkBuffer.get(), kChunkSize);
+    Count += static_cast<int64_t>(Got);
+    if (Count >= KnownSize) {
+      KnownSize = File.QuerySize();
+      if (Count > KnownSize) throw std::runtime_error("file shrank while it was read");
+      IsLast = Count == KnownSize;
+    }
+    if (Got == 0 && !IsLast) throw std::runtime_error("file ended before its size");
+    Hash->FeedBuffer(ChunkBuffer.get(), static_cast<int32_t>(Got), IsLast);
+    Progress.Processed.fetch_add(static_cast<int64_t>(Got));
+    ++ProgressTicks;
+    if (OnProgress && ProgressTicks >= kTicksPerReport) {
+      Report();
+      ProgressTicks = 0;
+    }
+    if (StopRequested()) break;
+  }
+  if (!StopRequested()) Result = DigestResultText(*Hash, Digest.data());
+  return Result;
+}
+
+bool StopAndFreeThread(std::unique_ptr<TCoderThread>& Worker) {
+  if (!Worker) return false;
+  Worker->RequestStop();
+  Worker->WaitForEnd();
+  Worker.reset();
+  return true;
+}
