@@ -1,0 +1,149 @@
+// Known-answer vectors of the four hash types, each also fed split at every
+// 64-byte boundary the protocol allows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "byte_order.h"
+#include "hash_test_support.h"
+
+namespace {
+
+struct TKnownAnswer {
+  const char* Source;
+  int Type;
+  std::string Message;
+  const char* Digest;
+};
+
+std::string Repeat(const std::string& Part, size_t Times) {
+  std::string Out;
+  for (size_t I = 0; I < Times; ++I) Out += Part;
+  return Out;
+}
+
+const std::vector<TKnownAnswer>& KnownAnswers() {
+  static const std::vector<TKnownAnswer> Table = {
+      // RFC 1321, appendix A.5 (the whole test suite).
+      {"RFC 1321 A.5", 1, "", "d41d8cd98f00b204e9800998ecf8427e"},
+      {"RFC 1321 A.5", 1, "a", "0cc175b9c0f1b6a831c399e269772661"},
+      {"RFC 1321 A.5", 1, "abc", "900150983cd24fb0d6963f7d28e17f72"},
+      {"RFC 1321 A.5", 1, "message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+      {"RFC 1321 A.5", 1, "abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+      {"RFC 1321 A.5", 1, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+       "d174ab98d277d9f5a5611c2c9f419d9f"},
+      {"RFC 1321 A.5", 1, Repeat("1234567890", 8), "57edf4a22be3c955ac49da2e2107b67a"},
+      {"MD5 check value", 1, "123456789", "25f9e794323b453885f5181f1b624d0b"},
+      // FIPS 180-1, appendices A, B and C; the empty message is the common
+      // published value.
+      {"SHA-1 empty message", 2, "", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+      {"FIPS 180-1 A", 2, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+      {"FIPS 180-1 B", 2, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+      {"FIPS 180-1 C", 2, std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+      // CRC-32 (IEEE 802.3): cbf43926 is the catalogued check value of
+      // "123456789"; the others are the usual published values.
+      {"CRC-32", 3, "", "00000000"},
+      {"CRC-32", 3, "a", "e8b7be43"},
+      {"CRC-32", 3, "abc", "352441c2"},
+      {"CRC-32 check value", 3, "123456789", "cbf43926"},
+      // System V ELF hash, value shown least significant byte first.
+      {"ELF hash", 4, "", "00000000"},
+      {"ELF hash", 4, "a", "61000000"},
+      {"ELF hash", 4, "abc", "83670000"},
+      {"ELF hash", 4, "123456789", "e9ae7806"},
+      {"ELF hash", 4, "abcdefghijklmnopqrstuvwxyz", "0ae0d108"},
+  };
+  return Table;
+}
+
+class KnownAnswerTest : public testing::TestWithParam<TKnownAnswer> {};
+
+TEST_P(KnownAnswerTest, OneLastBuffer) {
+  const auto& V = GetParam();
+  EXPECT_EQ(DigestTextFedAs(V.Type, V.Message), V.Digest) << V.Source;
+  EXPECT_EQ(HashText(V.Message, V.Type), V.Digest) << V.Source;
+}
+
+TEST_P(KnownAnswerTest, SplitAtEveryBlockBoundary) {
+  const auto& V = GetParam();
+  // Long messages are split at a sample of offsets to keep the test quick.
+  const size_t Blocks = V.Message.size() / 64;
+  const size_t Step = Blocks > 64 ? Blocks / 61 : 1;
+  for (size_t Split = 1; Split <= Blocks; Split += Step) {
+    EXPECT_EQ(DigestTextFedAs(V.Type, V.Message, {64 * Split}), V.Digest)
+        << V.Source << ", split after " << 64 * Split << " bytes";
+  }
+  // Block by block, ending with a full block marked last when it fits.
+  if (Blocks > 0 && Blocks <= 64) {
+    std::vector<size_t> Sizes(Blocks - (V.Message.size() % 64 == 0 ? 1 : 0), 64);
+    EXPECT_EQ(DigestTextFedAs(V.Type, V.Message, Sizes), V.Digest) << V.Source;
+  }
+}
+
+std::string VectorName(const testing::TestParamInfo<TKnownAnswer>& Info) {
+  return TypeName(Info.param.Type) + "_" + std::to_string(Info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Published, KnownAnswerTest, testing::ValuesIn(KnownAnswers()), VectorName);
+
+// The checksum updates take any length, so they can go one byte at a time.
+TEST(KnownAnswerBytewise, ChecksumsOneByteAtATime) {
+  for (const auto& V : KnownAnswers()) {
+    if (V.Type != 3 && V.Type != 4) continue;
+    uint32_t Value = V.Type == 3 ? 0xFFFFFFFF : 0;
+    for (char C : V.Message) {
+      const auto Byte = static_cast<uint8_t>(C);
+      Value = V.Type == 3 ? Crc32Update(Value, &Byte, 1) : ElfUpdate(Value, &Byte, 1);
+    }
+    uint8_t Digest[4];
+    StoreLe32(Digest, Value);
+    if (V.Type == 3) Crc32DisplayOrder(Digest, 4);
+    EXPECT_EQ(DigestToText(Digest, 4), V.Digest) << V.Source << " '" << V.Message << "'";
+  }
+}
+
+// What the register holds before display, and the table it is made from.
+TEST(Crc32Raw, RegisterBytesAndTableEntries) {
+  auto Hash = CreateHashByType(3);
+  uint8_t Digest[4];
+  Hash->StartDigest(Digest, std::string());
+  Hash->FeedBuffer(Bytes("123456789"), 9, true);
+  const uint8_t Raw[4] = {0xD9, 0xC6, 0x0B, 0x34};
+  EXPECT_EQ(Hex(Digest, 4), Hex(Raw, 4));
+  EXPECT_EQ(DigestResultText(*Hash, Digest), "cbf43926");
+
+  static_assert(Crc32TableReady);
+  EXPECT_EQ(Crc32Table[0], 0x00000000u);
+  EXPECT_EQ(Crc32Table[1], 0x77073096u);
+  EXPECT_EQ(Crc32Table[128], 0xEDB88320u);  // the reflected polynomial itself
+  EXPECT_EQ(Crc32Table[255], 0x2D02EF8Du);
+}
+
+TEST(Crc32Raw, EmptyInputLeavesTheRegister) {
+  EXPECT_EQ(Crc32Update(0x12345678, nullptr, 0), 0x12345678u);
+  EXPECT_EQ(Crc32Update(0x12345678, Bytes("x"), -1), 0x12345678u);
+  EXPECT_EQ(ElfUpdate(0x0abcdef1, nullptr, 0), 0x0abcdef1u);
+  EXPECT_EQ(ElfUpdate(0x0abcdef1, Bytes("x"), -5), 0x0abcdef1u);
+}
+
+// Bytes 0x80..0xFF enter as 128..255, never sign-extended.
+TEST(ElfHash, HighBytesAreUnsigned) {
+  const struct {
+    std::string Message;
+    uint32_t Value;
+  } Cases[] = {
+      {"\x80", 0x00000080},
+      {"\xff", 0x000000FF},
+      {"\xff\xff", 0x000010EF},  // 0xFF0 + 0xFF
+      {std::string(8, '\x80'), 0x08888000},
+      {std::string(8, '\xff'), 0x000010EF},  // the top bits folded back in
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(ElfUpdate(0, Bytes(C.Message), static_cast<int32_t>(C.Message.size())), C.Value);
+    EXPECT_EQ(ElfReference(Bytes(C.Message), C.Message.size()), C.Value);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// A stream longer than 4 GiB, fed as the file worker feeds a file (16384-byte
+// chunks, the last one shorter), gives OpenSSL's SHA-1 and MD5: the byte
+// count carries past 32 bits and the bit length fills 64. Label "slow".
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "byte_order.h"
+#include "hash_test_support.h"
+
+namespace {
+
+constexpr size_t ChunkSize = 16384;
+constexpr size_t FullChunks = (size_t{1} << 32) / ChunkSize + 3;  // 4 GiB + 48 KiB
+constexpr size_t LastSize = 1000;
+
+class LongStreamTest : public testing::TestWithParam<int> {};
+
+TEST_P(LongStreamTest, MoreThan4GiBMatchesOpenSsl) {
+  const int Type = GetParam();
+  auto Hash = CreateHashByType(Type);
+  std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
+  Hash->StartDigest(Digest.data(), std::string());
+  TOpenSslDigest Oracle(Type == 1 ? EVP_md5() : EVP_sha1());
+
+  std::vector<uint8_t> Chunk(ChunkSize);
+  for (size_t I = 0; I < ChunkSize; ++I) Chunk[I] = static_cast<uint8_t>(I * 251 + 3);
+  for (size_t N = 0; N < FullChunks; ++N) {
+    StoreLe64(Chunk.data(), N);  // no two chunks alike
+    Hash->FeedBuffer(Chunk.data(), static_cast<int32_t>(ChunkSize), false);
+    Oracle.Update(Chunk.data(), ChunkSize);
+  }
+  Hash->FeedBuffer(Chunk.data(), static_cast<int32_t>(LastSize), true);
+  Oracle.Update(Chunk.data(), LastSize);
+
+  EXPECT_EQ(Hash->BytesFed(), static_cast<int64_t>(FullChunks * ChunkSize + LastSize));
+  EXPECT_GT(Hash->BytesFed(), int64_t{1} << 32);
+  EXPECT_EQ(DigestResultText(*Hash, Digest.data()), Oracle.FinalText());
+}
+
+std::string ParamName(const testing::TestParamInfo<int>& Info) { return TypeName(Info.param); }
+
+INSTANTIATE_TEST_SUITE_P(Md5AndSha1, LongStreamTest, testing::Values(1, 2), ParamName);
+
+}  // namespace

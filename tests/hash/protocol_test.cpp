@@ -1,0 +1,266 @@
+// The feeding protocol, its errors, the final padding, the catalogue and the
+// digest text.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hash_test_support.h"
+
+namespace {
+
+constexpr int AllTypes[] = {1, 2, 3, 4};
+
+TEST(CodeTypeFromName, ExactCaseSensitiveNames) {
+  const struct {
+    const char* Name;
+    TCodeType Type;
+  } Cases[] = {
+      {"MD5", 1}, {"SHA1", 2}, {"CRC32", 3}, {"ELF", 4},  {"none", 0}, {"", 0},
+      {"sha1", 0}, {"md5", 0}, {"Crc32", 0}, {"SHA-1", 0}, {"SHA1 ", 0}, {"elf", 0},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(CodeTypeFromName(C.Name), C.Type) << '"' << C.Name << '"';
+}
+
+TEST(CreateHashByType, DigestSizes) {
+  const int Sizes[] = {0, 16, 20, 4, 4};
+  for (int Type : AllTypes) EXPECT_EQ(CreateHashByType(Type)->GetDigestSize(), Sizes[Type]);
+}
+
+TEST(CreateHashByType, UnknownTypesRaiseTheBaseError) {
+  for (int Type : {0, 5, 7, 255, -1}) {
+    try {
+      CreateHashByType(Type);
+      ADD_FAILURE() << "type " << Type << " was accepted";
+    } catch (const EHashError&) {
+      ADD_FAILURE() << "type " << Type << " raised EHashError, not the base error";
+    } catch (const std::runtime_error& E) {
+      EXPECT_EQ(std::string(E.what()), "Unknown hash type: " + std::to_string(Type));
+    }
+  }
+  EXPECT_THROW(HashText("abc", 0), std::runtime_error);
+}
+
+TEST(EHashError, MessagesAndCodes) {
+  const struct {
+    int32_t Code;
+    const char* Given;
+    const char* Expected;
+  } Cases[] = {
+      {0, "", ""},
+      {1, "", "Internal error"},
+      {2, "", "Invalid hash type"},
+      {4, "", "Invalid buffer size"},
+      {13, "", "Invalid handle"},
+      {14, "", ""},
+      {20, "", ""},
+      {-1, "", ""},
+      {4, "Buffer must be multiple of 64 bytes", "Buffer must be multiple of 64 bytes"},
+      {20, "own text", "own text"},
+  };
+  for (const auto& C : Cases) {
+    const EHashError E(C.Code, C.Given);
+    EXPECT_EQ(E.Code(), C.Code);
+    EXPECT_STREQ(E.what(), C.Expected) << "code " << C.Code;
+  }
+  // Caught together with the factory's error.
+  EXPECT_THROW(throw EHashError(4, ""), std::runtime_error);
+}
+
+TEST(DigestToText, HexDigits) {
+  const uint8_t Bytes3[] = {0x00, 0xAB, 0x0F};
+  EXPECT_EQ(DigestToText(Bytes3, 3), "00ab0f");
+  EXPECT_EQ(DigestToText(Bytes3, 0), "");
+  EXPECT_EQ(DigestToText(Bytes3, -3), "");
+  std::vector<uint8_t> All(256);
+  for (size_t I = 0; I < All.size(); ++I) All[I] = static_cast<uint8_t>(I);
+  const std::string Text = DigestToText(All.data(), 256);
+  ASSERT_EQ(Text.size(), 512u);
+  EXPECT_EQ(Text.substr(2 * 0x9F, 4), "9fa0");
+  EXPECT_EQ(Text.find_first_not_of("0123456789abcdef"), std::string::npos);
+}
+
+TEST(DigestResultText, TextLengths) {
+  const size_t Lengths[] = {0, 32, 40, 8, 8};
+  for (int Type : AllTypes) EXPECT_EQ(HashText("abc", Type).size(), Lengths[Type]);
+}
+
+TEST(Crc32DisplayOrder, ReverseThenInvert) {
+  uint8_t Buf[5] = {0x01, 0x02, 0x03, 0xF0, 0x55};
+  ReverseBytes(Buf, 4);
+  EXPECT_EQ(Hex(Buf, 5), "f003020155");
+  InvertBytes(Buf, 2);
+  EXPECT_EQ(Hex(Buf, 5), "0ffc020155");
+  uint8_t Reg[4] = {0xD9, 0xC6, 0x0B, 0x34};
+  Crc32DisplayOrder(Reg, 4);
+  EXPECT_EQ(Hex(Reg, 4), "cbf43926");
+  uint8_t Odd[3] = {1, 2, 3};
+  ReverseBytes(Odd, 3);
+  EXPECT_EQ(Hex(Odd, 3), "030201");
+  ReverseBytes(Odd, 0);
+  InvertBytes(Odd, 0);
+  EXPECT_EQ(Hex(Odd, 3), "030201");
+}
+
+// The message of the last buffer ends at 55 (one final block) or 56 (two)
+// bytes, after zero or more whole blocks; a multiple of 64 ends with a full
+// buffer marked last, so ProcessLast sees 0 bytes.
+TEST(FeedBuffer, FinalBlockBoundaries) {
+  const size_t Lengths[] = {55, 56, 63, 64, 119, 120, 128, 16384, 16384 + 55, 16384 + 56, 32768};
+  for (int Type : AllTypes) {
+    for (size_t Length : Lengths) {
+      std::string Message(Length, '\0');
+      for (size_t I = 0; I < Length; ++I) Message[I] = static_cast<char>(I * 131 + 7);
+      const std::string Whole = DigestTextFedAs(Type, Message);
+      std::string Expected;
+      switch (Type) {
+        case 1: Expected = OpenSslText(EVP_md5(), Message); break;
+        case 2: Expected = OpenSslText(EVP_sha1(), Message); break;
+        case 3: Expected = ZlibCrcText(Message); break;
+        default: Expected = ElfReferenceText(Message);
+      }
+      EXPECT_EQ(Whole, Expected) << "type " << Type << ", " << Length << " bytes";
+      // In 16384-byte chunks, the last one (possibly full) marked last.
+      std::vector<size_t> Chunks((Length - 1) / 16384, 16384);
+      EXPECT_EQ(DigestTextFedAs(Type, Message, Chunks), Expected) << "type " << Type << ", " << Length;
+    }
+  }
+}
+
+TEST(FeedBuffer, NonLastBufferNotMultipleOf64) {
+  for (int Type : AllTypes) {
+    auto Hash = CreateHashByType(Type);
+    std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
+    Hash->StartDigest(Digest.data(), std::string());
+    const std::string Message(100, 'x');
+    try {
+      Hash->FeedBuffer(Bytes(Message), 100, false);
+      ADD_FAILURE() << "type " << Type << " accepted 100 bytes";
+    } catch (const EHashError& E) {
+      EXPECT_EQ(E.Code(), 4);
+      EXPECT_STREQ(E.what(), "Buffer must be multiple of 64 bytes");
+    }
+    EXPECT_EQ(Hash->BytesFed(), 100);
+    // The whole block went in: the state is that after the first 64 bytes.
+    auto Ref = CreateHashByType(Type);
+    std::vector<uint8_t> RefDigest(Digest.size());
+    Ref->StartDigest(RefDigest.data(), std::string());
+    Ref->FeedBuffer(Bytes(Message), 64, false);
+    EXPECT_EQ(Digest, RefDigest) << "type " << Type;
+  }
+}
+
+TEST(FeedBuffer, EmptyNonLastBufferChangesNothing) {
+  for (int Type : AllTypes) {
+    auto Hash = CreateHashByType(Type);
+    std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
+    Hash->StartDigest(Digest.data(), std::string());
+    const std::vector<uint8_t> Started = Digest;
+    Hash->FeedBuffer(nullptr, 0, false);
+    EXPECT_EQ(Digest, Started);
+    EXPECT_EQ(Hash->BytesFed(), 0);
+    Hash->FeedBuffer(Bytes("abc"), 3, true);
+    EXPECT_EQ(DigestResultText(*Hash, Digest.data()), HashText("abc", Type));
+  }
+}
+
+// Calls no caller makes are refused with EHashError, never undefined.
+TEST(FeedBuffer, MisuseIsRefused) {
+  const std::string Block(64, 'b');
+  using TStep = std::function<void(AHash&, uint8_t*)>;
+  const TStep Start = [](AHash& H, uint8_t* D) { H.StartDigest(D, std::string()); };
+  const TStep FeedLast = [&](AHash& H, uint8_t*) { H.FeedBuffer(Bytes(Block), 64, true); };
+  const TStep FeedOdd = [&](AHash& H, uint8_t*) {
+    EXPECT_THROW(H.FeedBuffer(Bytes(Block), 10, false), EHashError);
+  };
+  const struct {
+    const char* What;
+    std::vector<TStep> Before;
+    std::function<void(AHash&)> Misuse;
+    int32_t Code;
+  } Cases[] = {
+      {"feed before StartDigest", {}, [&](AHash& H) { H.FeedBuffer(Bytes(Block), 64, false); }, 1},
+      {"feed after the last buffer", {Start, FeedLast}, [&](AHash& H) { H.FeedBuffer(Bytes(Block), 64, true); }, 1},
+      {"negative size", {Start}, [&](AHash& H) { H.FeedBuffer(Bytes(Block), -64, false); }, 4},
+      {"negative last size", {Start}, [&](AHash& H) { H.FeedBuffer(Bytes(Block), -1, true); }, 4},
+      {"feed after a refused buffer", {Start, FeedOdd}, [&](AHash& H) { H.FeedBuffer(Bytes(Block), 64, true); }, 1},
+      {"no digest buffer", {}, [](AHash& H) { H.StartDigest(nullptr, std::string()); }, 5},
+  };
+  for (int Type : AllTypes) {
+    for (const auto& C : Cases) {
+      auto Hash = CreateHashByType(Type);
+      std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
+      for (const auto& Step : C.Before) Step(*Hash, Digest.data());
+      const int64_t FedBefore = Hash->BytesFed();
+      try {
+        C.Misuse(*Hash);
+        ADD_FAILURE() << C.What << " accepted, type " << Type;
+      } catch (const EHashError& E) {
+        EXPECT_EQ(E.Code(), C.Code) << C.What;
+        EXPECT_GT(std::string(E.what()).size(), 0u) << C.What;
+      }
+      EXPECT_EQ(Hash->BytesFed(), FedBefore) << C.What;
+    }
+  }
+}
+
+TEST(FeedBuffer, StartDigestBeginsAgain) {
+  for (int Type : AllTypes) {
+    auto Hash = CreateHashByType(Type);
+    std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
+    Hash->StartDigest(Digest.data(), std::string());
+    Hash->FeedBuffer(Bytes(std::string(64, 'z')), 64, true);
+    Hash->StartDigest(Digest.data(), std::string());
+    EXPECT_EQ(Hash->BytesFed(), 0);
+    Hash->FeedBuffer(Bytes("abc"), 3, true);
+    EXPECT_EQ(Hash->BytesFed(), 3);
+    EXPECT_EQ(DigestResultText(*Hash, Digest.data()), HashText("abc", Type));
+  }
+}
+
+// The length field: the bit count, 64 bits (higher bits lost), in both
+// byte orders, after the 0x80 marker and zeros.
+TEST(BuildLastBlocks, LayoutAndLengthField) {
+  const struct {
+    int32_t BufSize;
+    int64_t TotalSize;
+    int Blocks;
+    const char* BigEndianField;
+  } Cases[] = {
+      {0, 0, 1, "0000000000000000"},
+      {3, 3, 1, "0000000000000018"},
+      {55, 55, 1, "00000000000001b8"},
+      {56, 56, 2, "00000000000001c0"},
+      {63, 127, 2, "00000000000003f8"},
+      {7, (int64_t{1} << 32) + 7, 1, "0000000800000038"},          // above 2^32 bytes
+      {0, (int64_t{1} << 61) - 1, 1, "fffffffffffffff8"},          // largest that fits
+      {5, (int64_t{1} << 61) + 5, 1, "0000000000000028"},          // 2^64 bits lost
+      {60, (int64_t{3} << 61) + 0x1234560, 2, "00000000091a2b00"},  // 2^62..2^64 lost
+  };
+  for (const auto& C : Cases) {
+    const std::string Data(63, '\x5a');
+    for (bool BigEndian : {true, false}) {
+      TLastBlocks Blocks;
+      Blocks.fill(0xEE);
+      ASSERT_EQ(BuildLastBlocks(Bytes(Data), C.BufSize, C.TotalSize, BigEndian, Blocks), C.Blocks);
+      const auto Size = static_cast<size_t>(C.BufSize);
+      const size_t End = 64 * static_cast<size_t>(C.Blocks);
+      EXPECT_EQ(Hex(Blocks.data(), Size), Hex(Bytes(Data), Size));
+      EXPECT_EQ(Blocks[Size], 0x80);
+      for (size_t I = Size + 1; I < End - 8; ++I) ASSERT_EQ(Blocks[I], 0) << I;
+      std::string Field = Hex(Blocks.data() + End - 8, 8);
+      if (!BigEndian) {
+        std::string Reversed;
+        for (size_t I = 16; I > 0; I -= 2) Reversed += Field.substr(I - 2, 2);
+        Field = Reversed;
+      }
+      EXPECT_EQ(Field, C.BigEndianField) << "total " << C.TotalSize << (BigEndian ? " BE" : " LE");
+    }
+  }
+  TLastBlocks Blocks;
+  EXPECT_THROW(BuildLastBlocks(nullptr, 64, 64, true, Blocks), EHashError);
+  EXPECT_THROW(BuildLastBlocks(nullptr, -1, 0, true, Blocks), EHashError);
+}
+
+}  // namespace
