@@ -1,0 +1,433 @@
+// LoadSettings and SaveSettings through real files in a temporary folder:
+// the default file, the reader's case and line rules, the value rules of each
+// kind of setting, what a save keeps, and the safety of the save.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <random>
+
+#include "TempFolder.h"
+#include "myConfig.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string DefaultFile =
+    "[General]\r\n"
+    "SeperateThousands=1\r\n"
+    "BeepOnFinish=1\r\n"
+    "FollowShortcutTarget=1\r\n"
+    "CompareEveryTwoFiles=0\r\n"
+    "WriteResultsToLogFile=0\r\n"
+    "RecalculateHashOnHashTypeChange=0\r\n"
+    "UpperCaseHash=0\r\n"
+    "CloseOnEscape=0\r\n"
+    "ThousandsSeperator=\\,\\\r\n"
+    "\r\n"
+    "[Formats]\r\n"
+    "CodeType=SHA1\r\n"
+    "DateFormat=dd-mm-yyyy\r\n"
+    "TimeFormat=hh:mm:ss\r\n"
+    "SizeFormat=bytes\r\n"
+    "\r\n"
+    "[Threads]\r\n"
+    "ThreadPriority=Normal\r\n"
+    "\r\n";
+
+std::size_t CountOf(const std::string& Text, const std::string& Part) {
+  std::size_t Count = 0;
+  for (std::size_t Pos = Text.find(Part); Pos != std::string::npos; Pos = Text.find(Part, Pos + 1)) ++Count;
+  return Count;
+}
+
+std::vector<std::string> FolderNames(const fs::path& Folder) {
+  std::vector<std::string> Names;
+  for (const auto& Entry : fs::directory_iterator(Folder)) Names.push_back(Entry.path().filename().string());
+  std::sort(Names.begin(), Names.end());
+  return Names;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- defaults
+
+TEST_F(SettingsFixture, WithoutAFileEveryFieldKeepsItsDefaultAndTheSaveWritesTheTwentyLineFile) {
+  LoadSettings();
+  EXPECT_EQ(Settings, TSettingsRecord{});
+  SaveSettings();
+  EXPECT_EQ(IniBytes(), DefaultFile);
+  EXPECT_EQ(CountOf(DefaultFile, "\r\n"), 20u);
+  EXPECT_EQ(CountOf(DefaultFile, "\n"), 20u);
+}
+
+TEST_F(SettingsFixture, EveryFieldSurvivesASaveAndALoad) {
+  Settings.CodeType = "CRC32";
+  Settings.DateFormat = "dd mmmm yyyy";
+  Settings.TimeFormat = "h:mm";
+  Settings.SizeFormat = "auto";
+  Settings.BeepOnFinish = false;
+  Settings.SeperateThousands = false;
+  Settings.FollowShortcutTarget = false;
+  Settings.CompareEveryTwoFiles = true;
+  Settings.WriteResultsToLogFile = true;
+  Settings.RecalculateHashOnHashTypeChange = true;
+  Settings.UpperCaseHash = true;
+  Settings.CloseOnEscape = true;
+  Settings.ThousandsSeperator = "'";
+  Settings.ThreadPriority = "Idle";
+  const TSettingsRecord Saved = Settings;
+  SaveSettings();
+  Settings = TSettingsRecord{};
+  LoadSettings();
+  EXPECT_EQ(Settings, Saved);
+}
+
+// ---------------------------------------------------------------- reader rules
+
+struct TLoadCase {
+  const char* Name;
+  std::string File;
+  TSettingsRecord Expected;
+};
+
+TSettingsRecord With(void (*Change)(TSettingsRecord&)) {
+  TSettingsRecord Record;
+  Change(Record);
+  return Record;
+}
+
+TEST_F(SettingsFixture, SectionsAndKeysAreReadWithoutRegardToLetterCase) {
+  const std::vector<TLoadCase> Cases = {
+      {"small letters", "[general]\r\nbeeponfinish=0\r\n", With([](TSettingsRecord& R) { R.BeepOnFinish = false; })},
+      {"capitals", "[GENERAL]\r\nUPPERCASEHASH=1\r\n", With([](TSettingsRecord& R) { R.UpperCaseHash = true; })},
+      {"blanks around", "  [ Formats ]  \r\n  codetype =  MD5  \r\n", With([](TSettingsRecord& R) { R.CodeType = "MD5"; })},
+      {"wrong section", "[Formats]\r\nBeepOnFinish=0\r\n", TSettingsRecord{}},
+      {"before any section", "BeepOnFinish=0\r\n[General]\r\n", TSettingsRecord{}},
+      {"comment", "[General]\r\n;BeepOnFinish=0\r\n", TSettingsRecord{}},
+      {"key without =", "[General]\r\nBeepOnFinish\r\n", TSettingsRecord{}},
+      {"= without key", "[General]\r\n=0\r\n", TSettingsRecord{}},
+      {"first key wins", "[General]\r\nBeepOnFinish=0\r\nbeeponfinish=1\r\n",
+       With([](TSettingsRecord& R) { R.BeepOnFinish = false; })},
+      {"first section wins", "[General]\r\n[general]\r\nBeepOnFinish=0\r\n", TSettingsRecord{}},
+  };
+  for (const TLoadCase& Case : Cases) {
+    LoadFrom(Case.File);
+    EXPECT_EQ(Settings, Case.Expected) << Case.Name;
+  }
+}
+
+TEST_F(SettingsFixture, EveryLineEndAByteOrderMarkAndAMissingLastLineEndAreRead) {
+  const TSettingsRecord Expected = With([](TSettingsRecord& R) {
+    R.CodeType = "MD5";
+    R.BeepOnFinish = false;
+  });
+  const std::vector<std::pair<const char*, std::string>> Cases = {
+      {"CR LF", "[General]\r\nBeepOnFinish=0\r\n[Formats]\r\nCodeType=MD5\r\n"},
+      {"LF", "[General]\nBeepOnFinish=0\n[Formats]\nCodeType=MD5\n"},
+      {"CR", "[General]\rBeepOnFinish=0\r[Formats]\rCodeType=MD5\r"},
+      {"mixed", "[General]\r\n\rBeepOnFinish=0\n\n[Formats]\rCodeType=MD5"},
+      {"no last line end", "[General]\r\nBeepOnFinish=0\r\n[Formats]\r\nCodeType=MD5"},
+      {"byte-order mark", "\xEF\xBB\xBF[General]\r\nBeepOnFinish=0\r\n[Formats]\r\nCodeType=MD5\r\n"},
+  };
+  for (const auto& [Name, File] : Cases) {
+    LoadFrom(File);
+    EXPECT_EQ(Settings, Expected) << Name;
+  }
+}
+
+// ---------------------------------------------------------------- value rules
+
+TEST_F(SettingsFixture, ListValuesAreTakenOnlyWhenTheyMatchAnEntryExactly) {
+  struct TCase {
+    const char* Line;
+    std::string TSettingsRecord::*Field;
+    const char* Expected;
+  };
+  const std::vector<TCase> Cases = {
+      {"[Formats]\r\nSizeFormat=kb", &TSettingsRecord::SizeFormat, "bytes"},
+      {"[Formats]\r\nSizeFormat=Kb", &TSettingsRecord::SizeFormat, "Kb"},
+      {"[Formats]\r\nCodeType=none", &TSettingsRecord::CodeType, "none"},
+      {"[Formats]\r\nCodeType=sha1", &TSettingsRecord::CodeType, "SHA1"},
+      {"[Formats]\r\nCodeType=ELF", &TSettingsRecord::CodeType, "ELF"},
+      {"[Formats]\r\nCodeType=", &TSettingsRecord::CodeType, "SHA1"},
+      {"[Formats]\r\nDateFormat=dd.mm.yyyy", &TSettingsRecord::DateFormat, "dd-mm-yyyy"},
+      {"[Formats]\r\nDateFormat=dd mmmm yyyy", &TSettingsRecord::DateFormat, "dd mmmm yyyy"},
+      {"[Formats]\r\nTimeFormat=h:mm", &TSettingsRecord::TimeFormat, "h:mm"},
+      {"[Formats]\r\nTimeFormat=HH:MM:SS", &TSettingsRecord::TimeFormat, "hh:mm:ss"},
+      {"[Threads]\r\nThreadPriority=Fast", &TSettingsRecord::ThreadPriority, "Fast"},
+      {"[Threads]\r\nThreadPriority=", &TSettingsRecord::ThreadPriority, ""},
+      {"[Threads]\r\nThreadPriority=Idle", &TSettingsRecord::ThreadPriority, "Idle"},
+  };
+  for (const TCase& Case : Cases) {
+    LoadFrom(Case.Line);
+    EXPECT_EQ(Settings.*Case.Field, Case.Expected) << Case.Line;
+  }
+}
+
+TEST_F(SettingsFixture, AThreadPriorityOutsideTheListIsSavedBackUnchanged) {
+  LoadFrom("[Threads]\r\nThreadPriority=Fast\r\n");
+  SaveSettings();
+  EXPECT_NE(IniBytes().find("[Threads]\r\nThreadPriority=Fast\r\n\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsFixture, AFlagFollowsAWholeNumberAndKeepsItsValueForAnythingElse) {
+  struct TCase {
+    const char* Value;  // nullptr: no key at all
+    int Expected;       // 1 true, 0 false, -1 unchanged
+  };
+  const std::vector<TCase> Cases = {
+      {"yes", -1}, {"2", 1}, {"0x10", 1}, {"$1F", 1}, {"-3", 1}, {"0", 0}, {"", -1}, {nullptr, -1},
+      {"1", 1}, {"+0", 0}, {"-0", 0}, {"0X0", 0}, {"$0", 0}, {"$ff", 1}, {"0x", -1}, {"$", -1},
+      {"+", -1}, {"1.0", -1}, {"1 2", -1}, {"-$10", -1}, {"-0x10", -1}, {"true", -1}, {"0b1", -1},
+      {"2147483647", 1}, {"-2147483648", 1}, {"2147483648", -1}, {"-2147483649", -1},
+      {"$FFFFFFFF", 1}, {"0x100000000", -1}, {"0000000000000000000000000000000000000001", 1},
+      {"1000000000000000000000000000000000000000", -1},
+  };
+  for (const bool Start : {false, true}) {
+    for (const TCase& Case : Cases) {
+      const std::string File = Case.Value == nullptr ? "[General]\r\n" : "[General]\r\nBeepOnFinish=" + std::string(Case.Value);
+      WriteBytes(IniFileName, File);
+      Settings = TSettingsRecord{};
+      Settings.BeepOnFinish = Start;
+      LoadSettings();
+      const bool Expected = Case.Expected < 0 ? Start : Case.Expected == 1;
+      EXPECT_EQ(Settings.BeepOnFinish, Expected) << (Case.Value ? Case.Value : "(no key)") << " from " << Start;
+    }
+  }
+}
+
+TEST_F(SettingsFixture, TheSeparatorIsReadWithoutItsBackslashesAndWrittenWithThem) {
+  struct TCase {
+    const char* FileLine;  // nullptr: no key at all
+    const char* Loaded;
+    const char* SavedLine;
+  };
+  const std::vector<TCase> Cases = {
+      {"ThousandsSeperator=\\ \\", " ", "ThousandsSeperator=\\ \\"},
+      {"ThousandsSeperator=\\\\", "", "ThousandsSeperator="},
+      {"ThousandsSeperator=.", ".", "ThousandsSeperator=\\.\\"},
+      {"ThousandsSeperator=", "", "ThousandsSeperator="},
+      {nullptr, ",", "ThousandsSeperator=\\,\\"},
+      {"ThousandsSeperator=\\.", ".", "ThousandsSeperator=\\.\\"},
+      {"ThousandsSeperator=\\", "", "ThousandsSeperator="},
+      {"ThousandsSeperator=\\\\\\", "\\", "ThousandsSeperator=\\\\\\"},
+      {"ThousandsSeperator=\\  \\", "  ", "ThousandsSeperator=\\  \\"},
+      {"ThousandsSeperator=\\'''\\", "'''", "ThousandsSeperator=\\'''\\"},
+  };
+  for (const TCase& Case : Cases) {
+    const std::string Name = Case.FileLine ? Case.FileLine : "(no key)";
+    LoadFrom("[General]\r\n" + std::string(Case.FileLine ? Case.FileLine : "") + "\r\n");
+    EXPECT_EQ(Settings.ThousandsSeperator, Case.Loaded) << Name;
+    SaveSettings();
+    EXPECT_NE(IniBytes().find("\r\n" + std::string(Case.SavedLine) + "\r\n"), std::string::npos) << Name;
+    Settings = TSettingsRecord{};
+    LoadSettings();
+    EXPECT_EQ(Settings.ThousandsSeperator, Case.Loaded) << Name << " after a save";
+  }
+}
+
+// ---------------------------------------------------------------- what a save keeps
+
+TEST_F(SettingsFixture, OtherProgramsKeysAndSectionsStayInPlaceWhileCommentsGo) {
+  LoadFrom(
+      "; written by hand\r\n"
+      "stray line ahead of any section\r\n"
+      "[general]\r\n"
+      "Foreign=keep me\r\n"
+      "; a comment\r\n"
+      "beeponfinish=0\r\n"
+      "\r\n"
+      "[Other Program]\r\n"
+      "Key = Value\r\n"
+      "NoEquals\r\n"
+      "[Formats]\r\n"
+      "CodeType=MD5\r\n"
+      "Extra=1\r\n");
+  SaveSettings();
+  EXPECT_EQ(IniBytes(),
+            "[general]\r\n"
+            "Foreign=keep me\r\n"
+            "BeepOnFinish=0\r\n"
+            "SeperateThousands=1\r\n"
+            "FollowShortcutTarget=1\r\n"
+            "CompareEveryTwoFiles=0\r\n"
+            "WriteResultsToLogFile=0\r\n"
+            "RecalculateHashOnHashTypeChange=0\r\n"
+            "UpperCaseHash=0\r\n"
+            "CloseOnEscape=0\r\n"
+            "ThousandsSeperator=\\,\\\r\n"
+            "\r\n"
+            "[Other Program]\r\n"
+            "Key=Value\r\n"
+            "NoEquals\r\n"
+            "\r\n"
+            "[Formats]\r\n"
+            "CodeType=MD5\r\n"
+            "Extra=1\r\n"
+            "DateFormat=dd-mm-yyyy\r\n"
+            "TimeFormat=hh:mm:ss\r\n"
+            "SizeFormat=bytes\r\n"
+            "\r\n"
+            "[Threads]\r\n"
+            "ThreadPriority=Normal\r\n"
+            "\r\n");
+}
+
+TEST_F(SettingsFixture, TheSaveRewritesTheFirstOfRepeatedKeysAndKeepsTheRepeats) {
+  LoadFrom("[General]\r\nUpperCaseHash=0\r\nUpperCaseHash=7\r\n[GENERAL]\r\nUpperCaseHash=5\r\n");
+  EXPECT_FALSE(Settings.UpperCaseHash);
+  Settings.UpperCaseHash = true;
+  SaveSettings();
+  const std::string Saved = IniBytes();
+  EXPECT_EQ(Saved.find("[General]\r\nUpperCaseHash=1\r\nUpperCaseHash=7\r\nSeperateThousands=1\r\n"), 0u) << Saved;
+  EXPECT_NE(Saved.find("\r\n\r\n[GENERAL]\r\nUpperCaseHash=5\r\n\r\n[Formats]\r\n"), std::string::npos) << Saved;
+  Settings = TSettingsRecord{};
+  LoadSettings();
+  EXPECT_TRUE(Settings.UpperCaseHash);
+}
+
+TEST_F(SettingsFixture, BytesThatAreNotUtf8AreKeptByteForByte) {
+  const std::string Latin1 = "\xE9t\xE9";                  // "été" in Latin-1
+  const std::string Broken = "\xFF\xFE\x80\xC3\x28\xED\xA0\x80";  // invalid sequences, a surrogate
+  LoadFrom("[Gen\xE9ral]\r\nK\xFF=" + Broken + "\r\n[Threads]\r\nThreadPriority=" + Latin1 +
+           "\r\n[General]\r\nThousandsSeperator=\\\xA0\\\r\n");
+  EXPECT_EQ(Settings.ThreadPriority, Latin1);
+  EXPECT_EQ(Settings.ThousandsSeperator, "\xA0");
+  SaveSettings();
+  const std::string Saved = IniBytes();
+  EXPECT_EQ(Saved.find("[Gen\xE9ral]\r\nK\xFF=" + Broken + "\r\n\r\n"), 0u);
+  EXPECT_NE(Saved.find("ThreadPriority=" + Latin1 + "\r\n"), std::string::npos);
+  EXPECT_NE(Saved.find("ThousandsSeperator=\\\xA0\\\r\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- a safe save
+
+TEST_F(SettingsFixture, AFailedWriteLeavesTheOldFileAsItWasAndNoNewFile) {
+  const std::string Old = "[General]\r\nForeign=old\r\n";
+  WriteBytes(IniFileName, Old);
+  Settings.CodeType = "MD5";
+  // A file size limit below the new file's size makes the write fail midway.
+  // Root is bound by it too, unlike by permission bits.
+  rlimit Saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &Saved), 0);
+  rlimit Small = Saved;
+  Small.rlim_cur = 64;
+  const auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Small), 0);
+  SaveSettings();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &Saved), 0);
+  std::signal(SIGXFSZ, OldHandler);
+
+  EXPECT_EQ(IniBytes(), Old);
+  EXPECT_EQ(FolderNames(Folder.Get()), std::vector<std::string>{"Vorbin.ini"});
+  SaveSettings();  // the next save goes through
+  EXPECT_NE(IniBytes().find("CodeType=MD5"), std::string::npos);
+  EXPECT_EQ(FolderNames(Folder.Get()), std::vector<std::string>{"Vorbin.ini"});
+}
+
+TEST_F(SettingsFixture, AnUnwritableOrUnreadablePlaceIsIgnoredSilently) {
+  // A regular file where the program folder's parent should be: no folder
+  // can be made there, whoever runs the test.
+  WriteBytes(Folder / "plain", "not a folder");
+  InitConfig(Folder / "plain/sub");
+  LoadSettings();
+  SaveSettings();
+  EXPECT_EQ(Settings, TSettingsRecord{});
+  EXPECT_EQ(ReadBytes(Folder / "plain"), "not a folder");
+
+  // A folder standing at the settings file's name: loading stops, the save
+  // is dropped.
+  InitConfig(Folder.Get().string());
+  fs::create_directory(IniFileName);
+  Settings.UpperCaseHash = true;
+  LoadSettings();
+  EXPECT_TRUE(Settings.UpperCaseHash);
+  SaveSettings();
+  EXPECT_TRUE(fs::is_directory(IniFileName));
+  fs::remove(IniFileName);
+
+  // A FIFO there must neither block the load nor the save.
+  ASSERT_EQ(::mkfifo(IniFileName.c_str(), 0600), 0);
+  LoadSettings();
+  SaveSettings();
+  EXPECT_TRUE(fs::is_fifo(IniFileName));
+}
+
+TEST_F(SettingsFixture, AFileOverTheSizeBoundIsNeitherLoadedNorReplaced) {
+  // Sparse: 64 MiB and one byte, no disk space used.
+  const std::string Header = "[General]\r\nBeepOnFinish=0\r\n";
+  WriteBytes(IniFileName, Header);
+  fs::resize_file(IniFileName, (std::uintmax_t{64} << 20) + 1);
+  LoadSettings();
+  EXPECT_TRUE(Settings.BeepOnFinish);
+  SaveSettings();
+  EXPECT_EQ(fs::file_size(IniFileName), (std::uintmax_t{64} << 20) + 1);
+}
+
+TEST_F(SettingsFixture, TheSaveKeepsPermissionsAndSymbolicLinks) {
+  WriteBytes(IniFileName, "[General]\r\n");
+  fs::permissions(IniFileName, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  SaveSettings();
+  EXPECT_EQ(fs::status(IniFileName).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+
+  const std::string Target = Folder / "elsewhere.ini";
+  fs::rename(IniFileName, Target);
+  fs::create_symlink("elsewhere.ini", IniFileName);
+  Settings.CodeType = "ELF";
+  SaveSettings();
+  EXPECT_TRUE(fs::is_symlink(IniFileName));
+  EXPECT_NE(ReadBytes(Target).find("CodeType=ELF"), std::string::npos);
+}
+
+TEST_F(SettingsFixture, TheFirstSaveMakesAMissingProgramFolder) {
+  InitConfig(Folder / "config/Vorbin");
+  LoadSettings();
+  EXPECT_FALSE(fs::exists(Folder / "config"));
+  SaveSettings();
+  EXPECT_EQ(ReadBytes(IniFileName), DefaultFile);
+}
+
+// ---------------------------------------------------------------- bad input
+
+TEST_F(SettingsFixture, AnyContentLoadsAndSurvivesASaveAndALoad) {
+  std::mt19937 Random(20240305);
+  std::string Garbage(1 << 20, '\0');
+  for (char& C : Garbage) C = static_cast<char>(Random() & 0xFF);
+  std::string Sections;
+  for (int I = 0; I < 100000; ++I) Sections += "[Section " + std::to_string(I) + "]\r\nKey=" + std::to_string(I) + "\r\n";
+  Sections += "[general]\r\nBeepOnFinish=0\r\n";
+  std::string SameSections;
+  for (int I = 0; I < 100000; ++I) SameSections += "[General]\nUpperCaseHash=1\n";
+  std::string SameKeys = "[General]\n";
+  for (int I = 0; I < 100000; ++I) SameKeys += "CloseOnEscape=" + std::to_string(I % 2) + "\n";
+
+  static constexpr char WithNuls[] = "[General]\0\r\nBeepOnFinish=\0\r\n\0[Formats]\r\nCodeType=MD5\0\r\n";
+
+  const std::vector<std::pair<const char*, std::string>> Cases = {
+      {"empty", ""},
+      {"binary garbage", Garbage},
+      {"garbage around a section", Garbage + "\n[General]\nBeepOnFinish=0\n" + Garbage},
+      {"NUL bytes", std::string(WithNuls, sizeof WithNuls - 1)},
+      {"a 50 MB line", "[General]\r\nBeepOnFinish=0\r\nForeign=" + std::string(50'000'000, 'x') + "\r\n"},
+      {"100 000 sections", Sections},
+      {"100 000 sections of one name", SameSections},
+      {"100 000 repeats of one key", SameKeys},
+      {"only line ends", std::string(100000, '\r') + std::string(100000, '\n')},
+      {"brackets", "[\n]\n[]\n[[]]\n[=]\n=\n==\n[General\n]General["},
+  };
+  for (const auto& [Name, File] : Cases) {
+    LoadFrom(File);
+    const TSettingsRecord First = Settings;
+    SaveSettings();
+    const std::string Saved = IniBytes();
+    Settings = TSettingsRecord{};
+    LoadSettings();
+    EXPECT_EQ(Settings, First) << Name;
+    SaveSettings();
+    EXPECT_TRUE(IniBytes() == Saved) << Name << ": a second save changed the file";
+  }
+}
