@@ -31,15 +31,6 @@ constexpr int64_t FileTicksPerSecond = 10'000'000;
 // Seconds from 1601-01-01 to 1970-01-01, both 00:00 UTC.
 constexpr int64_t FileTimeEpochToUnix = 11'644'473'600;
 
-char AsciiLower(char C) { return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C; }
-
-bool SameIgnoringCase(const std::string& A, const std::string& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t I = 0; I < A.size(); ++I)
-    if (AsciiLower(A[I]) != AsciiLower(B[I])) return false;
-  return true;
-}
-
 }  // namespace
 
 std::string AttrToText(uint32_t Bits) {
@@ -62,7 +53,7 @@ int64_t FileTimeFromUnix(int64_t Seconds, uint32_t Nanoseconds) {
 
 int PriorityFromName(const std::string& Name) {
   for (size_t Level = 0; Level < ThreadPriorityList.size(); ++Level)
-    if (SameIgnoringCase(ThreadPriorityList[Level], Name)) return static_cast<int>(Level);
+    if (SameTextNoCase(ThreadPriorityList[Level], Name)) return static_cast<int>(Level);
   return 3;
 }
 

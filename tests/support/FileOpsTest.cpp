@@ -1,0 +1,117 @@
+// AppendLine, RemoveFile and PriorityFromName.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "FileHelpers.h"
+#include "TempFolder.h"
+
+namespace {
+
+std::string ReadAll(const std::string& File) {
+  std::ifstream In(File, std::ios::binary);
+  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+int OpenDescriptors() {
+  int Count = 0;
+  if (DIR* Listing = opendir("/proc/self/fd")) {
+    while (readdir(Listing) != nullptr) ++Count;
+    closedir(Listing);
+  }
+  return Count;
+}
+
+TEST(AppendLine, CreatesThenAppendsLinesWithCrLf) {
+  TTempFolder Temp;
+  std::string Log = Temp / "Vorbin.log";
+  mode_t Old = umask(022);
+  AppendLine(Log, "first\tline");
+  umask(Old);
+  EXPECT_EQ(ReadAll(Log), "first\tline\r\n");
+  struct stat Status {};
+  ASSERT_EQ(stat(Log.c_str(), &Status), 0);
+  EXPECT_EQ(Status.st_mode & 07777, 0644u);
+  AppendLine(Log, "second");
+  AppendLine(Log, "");
+  AppendLine(Log, "grüße");
+  EXPECT_EQ(ReadAll(Log), "first\tline\r\nsecond\r\n\r\ngrüße\r\n");
+}
+
+TEST(AppendLine, AppendsToAnExistingFileWithoutTouchingIt) {
+  TTempFolder Temp;
+  std::string Log = Temp.MakeFile("old.log", "kept\n");
+  AppendLine(Log, "new");
+  EXPECT_EQ(ReadAll(Log), "kept\nnew\r\n");
+}
+
+// Each failure raises std::system_error with the errno and the file's name,
+// and leaves no descriptor open.
+void ExpectFailure(const std::string& File, int Error) {
+  int Before = OpenDescriptors();
+  try {
+    AppendLine(File, "line");
+    ADD_FAILURE() << "no exception for " << File;
+  } catch (const std::system_error& Failure) {
+    EXPECT_EQ(Failure.code().value(), Error) << Failure.what();
+    EXPECT_NE(std::string(Failure.what()).find(File), std::string::npos) << Failure.what();
+  }
+  EXPECT_EQ(OpenDescriptors(), Before);
+}
+
+TEST(AppendLine, FailuresRaiseAfterClosing) {
+  TTempFolder Temp;
+  std::string Regular = Temp.MakeFile("regular.txt", "x");
+  // Root may write anywhere, so failures are made by the path itself.
+  ExpectFailure(Regular + "/under-a-file.log", ENOTDIR);
+  ExpectFailure(Temp.MakeFolder("a-folder.log"), EISDIR);
+  ExpectFailure(Temp / "missing/x.log", ENOENT);
+  ExpectFailure("", ENOENT);
+  EXPECT_EQ(ReadAll(Regular), "x");
+}
+
+TEST(AppendLine, FullDiskRaises) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  ExpectFailure("/dev/full", ENOSPC);
+}
+
+TEST(RemoveFile, DeletesReadOnlyFilesAndReportsFailures) {
+  TTempFolder Temp;
+  std::string ReadOnly = Temp.MakeFile("readonly.txt", "r");
+  chmod(ReadOnly.c_str(), 0444);
+  EXPECT_TRUE(RemoveFile(ReadOnly));
+  EXPECT_NE(access(ReadOnly.c_str(), F_OK), 0);
+  EXPECT_FALSE(RemoveFile(ReadOnly));
+  EXPECT_FALSE(RemoveFile(Temp / "missing.txt"));
+  EXPECT_FALSE(RemoveFile(""));
+  std::string Folder = Temp.MakeFolder("folder");
+  EXPECT_FALSE(RemoveFile(Folder));
+  EXPECT_EQ(access(Folder.c_str(), F_OK), 0);
+}
+
+TEST(RemoveFile, ALinkIsDeletedAndItsTargetLeftAlone) {
+  TTempFolder Temp;
+  std::string Target = Temp.MakeFile("target.txt", "t");
+  chmod(Target.c_str(), 0444);
+  EXPECT_TRUE(RemoveFile(Temp.MakeLink("link", "target.txt")));
+  struct stat Status {};
+  ASSERT_EQ(stat(Target.c_str(), &Status), 0);
+  EXPECT_EQ(Status.st_mode & 07777, 0444u);
+  EXPECT_TRUE(RemoveFile(Temp.MakeLink("dangling", "nowhere")));
+}
+
+TEST(PriorityFromName, Table) {
+  TTempFolder Temp;
+  InitConfig(Temp.Path());
+  const std::pair<const char*, int> Cases[] = {
+      {"idle", 0},   {"Lowest", 1},  {"LOWER", 2},   {"Normal", 3},       {"higher", 4},
+      {"Highest", 5}, {"TIMECRITICAL", 6}, {"TimeCritical", 6}, {"Fast", 3},  {"", 3},
+      {" Idle", 3},  {"Idle ", 3},   {"Time Critical", 3},
+  };
+  for (const auto& [Name, Level] : Cases) EXPECT_EQ(PriorityFromName(Name), Level) << Name;
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// GetShortcutTarget on real files: shell links written by the test writer,
+// symbolic links, and paths that are neither.
+#include <sys/stat.h>
+
+#include "FileHelpers.h"
+#include "ShellLinkBuilder.h"
+#include "TempFolder.h"
+
+namespace {
+
+class ShortcutTargetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Target = Temp.MakeFile("target.txt", "t");
+    Temp.MakeFolder("links");
+    Temp.MakeFolder("other");
+    Temp.MakeFile("other/grüße 文件.txt", "n");
+  }
+  std::string MakeLink(const std::string& Name, const TLinkSpec& Spec) {
+    return Temp.MakeFile(Name, TLinkWriter::Build(Spec));
+  }
+  static TLinkSpec Relative(const std::string& Path, const std::string& Base = "C:\\Users\\me\\target.txt") {
+    TLinkSpec Spec;
+    Spec.LocalBasePath = Base;
+    Spec.RelativePath = Path;
+    return Spec;
+  }
+
+  TTempFolder Temp;
+  std::string Target;
+};
+
+TEST_F(ShortcutTargetTest, RelativePathWinsWhenItNamesAFile) {
+  EXPECT_EQ(GetShortcutTarget(MakeLink("Shortcut.LNK", Relative(".\\target.txt"))), Temp / "target.txt");
+  EXPECT_EQ(GetShortcutTarget(MakeLink("links/up.lnk", Relative("..\\target.txt"))),
+            Temp / "links/../target.txt");
+  TLinkSpec Unicode = Relative("..\\other\\grüße 文件.txt");
+  EXPECT_EQ(GetShortcutTarget(MakeLink("links/unicode.Lnk", Unicode)), Temp / "links/../other/grüße 文件.txt");
+  TLinkSpec Ansi = Relative("..\\target.txt");
+  Ansi.Unicode = false;
+  EXPECT_EQ(GetShortcutTarget(MakeLink("links/ansi.lnk", Ansi)), Temp / "links/../target.txt");
+}
+
+TEST_F(ShortcutTargetTest, LocalBasePathWhenTheRelativePathNamesNoFile) {
+  EXPECT_EQ(GetShortcutTarget(MakeLink("gone.lnk", Relative(".\\missing.txt"))), "C:\\Users\\me\\target.txt");
+  // A folder is no file either.
+  EXPECT_EQ(GetShortcutTarget(MakeLink("dir.lnk", Relative(".\\links"))), "C:\\Users\\me\\target.txt");
+  TLinkSpec BaseOnly;
+  BaseOnly.LocalBasePathUnicode = "C:\\Daten\\Grüße.txt";
+  EXPECT_EQ(GetShortcutTarget(MakeLink("base.lnk", BaseOnly)), "C:\\Daten\\Grüße.txt");
+  EXPECT_EQ(GetShortcutTarget(MakeLink("empty.lnk", TLinkSpec{})), "");
+}
+
+TEST_F(ShortcutTargetTest, OtherNamesAreNotReadAsLinks) {
+  std::string NotALink = MakeLink("notes.lnk.txt", Relative(".\\target.txt"));
+  EXPECT_EQ(GetShortcutTarget(NotALink), NotALink);
+  EXPECT_EQ(GetShortcutTarget(Target), Target);
+  EXPECT_EQ(GetShortcutTarget(Temp / "missing.txt"), Temp / "missing.txt");
+  EXPECT_EQ(GetShortcutTarget(Temp / "links"), Temp / "links");
+  std::string DotInFolder = Temp.MakeFolder("x.lnk") + "/file";
+  EXPECT_EQ(GetShortcutTarget(DotInFolder), DotInFolder);
+}
+
+TEST_F(ShortcutTargetTest, UnreadableLinksGiveNoPath) {
+  EXPECT_EQ(GetShortcutTarget(Temp / "missing.lnk"), "");
+  EXPECT_EQ(GetShortcutTarget(Temp.MakeFile("garbage.lnk", "this is not a shell link at all")), "");
+  EXPECT_EQ(GetShortcutTarget(Temp.MakeFile("empty-file.lnk")), "");
+  EXPECT_EQ(GetShortcutTarget(Temp.MakeFolder("folder.lnk")), "");
+  std::vector<uint8_t> Big = TLinkWriter::Build(Relative(".\\target.txt"));
+  Big.resize(1024 * 1024 + 1, 0);
+  EXPECT_EQ(GetShortcutTarget(Temp.MakeFile("big.lnk", Big)), "");
+  // Opening a FIFO for reading would wait for a writer; it must not.
+  std::string Fifo = Temp / "pipe.lnk";
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0644), 0);
+  EXPECT_EQ(GetShortcutTarget(Fifo), "");
+  std::vector<uint8_t> Truncated = TLinkWriter::Build(Relative(".\\target.txt"));
+  Truncated.resize(Truncated.size() - 1);
+  EXPECT_EQ(GetShortcutTarget(Temp.MakeFile("cut.lnk", Truncated)), "");
+}
+
+TEST_F(ShortcutTargetTest, SymbolicLinksGiveTheirFinalTarget) {
+  char* Real = realpath(Target.c_str(), nullptr);
+  ASSERT_NE(Real, nullptr);
+  std::string RealTarget = Real;
+  free(Real);
+  Temp.MakeLink("first", "second");
+  Temp.MakeLink("second", "links/../target.txt");
+  EXPECT_EQ(GetShortcutTarget(Temp / "first"), RealTarget);
+  EXPECT_EQ(GetShortcutTarget(Temp.MakeLink("dangling", "nowhere.txt")), "");
+  Temp.MakeLink("loop-a", "loop-b");
+  Temp.MakeLink("loop-b", "loop-a");
+  EXPECT_EQ(GetShortcutTarget(Temp / "loop-a"), "");
+  // A symbolic link named like a shell link is read as one, through the link.
+  MakeLink("real.lnk", Relative(".\\target.txt"));
+  EXPECT_EQ(GetShortcutTarget(Temp.MakeLink("alias.LNK", "real.lnk")), Temp / "target.txt");
+}
+
+}  // namespace
