@@ -8,7 +8,7 @@
 
 #include "Comparison.h"
 #include "FileQueue.h"
-#include "HashEngine.h"
+#include "catalogue.h"
 #include "ProgressFigures.h"
 #include "myModules.h"
 #include "myThreads.h"

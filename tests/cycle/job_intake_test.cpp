@@ -1,0 +1,185 @@
+// Intake: the command line, the open-file dialog, dropped files and folders,
+// and the queue texts; files queued while a job runs; a queued file that is
+// gone when its turn comes.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CycleFixture.h"
+#include "FileQueue.h"
+#include "myModules.h"
+
+namespace {
+
+using TText = TJobView::TText;
+
+std::string Status(int Count) { return std::to_string(Count) + " file(s) in queue..."; }
+
+TEST_F(JobCycleTest, CommandLineQueuesOnlyAnExistingFirstFile) {
+  const std::string SubFolder = MakeFolder("folder");
+  const std::string Missing = Folder() + "/missing.bin";
+  const std::string File = MakeFile("file.bin", "abc");
+
+  // No argument, and StartNextJob on an empty queue: nothing at all changes.
+  Cycle->CommandLineIntake({});
+  Cycle->StartNextJob();
+  EXPECT_TRUE(View.Calls.empty());
+
+  // A folder or a missing file: the queue text with the count 0, no job.
+  for (const std::string& Argument : {SubFolder, Missing}) {
+    View.Calls.clear();
+    Cycle->CommandLineIntake({Argument, File});
+    EXPECT_EQ(View.Calls, std::vector<std::string>{"Text StatusBar_Main=" + Status(0)}) << Argument;
+    EXPECT_FALSE(Cycle->JobUnderWay());
+    EXPECT_EQ(GetQueueCount(), 0);
+  }
+
+  // A file: its job runs at once, and the count is back at 0.
+  Cycle->CommandLineIntake({File});
+  EXPECT_TRUE(Cycle->JobUnderWay());
+  EXPECT_EQ(View.Writes(TText::StatusBar_Main).back(), Status(0));
+  ASSERT_TRUE(WaitForFinishedJobs(1));
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "abc"));
+}
+
+TEST_F(JobCycleTest, SymbolicLinkIsFollowedToItsTarget) {
+  const std::string Target = MakeFile("target.bin", "abc");
+  const std::string Link = Folder() + "/link.bin";
+  std::filesystem::create_symlink(Target, Link);
+  Cycle->CommandLineIntake({Link});
+  ASSERT_TRUE(WaitForFinishedJobs(1));
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Path), GetShortcutTarget(Link));
+  EXPECT_EQ(std::filesystem::path(View.Shown(TText::LabeledEdit_Path)),
+            std::filesystem::canonical(Target));
+  EXPECT_EQ(View.IconPath, View.Shown(TText::LabeledEdit_Path));
+}
+
+TEST_F(JobCycleTest, QueuedFilesRunInOrderWithTheTypeChosenAtTheirStart) {
+  const std::string A = MakeFile("a.txt", "abc");
+  const std::string B = MakeFile("b.txt", "hello");
+  const std::string C = MakeFile("c.txt", "world");
+
+  // The same path twice is hashed twice.
+  View.ChooseAnswer = TStringsArray{A, B, A};
+  Cycle->AddFilesFromDialog("");
+  ASSERT_TRUE(Cycle->JobUnderWay());
+  // While A runs: another type is chosen and C is dropped; both count from
+  // the next job's start on.
+  View.CodeType = "MD5";
+  Cycle->DropFiles({C});
+  EXPECT_EQ(GetQueueCount(), 3);
+  ASSERT_TRUE(WaitForFinishedJobs(4));
+
+  EXPECT_EQ(View.Writes(TText::LabeledEdit_Path), (std::vector<std::string>{A, B, A, C}));
+  EXPECT_EQ(View.Writes(TText::LabeledEdit_Hash),
+            (std::vector<std::string>{"please wait...", OracleDigest("SHA1", "abc"),
+                                      "please wait...", OracleDigest("MD5", "hello"),
+                                      "please wait...", OracleDigest("MD5", "abc"),
+                                      "please wait...", OracleDigest("MD5", "world")}));
+  // The queue text after each step: three added, A taken, C added, then
+  // B, A and C taken.
+  EXPECT_EQ(View.Writes(TText::StatusBar_Main),
+            (std::vector<std::string>{Status(1), Status(2), Status(3), Status(2), Status(3),
+                                      Status(2), Status(1), Status(0)}));
+}
+
+TEST_F(JobCycleTest, OpenFileDialogPresetsAndCancel) {
+  const std::string File = MakeFile("chosen.txt", "abc");
+  // Cancelled, with an existing file as preset: its name and folder preset
+  // the dialog, and nothing else happens.
+  View.ChooseAnswer.reset();
+  Cycle->AddFilesFromDialog(File);
+  EXPECT_EQ(View.Calls, std::vector<std::string>{"Choose"});
+  // A missing or empty preset leaves the dialog as it was.
+  Cycle->AddFilesFromDialog(Folder() + "/gone.txt");
+  Cycle->AddFilesFromDialog(Folder());
+  Cycle->AddFilesFromDialog("");
+  using TPreset = std::pair<std::string, std::string>;
+  EXPECT_EQ(View.ChoosePresets, (std::vector<TPreset>{TPreset{File, Folder()}, TPreset{},
+                                                      TPreset{}, TPreset{}}));
+  EXPECT_FALSE(Cycle->JobUnderWay());
+  EXPECT_EQ(View.Writes(TText::StatusBar_Main), std::vector<std::string>{});
+
+  // Confirmed: queued and started.
+  View.ChooseAnswer = TStringsArray{File};
+  Cycle->AddFilesFromDialog("");
+  EXPECT_TRUE(Cycle->JobUnderWay());
+  ASSERT_TRUE(WaitForFinishedJobs(1));
+}
+
+TEST_F(JobCycleTest, DroppedFolderQueuesItsFilesDepthFirst) {
+  const std::string Top = MakeFolder("drop");
+  MakeFolder("drop/sub/deeper");
+  MakeFolder("drop/empty");
+  const std::vector<std::string> Files = {
+      MakeFile("drop/one.txt", "1"), MakeFile("drop/sub/two.txt", "2"),
+      MakeFile("drop/sub/deeper/three.txt", "3"), MakeFile("drop/sub/four.txt", "4"),
+      MakeFile("drop/five.txt", "5")};
+  const TStringsArray Walk = ListFolderFiles(Top, true);
+  ASSERT_EQ(Walk.size(), Files.size());
+  // Depth first: the files under each sub-folder stand together.
+  for (const std::string Sub : {"/sub/", "/sub/deeper/"}) {
+    std::vector<size_t> Places;
+    for (size_t Index = 0; Index < Walk.size(); ++Index) {
+      if (Walk[Index].find(Top + Sub) == 0) {
+        Places.push_back(Index);
+      }
+    }
+    ASSERT_FALSE(Places.empty());
+    EXPECT_EQ(Places.back() - Places.front() + 1, Places.size()) << Sub;
+  }
+
+  // A missing path among the dropped ones is refused.
+  Cycle->DropFiles({Folder() + "/missing.txt", Top});
+  ASSERT_TRUE(WaitForFinishedJobs(static_cast<int>(Files.size())));
+  EXPECT_EQ(View.Writes(TText::LabeledEdit_Path), Walk);
+  std::vector<std::string> Hashed = Walk;
+  std::vector<std::string> Expected = Files;
+  std::sort(Hashed.begin(), Hashed.end());
+  std::sort(Expected.begin(), Expected.end());
+  EXPECT_EQ(Hashed, Expected);
+  EXPECT_EQ(View.FrontCalls, 1);
+}
+
+TEST_F(JobCycleTest, FileGoneBeforeItsTurnIsLoggedAndStallsTheQueue) {
+  const std::string First = MakeFile("first.txt", "abc");
+  const std::string Gone = MakeFile("gone.txt", "to be deleted");
+  const std::string Behind = MakeFile("behind.txt", "hello");
+  const std::string EmptyFolder = MakeFolder("empty");
+  ASSERT_FALSE(View.LogChecked);
+
+  View.ChooseAnswer = TStringsArray{First, Gone, Behind};
+  Cycle->AddFilesFromDialog("");
+  ASSERT_TRUE(Cycle->JobUnderWay());
+  std::filesystem::remove(Gone);
+  ASSERT_TRUE(WaitForFinishedJobs(1));
+  Drain();
+
+  // The gone file's line is written with logging off; its job never starts,
+  // the screen keeps the first file's result, and the file behind it waits.
+  EXPECT_EQ(ReadLog(), "gone.txt\tFile is Not Accessible!\r\n");
+  EXPECT_FALSE(Cycle->JobUnderWay());
+  EXPECT_EQ(GetQueueCount(), 1);
+  EXPECT_EQ(View.Shown(TText::StatusBar_Main), Status(1));
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Path), First);
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "abc"));
+  EXPECT_EQ(View.Position, 100);
+  EXPECT_FALSE(View.PauseEnabled);
+
+  // A hash type change does nothing while the queue is not empty.
+  Settings.RecalculateHashOnHashTypeChange = true;
+  Cycle->CodeTypeChange();
+  EXPECT_FALSE(Cycle->JobUnderWay());
+
+  // Dropping an empty folder adds nothing but runs StartNextJob, which
+  // resumes the cycle.
+  Cycle->DropFiles({EmptyFolder});
+  EXPECT_TRUE(Cycle->JobUnderWay());
+  ASSERT_TRUE(WaitForFinishedJobs(2));
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Path), Behind);
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "hello"));
+  EXPECT_EQ(ReadLog(), "gone.txt\tFile is Not Accessible!\r\n");
+}
+
+}  // namespace
