@@ -26,10 +26,11 @@ constexpr std::array<uint32_t, 256> MakeCrc32Table() {
   return Table;
 }
 
-// Slicing by 8: Slice[K][i] is the register after the byte i followed by K
-// zero bytes, so eight bytes can be folded in with eight independent
-// lookups instead of a chain of eight. Derived from the standard table.
-using TSliceTables = std::array<std::array<uint32_t, 256>, 8>;
+// Slicing by 16: Slice[K][i] is the register after the byte i followed by K
+// zero bytes, so sixteen bytes are folded in with sixteen independent
+// lookups instead of a chain of sixteen. Derived from the standard table;
+// 16 KiB, which stays in the first-level cache of current x86-64 cores.
+using TSliceTables = std::array<std::array<uint32_t, 256>, 16>;
 
 constexpr TSliceTables MakeSliceTables(const std::array<uint32_t, 256>& Table) {
   TSliceTables Slice{};
@@ -54,15 +55,16 @@ uint32_t Crc32UpdateBytewise(uint32_t Crc, const uint8_t* Buf, size_t Len) {
 }
 
 uint32_t Crc32UpdatePortable(uint32_t Crc, const uint8_t* Buf, size_t Len) {
-  // Eight bytes at a time; the first four are xored into the register, read
-  // least significant byte first to match the reflected bit order.
-  for (; Len >= 8; Len -= 8, Buf += 8) {
-    const uint32_t Lo = LoadLe32(Buf) ^ Crc;
-    const uint32_t Hi = LoadLe32(Buf + 4);
-    Crc = Crc32Slice[7][Lo & 0xFF] ^ Crc32Slice[6][(Lo >> 8) & 0xFF] ^
-          Crc32Slice[5][(Lo >> 16) & 0xFF] ^ Crc32Slice[4][Lo >> 24] ^
-          Crc32Slice[3][Hi & 0xFF] ^ Crc32Slice[2][(Hi >> 8) & 0xFF] ^
-          Crc32Slice[1][(Hi >> 16) & 0xFF] ^ Crc32Slice[0][Hi >> 24];
+  // Sixteen bytes at a time; the first four are xored into the register,
+  // read least significant byte first to match the reflected bit order.
+  const auto& S = Crc32Slice;
+  for (; Len >= 16; Len -= 16, Buf += 16) {
+    const uint32_t W0 = LoadLe32(Buf) ^ Crc, W1 = LoadLe32(Buf + 4), W2 = LoadLe32(Buf + 8),
+                   W3 = LoadLe32(Buf + 12);
+    Crc = S[15][W0 & 0xFF] ^ S[14][(W0 >> 8) & 0xFF] ^ S[13][(W0 >> 16) & 0xFF] ^ S[12][W0 >> 24] ^
+          S[11][W1 & 0xFF] ^ S[10][(W1 >> 8) & 0xFF] ^ S[9][(W1 >> 16) & 0xFF] ^ S[8][W1 >> 24] ^
+          S[7][W2 & 0xFF] ^ S[6][(W2 >> 8) & 0xFF] ^ S[5][(W2 >> 16) & 0xFF] ^ S[4][W2 >> 24] ^
+          S[3][W3 & 0xFF] ^ S[2][(W3 >> 8) & 0xFF] ^ S[1][(W3 >> 16) & 0xFF] ^ S[0][W3 >> 24];
   }
   return Crc32UpdateBytewise(Crc, Buf, Len);
 }

@@ -10,14 +10,18 @@
 #include "kernels.h"
 
 uint32_t ElfUpdatePortable(uint32_t Hash, const uint8_t* Buf, size_t Len) {
-  // The standard text computes g = h & 0xF0000000, h ^= g >> 24, h &= ~g.
-  // g >> 24 only touches bits 4..7 and the mask only bits 28..31, so both
-  // are one step from the shifted sum: a shorter dependency chain per byte.
+  // The published loop computes g = h & 0xF0000000, h ^= g >> 24, h &= ~g.
+  // g >> 24 only touches bits 4..7, so the fold is one step from the sum.
+  // Clearing bits 28..31 can wait until the end: the next shift by 4 pushes
+  // them out before anything reads them. Keeping S = h << 4 instead of h
+  // moves that shift off the chain too, leaving add, fold, xor per byte.
+  if (Len == 0) return Hash;
+  uint32_t S = Hash << 4;
   for (size_t I = 0; I < Len; ++I) {
-    const uint32_t H = (Hash << 4) + Buf[I];
-    Hash = (H & 0x0FFFFFFF) ^ ((H >> 24) & 0xF0);
+    const uint32_t T = S + Buf[I];  // h << 4 + byte
+    S = (T << 4) ^ ((T >> 20) & 0xF00);
   }
-  return Hash;
+  return S >> 4;
 }
 
 uint32_t ElfUpdate(uint32_t Hash, const uint8_t* Buf, int32_t BufSize) {

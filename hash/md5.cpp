@@ -45,7 +45,7 @@ constexpr size_t Md5Word(size_t I) {
 // moved: step I's "a" sits at V[(0 - I) mod 4], "b" at V[(1 - I) mod 4], ...;
 // the new "b" is written over the old "a".
 template <size_t I>
-inline void Md5Step(uint32_t (&V)[4], const uint32_t (&X)[16]) {
+[[gnu::always_inline]] inline void Md5Step(uint32_t (&V)[4], const uint32_t (&X)[16]) {
   constexpr size_t A = (4 - I % 4) % 4, B = (A + 1) % 4, C = (A + 2) % 4, D = (A + 3) % 4;
   const uint32_t b = V[B], c = V[C], d = V[D];
   // "b" is the previous step's result: every part that does not need it is
@@ -65,7 +65,7 @@ inline void Md5Step(uint32_t (&V)[4], const uint32_t (&X)[16]) {
 }
 
 template <size_t... I>
-inline void Md5Steps(uint32_t (&V)[4], const uint32_t (&X)[16], std::index_sequence<I...>) {
+[[gnu::always_inline]] inline void Md5Steps(uint32_t (&V)[4], const uint32_t (&X)[16], std::index_sequence<I...>) {
   (Md5Step<I>(V, X), ...);
 }
 

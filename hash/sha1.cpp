@@ -24,12 +24,15 @@ void StoreState(uint8_t* Digest, const uint32_t (&State)[5]) {
   for (size_t I = 0; I < 5; ++I) StoreNative32(Digest + 4 * I, State[I]);
 }
 
+// The steps are forced inline: only then do the slot indices below become
+// constants and the five variables registers.
+//
 // Step T of the 80. The five working variables rotate through V instead of
 // being moved: step T's "a" sits at V[(0 - T) mod 5], "b" at V[(1 - T) mod 5]
 // and so on; the step writes the new "a" over the old "e" and rotates "b" in
 // place. W is the rolling 16-word schedule, extended as the steps need it.
 template <size_t T>
-inline void Sha1Step(uint32_t (&V)[5], uint32_t (&W)[16], const uint8_t* Block) {
+[[gnu::always_inline]] inline void Sha1Step(uint32_t (&V)[5], uint32_t (&W)[16], const uint8_t* Block) {
   constexpr size_t A = (5 - T % 5) % 5, B = (A + 1) % 5, C = (A + 2) % 5, D = (A + 3) % 5,
                    E = (A + 4) % 5;
   uint32_t Word;
@@ -47,7 +50,10 @@ inline void Sha1Step(uint32_t (&V)[5], uint32_t (&W)[16], const uint8_t* Block) 
     F = V[B] ^ V[C] ^ V[D];
     K = 0x6ED9EBA1;
   } else if constexpr (T < 60) {
-    F = (V[B] & V[C]) | (V[D] & (V[B] | V[C]));  // Maj
+    // Maj: (b & c) | (b & d) | (c & d). The two parts share no bit, so they
+    // can be added separately, one op fewer than the or form.
+    V[E] += V[B] & V[C];
+    F = V[D] & (V[B] ^ V[C]);
     K = 0x8F1BBCDC;
   } else {
     F = V[B] ^ V[C] ^ V[D];
@@ -61,7 +67,7 @@ inline void Sha1Step(uint32_t (&V)[5], uint32_t (&W)[16], const uint8_t* Block) 
 }
 
 template <size_t... T>
-inline void Sha1Steps(uint32_t (&V)[5], uint32_t (&W)[16], const uint8_t* Block,
+[[gnu::always_inline]] inline void Sha1Steps(uint32_t (&V)[5], uint32_t (&W)[16], const uint8_t* Block,
                       std::index_sequence<T...>) {
   (Sha1Step<T>(V, W, Block), ...);
 }
