@@ -118,7 +118,7 @@ TEST(ShellLink, MalformedPartsAreRejected) {
   Spec.RelativePath = "a.txt";
   const std::vector<uint8_t> Good = TLinkWriter::Build(Spec);
   const size_t LinkInfo = 0x4C;
-  const size_t StringData = LinkInfo + (Good[LinkInfo] | (Good[LinkInfo + 1] << 8));
+  const size_t StringData = LinkInfo + static_cast<size_t>(Good[LinkInfo] | (Good[LinkInfo + 1] << 8));
 
   struct TCase {
     const char* What;
@@ -154,7 +154,7 @@ TEST(ShellLink, MalformedPartsAreRejected) {
 
   // A base path without its terminating NUL inside LinkInfo.
   std::vector<uint8_t> Unterminated = Good;
-  size_t SuffixOffset = LinkInfo + (Good[LinkInfo + 24] | (Good[LinkInfo + 25] << 8));
+  size_t SuffixOffset = LinkInfo + static_cast<size_t>(Good[LinkInfo + 24] | (Good[LinkInfo + 25] << 8));
   for (size_t At = SuffixOffset; At < StringData; ++At) Unterminated[At] = 'x';
   bool Ok = true;
   Parsed(Unterminated, Ok);
