@@ -1,0 +1,277 @@
+// The built vorbinsum program, run as a child process on files made in a
+// temporary folder: its lines against OpenSSL and zlib, the check mode, the
+// exit statuses, escaped names, and things that are not files.
+#include "child_process.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Program = VORBINSUM_PATH;
+
+std::string Hex(const uint8_t* Bytes, size_t Size)
+{
+  static const char Digits[] = "0123456789abcdef";
+  std::string Text;
+  for (size_t I = 0; I < Size; ++I)
+  {
+    Text += Digits[Bytes[I] >> 4];
+    Text += Digits[Bytes[I] & 15];
+  }
+  return Text;
+}
+
+std::string OpenSslHex(const std::string& Data, const EVP_MD* Type)
+{
+  uint8_t Digest[EVP_MAX_MD_SIZE];
+  unsigned int Size = 0;
+  EVP_Digest(Data.data(), Data.size(), Digest, &Size, Type, nullptr);
+  return Hex(Digest, Size);
+}
+
+std::string ZlibCrc32Hex(const std::string& Data)
+{
+  const auto Crc = static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(Data.data()), Data.size()));
+  const uint8_t Bytes[4] = {static_cast<uint8_t>(Crc >> 24), static_cast<uint8_t>(Crc >> 16),
+                            static_cast<uint8_t>(Crc >> 8), static_cast<uint8_t>(Crc)};
+  return Hex(Bytes, 4);
+}
+
+// The System V ELF hash, shown least significant byte first as Vorbin shows it.
+std::string ElfHex(const std::string& Data)
+{
+  uint32_t H = 0;
+  for (const char C : Data)
+  {
+    H = (H << 4) + static_cast<uint8_t>(C);
+    const uint32_t G = H & 0xF0000000u;
+    if (G != 0)
+      H ^= G >> 24;
+    H &= ~G;
+  }
+  const uint8_t Bytes[4] = {static_cast<uint8_t>(H), static_cast<uint8_t>(H >> 8),
+                            static_cast<uint8_t>(H >> 16), static_cast<uint8_t>(H >> 24)};
+  return Hex(Bytes, 4);
+}
+
+class VorbinsumTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    std::string Template = (fs::temp_directory_path() / "vorbinsum-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
+    Folder = Template;
+  }
+  void TearDown() override
+  {
+    std::error_code Ignored;
+    fs::remove_all(Folder, Ignored);
+  }
+
+  std::string Make(const std::string& Name, const std::string& Data)
+  {
+    const std::string Path = (Folder / Name).string();
+    std::ofstream(Path, std::ios::binary) << Data;
+    return Path;
+  }
+  static std::string RandomData(size_t Size, unsigned Seed)
+  {
+    std::mt19937 Generator(Seed);
+    std::string Data(Size, '\0');
+    for (char& C : Data)
+      C = static_cast<char>(Generator() & 0xFF);
+    return Data;
+  }
+  TChildResult Run(const std::vector<std::string>& Args, const std::string& Input = {})
+  {
+    TChildResult Result = RunChild(Program, Args, Input);
+    EXPECT_FALSE(Result.TimedOut) << "vorbinsum did not end";
+    return Result;
+  }
+
+  fs::path Folder;
+};
+
+TEST_F(VorbinsumTest, EveryTypeMatchesTheReferenceLibraries)
+{
+  // Sizes around the worker's 16384-byte chunk, the empty file included.
+  for (const size_t Size : {size_t{0}, size_t{1}, size_t{16383}, size_t{16384}, size_t{16385}, size_t{100000}})
+  {
+    const std::string Data = RandomData(Size, static_cast<unsigned>(Size));
+    const std::string Path = Make(std::string("f").append(std::to_string(Size)), Data);
+    struct { const char* Type; std::string Expected; } Cases[] = {
+        {"md5", OpenSslHex(Data, EVP_md5())},
+        {"sha1", OpenSslHex(Data, EVP_sha1())},
+        {"crc32", ZlibCrc32Hex(Data)},
+        {"elf", ElfHex(Data)},
+    };
+    for (const auto& Case : Cases)
+    {
+      const TChildResult Result = Run({"-a", Case.Type, Path});
+      EXPECT_EQ(Result.ExitStatus, 0) << Case.Type << " " << Size << ": " << Result.Err;
+      EXPECT_EQ(Result.Out, Case.Expected + "  " + Path + "\n") << Case.Type << " " << Size;
+      EXPECT_EQ(Result.Err, "");
+    }
+  }
+}
+
+TEST_F(VorbinsumTest, DefaultsToSha1AndKeepsTheOrderOfFiles)
+{
+  const std::string A = Make("a", "abc");
+  const std::string B = Make("b", "");
+  const TChildResult Result = Run({A, B, "--", A});
+  EXPECT_EQ(Result.ExitStatus, 0);
+  EXPECT_EQ(Result.Out, "a9993e364706816aba3e25717850c26c9cd0d89d  " + A + "\n" +
+                            "da39a3ee5e6b4b0d3255bfef95601890afd80709  " + B + "\n" +
+                            "a9993e364706816aba3e25717850c26c9cd0d89d  " + A + "\n");
+}
+
+TEST_F(VorbinsumTest, UnreadableFilesAreNamedWithTheReasonAndGiveStatus2)
+{
+  const std::string Good = Make("good", "abc");
+  const std::string Missing = (Folder / "missing").string();
+  const TChildResult Result = Run({"-a", "md5", Missing, Folder.string(), Good});
+  EXPECT_EQ(Result.ExitStatus, 2);
+  EXPECT_EQ(Result.Out, "900150983cd24fb0d6963f7d28e17f72  " + Good + "\n");
+  EXPECT_EQ(Result.Err, "vorbinsum: " + Missing + ": No such file or directory\n" +
+                            "vorbinsum: " + Folder.string() + ": Is a directory\n");
+}
+
+TEST_F(VorbinsumTest, FifoAndDeviceAreRefusedAtOnce)
+{
+  const std::string Fifo = (Folder / "fifo").string();
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  // No writer ever opens the FIFO: a program that waited for one would be
+  // killed by the time limit and the test would fail.
+  TChildResult Result = RunChild(Program, {Fifo, "/dev/zero"}, {}, std::chrono::seconds(20));
+  EXPECT_FALSE(Result.TimedOut);
+  EXPECT_EQ(Result.ExitStatus, 2);
+  EXPECT_EQ(Result.Out, "");
+  EXPECT_EQ(Result.Err, "vorbinsum: " + Fifo + ": Not a regular file\n" +
+                            "vorbinsum: /dev/zero: Not a regular file\n");
+
+  // A FIFO without a writer as a checksum list reads as empty.
+  Result = RunChild(Program, {"-c", Fifo}, {}, std::chrono::seconds(20));
+  EXPECT_FALSE(Result.TimedOut);
+  EXPECT_EQ(Result.ExitStatus, 1);
+  EXPECT_EQ(Result.Err, "vorbinsum: " + Fifo + ": no properly formatted checksum lines found\n");
+}
+
+TEST_F(VorbinsumTest, NamesWithLineBreaksAndBackslashesRoundTrip)
+{
+  const std::string Odd = Make("new\nline", "x");
+  const std::string Slash = Make("back\\slash", "y");
+  const TChildResult Made = Run({"-a", "crc32", Odd, Slash});
+  ASSERT_EQ(Made.ExitStatus, 0);
+  const std::string OddEscaped = (Folder / "new\\nline").string();
+  const std::string SlashEscaped = (Folder / "back\\\\slash").string();
+  std::string Expected(1, '\\');
+  Expected += ZlibCrc32Hex("x") + "  " + OddEscaped + "\n\\" + ZlibCrc32Hex("y") + "  " + SlashEscaped + "\n";
+  EXPECT_EQ(Made.Out, Expected);
+
+  const TChildResult Checked = Run({"-a", "crc32", "-c", "-"}, Made.Out);
+  EXPECT_EQ(Checked.ExitStatus, 0) << Checked.Err;
+  std::string ExpectedCheck(1, '\\');
+  ExpectedCheck += OddEscaped + ": OK\n" + Slash + ": OK\n";
+  EXPECT_EQ(Checked.Out, ExpectedCheck);
+}
+
+TEST_F(VorbinsumTest, CheckReportsOkFailedAndUnreadable)
+{
+  const std::string Same = Make("same", "same");
+  const std::string Changed = Make("changed", "before");
+  const std::string Gone = Make("gone", "here");
+  const TChildResult Made = Run({Same, Changed, Gone});
+  ASSERT_EQ(Made.ExitStatus, 0);
+  const std::string List = Make("list", Made.Out);
+
+  TChildResult Result = Run({"-c", List});
+  EXPECT_EQ(Result.ExitStatus, 0);
+  EXPECT_EQ(Result.Out, Same + ": OK\n" + Changed + ": OK\n" + Gone + ": OK\n");
+  EXPECT_EQ(Result.Err, "");
+
+  Make("changed", "after");
+  Result = Run({"-c", List});
+  EXPECT_EQ(Result.ExitStatus, 1);
+  EXPECT_EQ(Result.Out, Same + ": OK\n" + Changed + ": FAILED\n" + Gone + ": OK\n");
+  EXPECT_EQ(Result.Err, "vorbinsum: WARNING: 1 computed checksum did NOT match\n");
+
+  fs::remove(Gone);
+  Make("same", "different");
+  Result = Run({"--check", List});
+  EXPECT_EQ(Result.ExitStatus, 2);  // could not read: worse than a mismatch
+  EXPECT_EQ(Result.Out, Same + ": FAILED\n" + Changed + ": FAILED\n" + Gone + ": FAILED open or read\n");
+  EXPECT_EQ(Result.Err, "vorbinsum: " + Gone + ": No such file or directory\n" +
+                            "vorbinsum: WARNING: 1 listed file could not be read\n" +
+                            "vorbinsum: WARNING: 2 computed checksums did NOT match\n");
+}
+
+TEST_F(VorbinsumTest, CheckCountsImproperLinesAndNeedsOneProperLine)
+{
+  const std::string File = Make("file", "abc");
+  const std::string List = Make("list", "garbage\n900150983cd24fb0d6963f7d28e17f72  " + File + "\n\n");
+  TChildResult Result = Run({"-a", "MD5", "-c", List});
+  EXPECT_EQ(Result.ExitStatus, 0);
+  EXPECT_EQ(Result.Out, File + ": OK\n");
+  EXPECT_EQ(Result.Err, "vorbinsum: WARNING: 2 lines are improperly formatted\n");
+
+  // The same list read as SHA-1 (the default) has no line of the right length.
+  Result = Run({"-c", List});
+  EXPECT_EQ(Result.ExitStatus, 1);
+  EXPECT_EQ(Result.Out, "");
+  EXPECT_EQ(Result.Err, "vorbinsum: " + List + ": no properly formatted checksum lines found\n");
+
+  Result = Run({"-c", (Folder / "nolist").string()});
+  EXPECT_EQ(Result.ExitStatus, 2);
+  EXPECT_EQ(Result.Err, "vorbinsum: " + (Folder / "nolist").string() + ": No such file or directory\n");
+}
+
+TEST_F(VorbinsumTest, ChecksListsWrittenByCoreutils)
+{
+  const std::string File = Make("name with\\backslash", RandomData(50000, 9));
+  const std::string List = (Folder / "list").string();
+  const std::string Command = "cd '" + Folder.string() + "' && sha1sum * > list 2>/dev/null";
+  if (std::system(Command.c_str()) != 0)
+    GTEST_SKIP() << "sha1sum is not available";
+  const TChildResult Result = RunChild("/bin/sh", {"-c", "cd '" + Folder.string() + "' && '" + Program + "' -c list"});
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
+  EXPECT_EQ(Result.Out, "name with\\backslash: OK\n");
+}
+
+TEST_F(VorbinsumTest, HelpVersionAndCommandLineErrors)
+{
+  TChildResult Result = Run({"--help"});
+  EXPECT_EQ(Result.ExitStatus, 0);
+  EXPECT_EQ(Result.Out.rfind("Usage: vorbinsum [-a md5|sha1|crc32|elf] FILE...\n", 0), 0u);
+
+  Result = Run({"--version"});
+  EXPECT_EQ(Result.ExitStatus, 0);
+  EXPECT_EQ(Result.Out.rfind("vorbinsum (Vorbin) ", 0), 0u);
+
+  struct { std::vector<std::string> Args; const char* Message; } Cases[] = {
+      {{}, "vorbinsum: missing FILE operand\n"},
+      {{"-x", "f"}, "vorbinsum: unrecognized option '-x'\n"},
+      {{"-a", "sha256", "f"}, "vorbinsum: unknown algorithm 'sha256' (md5, sha1, crc32 or elf)\n"},
+      {{"f", "-a"}, "vorbinsum: option '-a' requires an argument\n"},
+  };
+  for (const auto& Case : Cases)
+  {
+    Result = Run(Case.Args);
+    EXPECT_EQ(Result.ExitStatus, 2);
+    EXPECT_EQ(Result.Out, "");
+    EXPECT_EQ(Result.Err, std::string(Case.Message) + "Try 'vorbinsum --help' for more information.\n");
+  }
+}
+
+}  // namespace
