@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev zlib1g-dev
   clang libclang-rt-dev
+  tzdata
 )
 # Peers for the speed comparison; not needed to build or test.
 if [[ "${VORBIN_BENCH_PEERS:-0}" == 1 ]]; then
