@@ -57,7 +57,7 @@ template <size_t I>
     a += ~d & c;  // G: (b & d) | (c & ~d); the two parts never share a bit
     a += d & b;
   } else if constexpr (I < 48) {
-    a += b ^ c ^ d;  // H
+    a += b ^ (c ^ d);  // H; c ^ d does not wait for b
   } else {
     a += c ^ (b | ~d);  // I
   }
