@@ -1,0 +1,164 @@
+// Block kernels on 16384-byte buffers (the worker's chunk) beside the best
+// libraries, in one run so that the ratios hold whatever the machine's clock:
+//   SHA-1:  portable, SHA-NI               vs OpenSSL EVP SHA-1
+//   MD5:    portable                       vs OpenSSL EVP MD5
+//   CRC-32: byte loop, portable, PCLMULQDQ, VPCLMULQDQ
+//                                          vs zlib crc32, ISA-L crc32_gzip_refl
+//   ELF:    portable                       vs the System V byte loop
+// Kernels this CPU cannot run are left out. OpenSSL picks its own kernel:
+// OPENSSL_ia32cap=":~0x20000000" switches its SHA extensions off.
+#include "kernels.h"
+#include "kernels_accelerated.h"
+
+#include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <zlib.h>
+#ifdef VORBIN_BENCH_ISAL
+#include <isa-l/crc.h>
+#endif
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t ChunkSize = 16384;
+
+const std::vector<uint8_t>& Chunk()
+{
+  static const std::vector<uint8_t> Bytes = [] {
+    std::vector<uint8_t> B(ChunkSize);
+    std::mt19937 Generator(42);
+    for (uint8_t& Byte : B)
+      Byte = static_cast<uint8_t>(Generator() >> 24);
+    return B;
+  }();
+  return Bytes;
+}
+
+void Finish(benchmark::State& State)
+{
+  State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(ChunkSize));
+}
+
+void Sha1Kernel(benchmark::State& State, TSha1BlocksFn Kernel)
+{
+  uint32_t Words[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
+  const uint8_t* Data = Chunk().data();
+  for (auto _ : State)
+  {
+    Kernel(Words, Data, ChunkSize / 64);
+    benchmark::DoNotOptimize(Words);
+  }
+  Finish(State);
+}
+
+void Md5Kernel(benchmark::State& State, TMd5BlocksFn Kernel)
+{
+  uint32_t Words[4] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u};
+  const uint8_t* Data = Chunk().data();
+  for (auto _ : State)
+  {
+    Kernel(Words, Data, ChunkSize / 64);
+    benchmark::DoNotOptimize(Words);
+  }
+  Finish(State);
+}
+
+// A running OpenSSL digest fed one chunk per iteration: its block function
+// and nothing else in the loop, as for the kernels.
+void OpenSslDigest(benchmark::State& State, const EVP_MD* Type)
+{
+  const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  EVP_DigestInit_ex(Context.get(), Type, nullptr);
+  const uint8_t* Data = Chunk().data();
+  for (auto _ : State)
+    EVP_DigestUpdate(Context.get(), Data, ChunkSize);
+  Finish(State);
+}
+
+template <typename TFn>
+void Checksum(benchmark::State& State, TFn Kernel, uint32_t Start)
+{
+  uint32_t Value = Start;
+  const uint8_t* Data = Chunk().data();
+  for (auto _ : State)
+  {
+    Value = Kernel(Value, Data, ChunkSize);
+    benchmark::DoNotOptimize(Value);
+  }
+  Finish(State);
+}
+
+uint32_t ZlibCrc32(uint32_t Crc, const uint8_t* Buf, size_t Len)
+{
+  return static_cast<uint32_t>(crc32_z(Crc, Buf, Len));
+}
+
+#ifdef VORBIN_BENCH_ISAL
+uint32_t IsalCrc32(uint32_t Crc, const uint8_t* Buf, size_t Len)
+{
+  return crc32_gzip_refl(Crc, Buf, Len);
+}
+#endif
+
+// The ELF hash as the System V ABI text writes it.
+uint32_t SystemVElf(uint32_t H, const uint8_t* Buf, size_t Len)
+{
+  for (size_t I = 0; I < Len; ++I)
+  {
+    H = (H << 4) + Buf[I];
+    const uint32_t G = H & 0xF0000000u;
+    if (G != 0)
+      H ^= G >> 24;
+    H &= ~G;
+  }
+  return H;
+}
+
+void Register()
+{
+  using benchmark::RegisterBenchmark;
+  RegisterBenchmark("SHA1/portable", Sha1Kernel, Sha1BlocksPortable);
+  if (const TSha1BlocksFn ShaNi = Sha1ShaNiKernel())
+    RegisterBenchmark("SHA1/SHA-NI", Sha1Kernel, ShaNi);
+  RegisterBenchmark("SHA1/OpenSSL", OpenSslDigest, EVP_sha1());
+
+  RegisterBenchmark("MD5/portable", Md5Kernel, Md5BlocksPortable);
+  RegisterBenchmark("MD5/OpenSSL", OpenSslDigest, EVP_md5());
+
+  RegisterBenchmark("CRC32/bytewise", Checksum<TCrc32Fn>, Crc32UpdateBytewise, 0xFFFFFFFFu);
+  RegisterBenchmark("CRC32/portable", Checksum<TCrc32Fn>, Crc32UpdatePortable, 0xFFFFFFFFu);
+  if (const TCrc32Fn Pclmul = Crc32PclmulKernel())
+    RegisterBenchmark("CRC32/PCLMULQDQ", Checksum<TCrc32Fn>, Pclmul, 0xFFFFFFFFu);
+  if (const TCrc32Fn Vpclmul = Crc32VpclmulKernel())
+    RegisterBenchmark("CRC32/VPCLMULQDQ", Checksum<TCrc32Fn>, Vpclmul, 0xFFFFFFFFu);
+  RegisterBenchmark("CRC32/zlib", Checksum<TCrc32Fn>, ZlibCrc32, 0u);
+#ifdef VORBIN_BENCH_ISAL
+  RegisterBenchmark("CRC32/ISA-L", Checksum<TCrc32Fn>, IsalCrc32, 0u);
+#endif
+
+  RegisterBenchmark("ELF/portable", Checksum<TElfFn>, ElfUpdatePortable, 0u);
+  RegisterBenchmark("ELF/SystemV", Checksum<TElfFn>, SystemVElf, 0u);
+
+  const THashKernels& Active = ActiveKernels();
+  benchmark::AddCustomContext("kernels", std::string("SHA-1 ") + Active.Sha1Name + ", MD5 " +
+                                             Active.Md5Name + ", CRC-32 " + Active.Crc32Name +
+                                             ", ELF " + Active.ElfName);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  Register();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,45 @@
+// The bare read loop: reads FILE in 16384-byte read() calls, as the worker
+// does, and does nothing with the bytes. The fastest any reader of the file
+// in such chunks can be; bench/speed/run.sh times it beside vorbinsum.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+  if (argc != 2)
+  {
+    std::fprintf(stderr, "usage: vorbin_read_loop FILE\n");
+    return 2;
+  }
+  const int Fd = ::open(argv[1], O_RDONLY | O_CLOEXEC);
+  if (Fd < 0)
+  {
+    std::fprintf(stderr, "vorbin_read_loop: %s: %s\n", argv[1], std::strerror(errno));
+    return 2;
+  }
+  constexpr size_t ChunkSize = 16384;
+  const auto Buffer = std::make_unique_for_overwrite<unsigned char[]>(ChunkSize);
+  unsigned long long Total = 0;
+  for (;;)
+  {
+    const ssize_t Got = ::read(Fd, Buffer.get(), ChunkSize);
+    if (Got > 0)
+      Total += static_cast<unsigned long long>(Got);
+    else if (Got == 0)
+      break;
+    else if (errno != EINTR)
+    {
+      std::fprintf(stderr, "vorbin_read_loop: %s: %s\n", argv[1], std::strerror(errno));
+      ::close(Fd);
+      return 2;
+    }
+  }
+  ::close(Fd);
+  std::printf("%llu\n", Total);
+  return 0;
+}
