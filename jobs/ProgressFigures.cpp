@@ -36,15 +36,17 @@ int64_t DivideHalfEven(int64_t Numerator, int64_t Denominator) {
 }  // namespace
 
 std::string FormatThousandths(int64_t Thousandths, const std::string& DecimalSeparator) {
-  std::string Text;
   // Work with the magnitude as unsigned so that the minimum value has one.
+  const bool Negative = Thousandths < 0;
   uint64_t Magnitude = static_cast<uint64_t>(Thousandths);
-  if (Thousandths < 0) {
-    Text = "-";
+  if (Negative) {
     Magnitude = 0 - Magnitude;
   }
   const uint64_t Fraction = Magnitude % 1000;
-  Text += std::to_string(Magnitude / 1000);
+  std::string Text = std::to_string(Magnitude / 1000);
+  if (Negative) {
+    Text.insert(Text.begin(), '-');
+  }
   Text += DecimalSeparator;
   Text += static_cast<char>('0' + Fraction / 100);
   Text += static_cast<char>('0' + Fraction / 10 % 10);
