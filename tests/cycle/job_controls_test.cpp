@@ -114,8 +114,10 @@ TEST_F(JobCycleTest, ShutDownStopsARunningJob) {
 
 TEST_F(JobCycleTest, StaleNoticesChangeNothing) {
   const std::string Small = MakeFile("small.txt", "abc");
-  const std::string BigContent(8u << 20, 's');
-  const std::string Big = MakeFile("big.bin", BigContent);
+  // Large enough that the second worker is still at work when it is paused
+  // right after its start (a sparse file: no disk writes).
+  const std::string Big = MakeFile("big.bin", "");
+  std::filesystem::resize_file(Big, 64u << 20);
 
   // Events while no job exists.
   QCoreApplication::postEvent(Cycle.get(), new TPostedMessageEvent(WM_CODER_DONE, 1, 0));
@@ -144,7 +146,8 @@ TEST_F(JobCycleTest, StaleNoticesChangeNothing) {
   // The held job finishes as its own.
   Cycle->ResumeJob();
   ASSERT_TRUE(WaitForFinishedJobs(1));
-  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", BigContent));
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash),
+            OracleDigest("SHA1", std::string(64u << 20, '\0')));
   Drain();
   EXPECT_EQ(View.Beeps, 1);
 }
