@@ -33,8 +33,9 @@ TIniFile TIniFile::Parse(std::string_view Text) {
   TSection* Current = nullptr;
   std::size_t Pos = 0;
   while (Pos < Text.size()) {
-    std::size_t End = Text.find_first_of("\r\n", Pos);
-    if (End == std::string_view::npos) End = Text.size();
+    std::size_t End = Pos;
+    const char* Bytes = Text.data();
+    while (End < Text.size() && Bytes[End] != '\r' && Bytes[End] != '\n') ++End;
     const std::string_view Line = Trim(Text.substr(Pos, End - Pos));
     Pos = End;
     if (Pos < Text.size()) {

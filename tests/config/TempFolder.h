@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "myConfig.h"
@@ -36,7 +35,10 @@ class TTempFolder {
 
 inline std::string ReadBytes(const std::string& FileName) {
   std::ifstream In(FileName, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+  std::string Bytes;
+  char Chunk[65536];
+  while (In.read(Chunk, sizeof Chunk) || In.gcount() > 0) Bytes.append(Chunk, static_cast<std::size_t>(In.gcount()));
+  return Bytes;
 }
 
 inline void WriteBytes(const std::string& FileName, const std::string& Bytes) {

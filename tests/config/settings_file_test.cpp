@@ -393,41 +393,69 @@ TEST_F(SettingsFixture, TheFirstSaveMakesAMissingProgramFolder) {
 
 // ---------------------------------------------------------------- bad input
 
-TEST_F(SettingsFixture, AnyContentLoadsAndSurvivesASaveAndALoad) {
+struct TBadInput {
+  const char* Name;
+  std::string (*Make)();
+};
+
+void PrintTo(const TBadInput& Input, std::ostream* Out) { *Out << Input.Name; }
+
+std::string Garbage() {
   std::mt19937 Random(20240305);
-  std::string Garbage(1 << 20, '\0');
-  for (char& C : Garbage) C = static_cast<char>(Random() & 0xFF);
-  std::string Sections;
-  for (int I = 0; I < 100000; ++I) Sections += "[Section " + std::to_string(I) + "]\r\nKey=" + std::to_string(I) + "\r\n";
-  Sections += "[general]\r\nBeepOnFinish=0\r\n";
-  std::string SameSections;
-  for (int I = 0; I < 100000; ++I) SameSections += "[General]\nUpperCaseHash=1\n";
-  std::string SameKeys = "[General]\n";
-  for (int I = 0; I < 100000; ++I) SameKeys += "CloseOnEscape=" + std::to_string(I % 2) + "\n";
-
-  static constexpr char WithNuls[] = "[General]\0\r\nBeepOnFinish=\0\r\n\0[Formats]\r\nCodeType=MD5\0\r\n";
-
-  const std::vector<std::pair<const char*, std::string>> Cases = {
-      {"empty", ""},
-      {"binary garbage", Garbage},
-      {"garbage around a section", Garbage + "\n[General]\nBeepOnFinish=0\n" + Garbage},
-      {"NUL bytes", std::string(WithNuls, sizeof WithNuls - 1)},
-      {"a 50 MB line", "[General]\r\nBeepOnFinish=0\r\nForeign=" + std::string(50'000'000, 'x') + "\r\n"},
-      {"100 000 sections", Sections},
-      {"100 000 sections of one name", SameSections},
-      {"100 000 repeats of one key", SameKeys},
-      {"only line ends", std::string(100000, '\r') + std::string(100000, '\n')},
-      {"brackets", "[\n]\n[]\n[[]]\n[=]\n=\n==\n[General\n]General["},
-  };
-  for (const auto& [Name, File] : Cases) {
-    LoadFrom(File);
-    const TSettingsRecord First = Settings;
-    SaveSettings();
-    const std::string Saved = IniBytes();
-    Settings = TSettingsRecord{};
-    LoadSettings();
-    EXPECT_EQ(Settings, First) << Name;
-    SaveSettings();
-    EXPECT_TRUE(IniBytes() == Saved) << Name << ": a second save changed the file";
-  }
+  std::string Bytes(1 << 20, '\0');
+  for (char& C : Bytes) C = static_cast<char>(Random() & 0xFF);
+  return Bytes;
 }
+
+const TBadInput BadInputs[] = {
+    {"Empty", [] { return std::string(); }},
+    {"BinaryGarbage", [] { return Garbage(); }},
+    {"GarbageAroundASection", [] { return Garbage() + "\n[General]\nBeepOnFinish=0\n" + Garbage(); }},
+    {"NulBytes",
+     [] {
+       static constexpr char File[] = "[General]\0\r\nBeepOnFinish=\0\r\n\0[Formats]\r\nCodeType=MD5\0\r\n";
+       return std::string(File, sizeof File - 1);
+     }},
+    {"A50MegabyteLine",
+     [] { return "[General]\r\nBeepOnFinish=0\r\nForeign=" + std::string(50'000'000, 'x') + "\r\n"; }},
+    {"HundredThousandSections",
+     [] {
+       std::string File;
+       for (int I = 0; I < 100000; ++I) File += "[Section " + std::to_string(I) + "]\r\nKey=" + std::to_string(I) + "\r\n";
+       return File + "[general]\r\nBeepOnFinish=0\r\n";
+     }},
+    {"HundredThousandSectionsOfOneName",
+     [] {
+       std::string File;
+       for (int I = 0; I < 100000; ++I) File += "[General]\nUpperCaseHash=1\n";
+       return File;
+     }},
+    {"HundredThousandRepeatsOfOneKey",
+     [] {
+       std::string File = "[General]\n";
+       for (int I = 0; I < 100000; ++I) File += "CloseOnEscape=" + std::to_string(I % 2) + "\n";
+       return File;
+     }},
+    {"OnlyLineEnds", [] { return std::string(100000, '\r') + std::string(100000, '\n'); }},
+    {"Brackets", [] { return std::string("[\n]\n[]\n[[]]\n[=]\n=\n==\n[General\n]General["); }},
+};
+
+class BadInputTest : public SettingsFixture, public ::testing::WithParamInterface<TBadInput> {};
+
+// Each input must load, and what it loads must survive a save and a load;
+// a second save must write the same bytes. No time is asserted: a hang or a
+// quadratic slowdown runs into the test's time limit.
+TEST_P(BadInputTest, LoadsAndSurvivesASaveAndALoad) {
+  LoadFrom(GetParam().Make());
+  const TSettingsRecord First = Settings;
+  SaveSettings();
+  const std::string Saved = IniBytes();
+  Settings = TSettingsRecord{};
+  LoadSettings();
+  EXPECT_EQ(Settings, First);
+  SaveSettings();
+  EXPECT_TRUE(IniBytes() == Saved) << "a second save changed the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyContent, BadInputTest, ::testing::ValuesIn(BadInputs),
+                         [](const ::testing::TestParamInfo<TBadInput>& Info) { return std::string(Info.param.Name); });
