@@ -133,10 +133,12 @@ void TBaseThread::run() {
   } catch (...) {
     // Execute keeps its errors; nothing may leave the thread.
   }
-  {
-    std::lock_guard Guard(StateLock);
-    Ended = true;
-  }
+  // Signalled under the lock: WaitForEnd takes the same lock after Qt's
+  // wait, so this last touch of the object comes before its destruction
+  // also in ThreadSanitizer's view (Qt's own end-of-thread signalling is
+  // invisible to it).
+  std::lock_guard Guard(StateLock);
+  Ended = true;
   StateChanged.notify_all();
 }
 
@@ -178,7 +180,11 @@ void TCoderThread::PostProgressReport() {
 }
 
 bool TCoderThread::TakeProgressReport(const TPostedMessageEvent& Event) {
-  if (Event.WParam() != JobNumber()) return false;
+  return TakeProgressReport(Event.WParam());
+}
+
+bool TCoderThread::TakeProgressReport(uint64_t EventJobNumber) {
+  if (EventJobNumber != JobNumber()) return false;
   ProgressPending.store(false);
   return true;
 }
@@ -252,7 +258,11 @@ std::string TCoderThread::HashStream(TChunkFile& File) {
     }
     if (Got == 0 && !IsLast) throw std::runtime_error("file ended before its size");
     Hash->FeedBuffer(ChunkBuffer.get(), static_cast<int32_t>(Got), IsLast);
-    Progress.Processed.fetch_add(static_cast<int64_t>(Got));
+    // A file that grew since the job's size was taken raises Total first, so
+    // that Processed never passes it and never has to step back at the end.
+    const int64_t Processed = Progress.Processed.load() + static_cast<int64_t>(Got);
+    if (Processed > Progress.Total.load()) Progress.Total.store(Processed);
+    Progress.Processed.store(Processed);
     ++ProgressTicks;
     if (OnProgress && ProgressTicks >= kTicksPerReport) {
       Report();

@@ -182,6 +182,8 @@ class TCoderThread : public TBaseThread {
   // handler reads Progress afterwards (so no report is lost). False for
   // another worker's event, which the handler drops.
   bool TakeProgressReport(const TPostedMessageEvent& Event);
+  // The same, given the event's WParam.
+  bool TakeProgressReport(uint64_t EventJobNumber);
 
   // Paths of the job and the hash type; set before the start.
   TStringsArray Files;
@@ -192,7 +194,10 @@ class TCoderThread : public TBaseThread {
   // the start.
   std::function<void()> OnProgress;
   // Processed and Total are read whole by any thread at any time; FileName
-  // only while the worker is held or has ended.
+  // only while the worker is held or has ended. Read Processed first, then
+  // Total: when a file grows past the job's size, Total is raised before
+  // Processed, so such a pair never shows more than 100 %. Neither ever
+  // decreases during a run.
   TProgressStorage Progress;
 
  protected:

@@ -1,0 +1,15 @@
+// Test entry of the job tests: a QCoreApplication (posted events need one)
+// around GoogleTest.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include "myConfig.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication App(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  // The option lists (thread priority names); the log path is set per test.
+  InitConfig("/nonexistent-vorbin-test-folder/");
+  return RUN_ALL_TESTS();
+}
