@@ -1,0 +1,64 @@
+// Differential fuzzing of the block kernels: whatever the bytes, the offset
+// and the way they are split, an accelerated kernel gives exactly what the
+// portable kernel gives.
+#include "kernels.h"
+#include "kernels_accelerated.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+void Check(bool Same)
+{
+  if (!Same)
+    std::abort();
+}
+
+uint32_t Crc32InPieces(TCrc32Fn Kernel, uint32_t Crc, const uint8_t* Data, size_t Size, size_t Piece)
+{
+  for (size_t Done = 0; Done < Size;)
+  {
+    const size_t Length = Size - Done < Piece ? Size - Done : Piece;
+    Crc = Kernel(Crc, Data + Done, Length);
+    Done += Length;
+  }
+  return Crc;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+  if (Size < 6)
+    return 0;
+  // Header: starting register (4 bytes), piece length for the split feed (2 bytes).
+  uint32_t Start;
+  std::memcpy(&Start, Data, 4);
+  const size_t Piece = 1 + ((static_cast<size_t>(Data[4]) << 8) | Data[5]);
+  Data += 6;
+  Size -= 6;
+
+  const uint32_t Expected = Crc32UpdateBytewise(Start, Data, Size);
+  Check(Crc32UpdatePortable(Start, Data, Size) == Expected);
+  for (const TCrc32Fn Kernel : {Crc32PclmulKernel(), Crc32VpclmulKernel()})
+    if (Kernel != nullptr)
+    {
+      Check(Kernel(Start, Data, Size) == Expected);
+      Check(Crc32InPieces(Kernel, Start, Data, Size, Piece) == Expected);
+    }
+
+  if (const TSha1BlocksFn ShaNi = Sha1ShaNiKernel())
+  {
+    uint32_t A[5] = {Start, ~Start, Start ^ 0x5A5A5A5Au, Start + 1, Start * 3};
+    uint32_t B[5];
+    std::memcpy(B, A, sizeof A);
+    Sha1BlocksPortable(A, Data, Size / 64);
+    ShaNi(B, Data, Size / 64);
+    Check(std::memcmp(A, B, sizeof A) == 0);
+  }
+  return 0;
+}
