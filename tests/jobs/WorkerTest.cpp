@@ -535,6 +535,12 @@ TEST_F(WorkerTest, JobNumbersAreUniqueAndNeverZero) {
   TCoderThread B;
   EXPECT_NE(A.JobNumber(), 0u);
   EXPECT_NE(A.JobNumber(), B.JobNumber());
+  // A progress event of one worker is never taken by another.
+  const TPostedMessageEvent OfA(WM_CODER_PROGRESS, A.JobNumber(), 0);
+  EXPECT_FALSE(B.TakeProgressReport(OfA));
+  EXPECT_TRUE(A.TakeProgressReport(OfA));
+  EXPECT_EQ(OfA.type(), CoderProgressEventType());
+  EXPECT_EQ(static_cast<int>(CoderDoneEventType()), 1026);
 }
 
 // ---- priority --------------------------------------------------------------------
