@@ -6,6 +6,15 @@
 // computes exactly what the portable kernel of kernels.h computes, for every
 // length and alignment. The dispatcher (ActiveKernels) and the tests are the
 // callers; any thread may call.
+//
+// ActiveKernels (kernels.h) takes for each kind the first of these that is
+// not nullptr (VPCLMULQDQ before PCLMULQDQ for CRC-32), else the portable
+// kernel; MD5 and ELF always run portable. Two switches force the portable
+// kernels everywhere, for tests and diagnosis (not user settings):
+//   - VORBIN_PORTABLE_KERNELS=1 in the environment, read once, at the first
+//     call of ActiveKernels;
+//   - the CMake option VORBIN_PORTABLE_ONLY, which compiles none of the
+//     accelerated kernel files (these functions then return nullptr).
 #pragma once
 
 #include "kernels.h"
