@@ -40,7 +40,7 @@ VORBIN_VPCLMUL_INLINE __m512i Crc32Load512(const uint8_t* At)
 VORBIN_VPCLMUL_TARGET uint32_t Crc32Vpclmul(uint32_t Crc, const uint8_t* Buf, size_t Len)
 {
   if (Len < 256)
-    return Len < 64 ? Crc32UpdateBytewise(Crc, Buf, Len) : Crc32Pclmul4x128(Crc, Buf, Len);
+    return Len < 64 ? Crc32UpdatePortable(Crc, Buf, Len) : Crc32Pclmul4x128(Crc, Buf, Len);
 
   __m512i Z0 = _mm512_xor_si512(Crc32Load512(Buf),
                                 _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(Crc))));
