@@ -13,9 +13,12 @@ bool IsBlank(char C) { return static_cast<unsigned char>(C) <= 32; }
 char AsciiLower(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
 
 // Appends Line to the log; a failure (AppendLine throws, or building the line
-// ran out of memory) becomes the warning, and the caller goes on.
+// ran out of memory) becomes the warning, and the caller goes on. The per-user
+// folder may not exist before the first settings save, so it is made first;
+// if that fails, AppendLine's own failure reports it.
 void AppendToLog(TCompareUi& Ui, const std::string& Line) {
   try {
+    MakeProgramFolder();
     AppendLine(LogFileName, Line);
   } catch (const std::exception&) {
     Ui.ShowWarning(kLogAppendFailed);

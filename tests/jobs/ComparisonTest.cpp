@@ -208,6 +208,17 @@ TEST_F(ComparisonTest, ResultLinesByteForByte) {
             "plain\ty\r\n");
 }
 
+TEST_F(ComparisonTest, FirstLineMakesTheMissingProgramFolder) {
+  // Before the first settings save the per-user folder does not exist yet.
+  const std::string SavedIni = IniFileName;
+  InitConfig(Dir.File("fresh/config"));
+  LogResult(Ui, "/x/a.bin", "abc");
+  const std::string Written = ReadFileBytes(Dir.File("fresh/config/Vorbin.log"));
+  InitConfig(SavedIni.substr(0, SavedIni.rfind('/') + 1));
+  EXPECT_TRUE(Ui.Boxes.empty());
+  EXPECT_EQ(Written, "a.bin\tabc\r\n");
+}
+
 TEST_F(ComparisonTest, FailedAppendsWarnAndGoOn) {
   for (const std::string& Target : {Dir.File("no such folder/Vorbin.log"), Dir.Path()}) {
     SCOPED_TRACE(Target);
