@@ -298,22 +298,22 @@ void TJobCycle::AskAndCompare() { ::AskAndCompare(View, View.Text(TText::Labeled
 
 // --- Worker events ---------------------------------------------------------
 
-bool TJobCycle::event(QEvent* Event) {
-  const QEvent::Type Type = Event->type();
-  if (Type != CoderProgressEventType() && Type != CoderDoneEventType()) {
-    return QObject::event(Event);
-  }
-  const auto* Message = dynamic_cast<const TPostedMessageEvent*>(Event);
+void TJobCycle::customEvent(QEvent* Event) {
+  // Only workers post custom events to the cycle, so the event is a
+  // TPostedMessageEvent. Its accessors synchronise with the posting thread;
+  // they are read before anything else of the event.
+  const auto& Message = static_cast<const TPostedMessageEvent&>(*Event);
+  const int Number = Message.Message();
   // A worker's events name it by its job number, never reused, so the events
   // of a worker stopped by Escape or shut-down cannot touch a later job.
-  if (Message != nullptr && Worker) {
-    if (Type == CoderProgressEventType()) {
-      if (Worker->TakeProgressReport(*Message)) {
-        ShowProgress();
-      }
-    } else if (Message->WParam() == Worker->JobNumber()) {
-      CoderDone();
-    }
+  if (!Worker) {
+    return;
   }
-  return true;
+  if (Number == WM_CODER_PROGRESS) {
+    if (Worker->TakeProgressReport(Message)) {
+      ShowProgress();
+    }
+  } else if (Number == WM_CODER_DONE && Message.WParam() == Worker->JobNumber()) {
+    CoderDone();
+  }
 }

@@ -136,9 +136,11 @@ class TJobCycle : public QObject {
   bool JobLogFlag() const { return JobLogFlag_; }
 
  protected:
-  // Receives the worker's progress reports and completion notice. Events of
-  // a worker that is no longer current are dropped.
-  bool event(QEvent* Event) override;
+  // Receives the worker's progress reports and completion notice (posted
+  // TPostedMessageEvent of the types WM_CODER_PROGRESS and WM_CODER_DONE; no
+  // other custom event may be posted to the cycle). Events of a worker that
+  // is no longer current are dropped.
+  void customEvent(QEvent* Event) override;
 
  private:
   TJobView& View;
