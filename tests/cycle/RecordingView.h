@@ -31,7 +31,7 @@ class TRecordingView : public TJobView {
   bool PauseEnabled = false;
   bool ResumeEnabled = false;
   bool StringHashVisible = true;
-  bool Expanded = true;  // the window as designed, before its first reset
+  bool Expanded = true;  // the window at its full height until its first reset
   std::string IconPath;
 
   // --- Every call, in order: "Text <control>=<value>", "? <what>" for a
