@@ -6,20 +6,20 @@
 // the worker's own thread. The worker never waits for the UI thread.
 //
 // How an owner (a QObject living on the UI thread) receives a worker's events:
-// override QObject::event (or customEvent) and look at event->type():
+// override QObject::customEvent. Only workers post custom events to their
+// owner, and the event's accessors synchronise with the posting thread, so
+// read Message() first (not type(), whose plain read a race detector that
+// cannot see Qt's own locks would report):
 //
-//   bool TOwner::event(QEvent* Event) {
-//     if (Event->type() == CoderProgressEventType()) {
-//       auto& Message = static_cast<TPostedMessageEvent&>(*Event);
-//       if (Worker && Worker->TakeProgressReport(Message)) ShowProgress();
-//       return true;
+//   void TOwner::customEvent(QEvent* Event) {
+//     const auto& Message = static_cast<const TPostedMessageEvent&>(*Event);
+//     if (!Worker) return;
+//     if (Message.Message() == WM_CODER_PROGRESS) {
+//       if (Worker->TakeProgressReport(Message)) ShowProgress();
+//     } else if (Message.Message() == WM_CODER_DONE &&
+//                Message.WParam() == Worker->JobNumber()) {
+//       CoderDone();  // a stale notice (its worker already destroyed) is dropped
 //     }
-//     if (Event->type() == CoderDoneEventType()) {
-//       auto& Message = static_cast<TPostedMessageEvent&>(*Event);
-//       if (Worker && Message.WParam() == Worker->JobNumber()) CoderDone();
-//       return true;  // a stale notice (its worker already destroyed) is dropped
-//     }
-//     return QObject::event(Event);
 //   }
 //
 // Both events carry the worker's job number as WParam: a number unique to

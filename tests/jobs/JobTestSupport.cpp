@@ -121,13 +121,12 @@ size_t TRecordingOwner::CountOf(int Type) const {
   return Count;
 }
 
-bool TRecordingOwner::event(QEvent* Event) {
-  const int Type = static_cast<int>(Event->type());
-  if (Type != WM_CODER_DONE && Type != WM_CODER_PROGRESS) return QObject::event(Event);
+void TRecordingOwner::customEvent(QEvent* Event) {
   const auto& Posted = static_cast<const TPostedMessageEvent&>(*Event);
-  Messages.push_back({Posted.Message(), Posted.WParam(), Posted.LParam()});
+  const int Type = Posted.Message();
+  if (Type != WM_CODER_DONE && Type != WM_CODER_PROGRESS) return;
+  Messages.push_back({Type, Posted.WParam(), Posted.LParam()});
   if (OnMessage) OnMessage(Messages.back());
-  return true;
 }
 
 bool TRecordingOwner::RunUntil(const std::function<bool()>& Done, std::chrono::milliseconds Timeout) {

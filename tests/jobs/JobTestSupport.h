@@ -57,7 +57,9 @@ class TRecordingOwner : public QObject {
                 std::chrono::milliseconds Timeout = std::chrono::seconds(30));
 
  protected:
-  bool event(QEvent* Event) override;
+  // Only workers post custom events to the owner; the event's own accessors
+  // synchronise with the posting thread, so they are read before type().
+  void customEvent(QEvent* Event) override;
 };
 
 // Delivers every event already posted (no waiting).
