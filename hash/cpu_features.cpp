@@ -48,6 +48,8 @@ TCpuFeatures Detect()
   {
     __cpuid_count(7, 0, A, B, C, D);
     F.ShaNi = Bit(B, 29);
+    F.Bmi1 = Bit(B, 3);
+    F.Bmi2 = Bit(B, 8);
     F.Avx2 = CpuAvx && OsYmm && Bit(B, 5);
     F.Avx512F = OsZmm && Bit(B, 16);
     F.Avx512BW = F.Avx512F && Bit(B, 30);

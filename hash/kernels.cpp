@@ -24,10 +24,15 @@ THashKernels ChooseKernels()
   THashKernels Chosen = PortableKernels();
   if (PortableForced())
     return Chosen;
-  if (const TSha1BlocksFn Sha1 = Sha1ShaNiKernel())
+  if (const TSha1BlocksFn ShaNi = Sha1ShaNiKernel())
   {
-    Chosen.Sha1Blocks = Sha1;
+    Chosen.Sha1Blocks = ShaNi;
     Chosen.Sha1Name = "SHA-NI";
+  }
+  else if (const TSha1BlocksFn Bmi2 = Sha1Bmi2Kernel())
+  {
+    Chosen.Sha1Blocks = Bmi2;
+    Chosen.Sha1Name = "BMI2";
   }
   if (const TCrc32Fn Wide = Crc32VpclmulKernel())
   {
@@ -62,6 +67,7 @@ const THashKernels& ActiveKernels()
 #ifndef VORBIN_HAVE_X86_KERNELS
 // A build without the x86-64 kernel files: none of them can run.
 TSha1BlocksFn Sha1ShaNiKernel() { return nullptr; }
+TSha1BlocksFn Sha1Bmi2Kernel() { return nullptr; }
 TCrc32Fn Crc32PclmulKernel() { return nullptr; }
 TCrc32Fn Crc32VpclmulKernel() { return nullptr; }
 #endif

@@ -8,7 +8,8 @@
 // callers; any thread may call.
 //
 // ActiveKernels (kernels.h) takes for each kind the first of these that is
-// not nullptr (VPCLMULQDQ before PCLMULQDQ for CRC-32), else the portable
+// not nullptr (SHA-NI before BMI2 for SHA-1, VPCLMULQDQ before PCLMULQDQ for
+// CRC-32), else the portable
 // kernel; MD5 and ELF always run portable. Two switches force the portable
 // kernels everywhere, for tests and diagnosis (not user settings):
 //   - VORBIN_PORTABLE_KERNELS=1 in the environment, read once, at the first
@@ -21,6 +22,9 @@
 
 // SHA-1 with the SHA extensions (SHA1RNDS4, SHA1NEXTE, SHA1MSG1, SHA1MSG2).
 TSha1BlocksFn Sha1ShaNiKernel();
+// SHA-1: the portable code built for BMI1/BMI2 (RORX, ANDN), for CPUs
+// without the SHA extensions.
+TSha1BlocksFn Sha1Bmi2Kernel();
 // CRC-32 folding four 128-bit lanes with PCLMULQDQ, Barrett reduction at the end.
 TCrc32Fn Crc32PclmulKernel();
 // CRC-32 folding four 512-bit registers with VPCLMULQDQ (AVX-512); shorter

@@ -1,6 +1,6 @@
 // Block kernels on 16384-byte buffers (the worker's chunk) beside the best
 // libraries, in one run so that the ratios hold whatever the machine's clock:
-//   SHA-1:  portable, SHA-NI               vs OpenSSL EVP SHA-1
+//   SHA-1:  portable, BMI2, SHA-NI         vs OpenSSL EVP SHA-1
 //   MD5:    portable                       vs OpenSSL EVP MD5
 //   CRC-32: byte loop, portable, PCLMULQDQ, VPCLMULQDQ
 //                                          vs zlib crc32, ISA-L crc32_gzip_refl
@@ -125,6 +125,8 @@ void Register()
   RegisterBenchmark("SHA1/portable", Sha1Kernel, Sha1BlocksPortable);
   if (const TSha1BlocksFn ShaNi = Sha1ShaNiKernel())
     RegisterBenchmark("SHA1/SHA-NI", Sha1Kernel, ShaNi);
+  if (const TSha1BlocksFn Bmi2 = Sha1Bmi2Kernel())
+    RegisterBenchmark("SHA1/BMI2", Sha1Kernel, Bmi2);
   RegisterBenchmark("SHA1/OpenSSL", OpenSslDigest, EVP_sha1());
 
   RegisterBenchmark("MD5/portable", Md5Kernel, Md5BlocksPortable);

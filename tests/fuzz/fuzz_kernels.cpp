@@ -51,14 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
       Check(Crc32InPieces(Kernel, Start, Data, Size, Piece) == Expected);
     }
 
-  if (const TSha1BlocksFn ShaNi = Sha1ShaNiKernel())
-  {
-    uint32_t A[5] = {Start, ~Start, Start ^ 0x5A5A5A5Au, Start + 1, Start * 3};
-    uint32_t B[5];
-    std::memcpy(B, A, sizeof A);
-    Sha1BlocksPortable(A, Data, Size / 64);
-    ShaNi(B, Data, Size / 64);
-    Check(std::memcmp(A, B, sizeof A) == 0);
-  }
+  for (const TSha1BlocksFn Sha1 : {Sha1ShaNiKernel(), Sha1Bmi2Kernel()})
+    if (Sha1 != nullptr)
+    {
+      uint32_t A[5] = {Start, ~Start, Start ^ 0x5A5A5A5Au, Start + 1, Start * 3};
+      uint32_t B[5];
+      std::memcpy(B, A, sizeof A);
+      Sha1BlocksPortable(A, Data, Size / 64);
+      Sha1(B, Data, Size / 64);
+      Check(std::memcmp(A, B, sizeof A) == 0);
+    }
   return 0;
 }

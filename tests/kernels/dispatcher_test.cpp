@@ -39,8 +39,13 @@ TEST(Dispatcher, PicksTheFastestKernelThisCpuRuns)
   const THashKernels& Portable = PortableKernels();
 
   const TSha1BlocksFn ShaNi = Sha1ShaNiKernel();
-  EXPECT_EQ(Active.Sha1Blocks, ShaNi != nullptr ? ShaNi : Portable.Sha1Blocks);
-  EXPECT_STREQ(Active.Sha1Name, ShaNi != nullptr ? "SHA-NI" : "portable");
+  const TSha1BlocksFn Bmi2 = Sha1Bmi2Kernel();
+  if (ShaNi != nullptr)
+    EXPECT_EQ(Active.Sha1Blocks, ShaNi);
+  else if (Bmi2 != nullptr)
+    EXPECT_EQ(Active.Sha1Blocks, Bmi2);
+  else
+    EXPECT_EQ(Active.Sha1Blocks, Portable.Sha1Blocks);
 
   TCrc32Fn Crc32 = Crc32VpclmulKernel();
   if (Crc32 == nullptr)

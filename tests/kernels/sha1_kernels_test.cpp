@@ -109,7 +109,8 @@ TEST_P(Sha1KernelTest, ZeroBlocksLeaveTheStateAlone)
 
 INSTANTIATE_TEST_SUITE_P(Kernels, Sha1KernelTest,
                          ::testing::Values(TSha1Kernel{"portable", Portable},
-                                           TSha1Kernel{"ShaNi", Sha1ShaNiKernel}),
+                                           TSha1Kernel{"ShaNi", Sha1ShaNiKernel},
+                                           TSha1Kernel{"Bmi2", Sha1Bmi2Kernel}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
