@@ -20,6 +20,18 @@
 
 namespace {
 
+// Saved = ABCD, then ABCD = SHA1RNDS4(ABCD, E) in place. Written as one asm
+// statement so that the chain of twenty SHA1RNDS4 per block never runs
+// through a register copy: left to itself the compiler copies ABCD and runs
+// SHA1RNDS4 on the copy, and CPUs that do not eliminate vector register
+// moves (Ice Lake and its relatives) then pay a cycle more per step.
+template <int Function>
+VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void
+Sha1Rounds4(__m128i& Abcd, __m128i E, __m128i& Saved)
+{
+  __asm__("movdqa %0, %1\n\tsha1rnds4 %3, %2, %0" : "+x"(Abcd), "=&x"(Saved) : "x"(E), "i"(Function));
+}
+
 // Four steps G (steps 4G .. 4G+3) of one block. M holds the schedule words
 // W[4i..4i+3] in M[i % 4]; E[G % 2] carries E (or, from group 1 on, the A
 // saved before the previous group) to add into this group's words.
@@ -29,15 +41,14 @@ Sha1Group(__m128i& Abcd, __m128i (&E)[2], __m128i (&M)[4])
 {
   __m128i& ECur = E[G % 2];
   if constexpr (G == 0)
-    ECur = _mm_add_epi32(ECur, M[0]);
+    __asm__("paddd %1, %0" : "+x"(ECur) : "x"(M[0]));
   else
     ECur = _mm_sha1nexte_epu32(ECur, M[G % 4]);
-  E[(G + 1) % 2] = Abcd;
   // W[4(G+1)..] = msg2(msg1(M_(G-3), M_(G-2)) ^ M_(G-1), M_G): the three parts
   // run in three consecutive groups, as soon as their inputs exist.
   if constexpr (G >= 3 && G <= 18)
     M[(G + 1) % 4] = _mm_sha1msg2_epu32(M[(G + 1) % 4], M[G % 4]);
-  Abcd = _mm_sha1rnds4_epu32(Abcd, ECur, G / 5);
+  Sha1Rounds4<G / 5>(Abcd, ECur, E[(G + 1) % 2]);
   if constexpr (G >= 1 && G <= 16)
     M[(G + 3) % 4] = _mm_sha1msg1_epu32(M[(G + 3) % 4], M[G % 4]);
   if constexpr (G >= 2 && G <= 17)
@@ -59,24 +70,28 @@ VORBIN_SHANI_TARGET void Sha1BlocksShaNi(uint32_t State[5], const uint8_t* Block
   const __m128i ByteSwap = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
 
   __m128i Abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(State)), 0x1B);
-  __m128i E0 = _mm_set_epi32(static_cast<int>(State[4]), 0, 0, 0);
+  // E[0] carries E from block to block; E[1] only lives within a block.
+  __m128i E[2] = {_mm_set_epi32(static_cast<int>(State[4]), 0, 0, 0), _mm_setzero_si128()};
 
   for (; BlockCount > 0; --BlockCount, Blocks += 64)
   {
-    const __m128i AbcdSaved = Abcd;
-    const __m128i ESaved = E0;
+    // The copies are taken by asm, and the block's last additions are made
+    // in place, for the reason given at Sha1Rounds4: ABCD and E stay in the
+    // registers the rounds update, with no move between two blocks.
+    __m128i AbcdSaved, ESaved;
+    __asm__("movdqa %1, %0" : "=x"(AbcdSaved) : "x"(Abcd));
+    __asm__("movdqa %1, %0" : "=x"(ESaved) : "x"(E[0]));
     __m128i M[4];
     for (int I = 0; I < 4; ++I)
       M[I] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Blocks + 16 * I)), ByteSwap);
-    __m128i E[2] = {E0, _mm_setzero_si128()};
     Sha1Groups(Abcd, E, M, std::make_integer_sequence<int, 20>{});
     // After group 19, E[0] holds the A saved before it: rotated, it is the new E.
-    E0 = _mm_sha1nexte_epu32(E[0], ESaved);
-    Abcd = _mm_add_epi32(Abcd, AbcdSaved);
+    __asm__("sha1nexte %1, %0" : "+x"(E[0]) : "x"(ESaved));
+    __asm__("paddd %1, %0" : "+x"(Abcd) : "x"(AbcdSaved));
   }
 
   _mm_storeu_si128(reinterpret_cast<__m128i*>(State), _mm_shuffle_epi32(Abcd, 0x1B));
-  State[4] = static_cast<uint32_t>(_mm_extract_epi32(E0, 3));
+  State[4] = static_cast<uint32_t>(_mm_extract_epi32(E[0], 3));
 }
 
 }  // namespace
