@@ -13,9 +13,9 @@ void LoadSettings() {
   std::string Text;
   if (ReadSettingsText(IniFileName, Text) != TReadResult::Read) return;
   const TIniFile Ini = TIniFile::Parse(Text);
-  for (const TSettingSpec& Spec : SettingsTable) {
-    if (const std::string* Value = Ini.FindValue(Spec.Section, Spec.Key)) {
-      ReadSettingValue(Spec, *Value, Settings);
+  for (const TSettingEntry& Entry : SettingsTable) {
+    if (const std::string* Value = Ini.FindValue(Entry.Section, Entry.Key)) {
+      ReadSettingValue(Entry, *Value, Settings);
     }
   }
 }
@@ -29,8 +29,8 @@ void SaveSettings() {
   TIniFile Ini = TIniFile::Parse(Text);
   Text.clear();
   Text.shrink_to_fit();
-  for (const TSettingSpec& Spec : SettingsTable) {
-    Ini.SetValue(Spec.Section, Spec.Key, WriteSettingValue(Spec, Settings));
+  for (const TSettingEntry& Entry : SettingsTable) {
+    Ini.SetValue(Entry.Section, Entry.Key, WriteSettingValue(Entry, Settings));
   }
   // The per-user folder is made at the first save; failures stay silent.
   if (!MakeProgramFolder()) return;

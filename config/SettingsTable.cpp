@@ -7,10 +7,10 @@ namespace {
 
 using R = TSettingsRecord;
 
-constexpr TSettingSpec Flag(std::string_view Key, bool R::*Field) {
+constexpr TSettingEntry Flag(std::string_view Key, bool R::*Field) {
   return {"General", Key, TSettingKind::Flag, Field, nullptr, nullptr};
 }
-constexpr TSettingSpec Text(std::string_view Section, std::string_view Key, TSettingKind Kind,
+constexpr TSettingEntry Text(std::string_view Section, std::string_view Key, TSettingKind Kind,
                             std::string R::*Field, const TStringsArray* Options) {
   return {Section, Key, Kind, nullptr, Field, Options};
 }
@@ -38,7 +38,7 @@ std::optional<int64_t> ParseDigits(std::string_view Digits, int Base, int64_t Li
 
 }  // namespace
 
-const std::array<TSettingSpec, 14> SettingsTable = {{
+const std::array<TSettingEntry, 14> SettingsTable = {{
     Flag("SeperateThousands", &R::SeperateThousands),
     Flag("BeepOnFinish", &R::BeepOnFinish),
     Flag("FollowShortcutTarget", &R::FollowShortcutTarget),
@@ -72,34 +72,34 @@ std::optional<int64_t> ParseWholeNumber(std::string_view Text) {
   return Negative ? -*Magnitude : *Magnitude;
 }
 
-void ReadSettingValue(const TSettingSpec& Spec, const std::string& Value, TSettingsRecord& Record) {
-  switch (Spec.Kind) {
+void ReadSettingValue(const TSettingEntry& Entry, const std::string& Value, TSettingsRecord& Record) {
+  switch (Entry.Kind) {
     case TSettingKind::Flag:
-      if (const std::optional<int64_t> Number = ParseWholeNumber(Value)) Record.*Spec.FlagField = *Number != 0;
+      if (const std::optional<int64_t> Number = ParseWholeNumber(Value)) Record.*Entry.FlagField = *Number != 0;
       break;
     case TSettingKind::Separator:
-      Record.*Spec.TextField = StripBackslashes(Value);
+      Record.*Entry.TextField = StripBackslashes(Value);
       break;
     case TSettingKind::ListText:
-      if (std::find(Spec.Options->begin(), Spec.Options->end(), Value) != Spec.Options->end()) {
-        Record.*Spec.TextField = Value;
+      if (std::find(Entry.Options->begin(), Entry.Options->end(), Value) != Entry.Options->end()) {
+        Record.*Entry.TextField = Value;
       }
       break;
     case TSettingKind::AnyText:
-      Record.*Spec.TextField = Value;
+      Record.*Entry.TextField = Value;
       break;
   }
 }
 
-std::string WriteSettingValue(const TSettingSpec& Spec, const TSettingsRecord& Record) {
-  switch (Spec.Kind) {
+std::string WriteSettingValue(const TSettingEntry& Entry, const TSettingsRecord& Record) {
+  switch (Entry.Kind) {
     case TSettingKind::Flag:
-      return Record.*Spec.FlagField ? "1" : "0";
+      return Record.*Entry.FlagField ? "1" : "0";
     case TSettingKind::Separator:
-      return EncloseInBackslashes(Record.*Spec.TextField);
+      return EncloseInBackslashes(Record.*Entry.TextField);
     case TSettingKind::ListText:
     case TSettingKind::AnyText:
       break;
   }
-  return Record.*Spec.TextField;
+  return Record.*Entry.TextField;
 }

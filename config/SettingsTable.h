@@ -21,7 +21,7 @@ enum class TSettingKind {
   AnyText,    // taken whatever it is, empty included
 };
 
-struct TSettingSpec {
+struct TSettingEntry {
   std::string_view Section;
   std::string_view Key;  // spelled as the program writes it
   TSettingKind Kind;
@@ -30,7 +30,7 @@ struct TSettingSpec {
   const TStringsArray* Options;            // ListText only
 };
 
-extern const std::array<TSettingSpec, 14> SettingsTable;
+extern const std::array<TSettingEntry, 14> SettingsTable;
 
 // A whole number as the flags accept it: decimal digits with an optional
 // sign, or hexadecimal digits after "0x", "0X" or "$" (no sign). The text
@@ -41,9 +41,9 @@ extern const std::array<TSettingSpec, 14> SettingsTable;
 // written as 40 digits stays as it was rather than guessing.
 std::optional<int64_t> ParseWholeNumber(std::string_view Text);
 
-// Applies a value read from the file to Spec's field of Record by the rules
+// Applies a value read from the file to Entry's field of Record by the rules
 // of its kind; a value the kind refuses leaves the field.
-void ReadSettingValue(const TSettingSpec& Spec, const std::string& Value, TSettingsRecord& Record);
+void ReadSettingValue(const TSettingEntry& Entry, const std::string& Value, TSettingsRecord& Record);
 
-// The text written for Spec's field of Record.
-std::string WriteSettingValue(const TSettingSpec& Spec, const TSettingsRecord& Record);
+// The text written for Entry's field of Record.
+std::string WriteSettingValue(const TSettingEntry& Entry, const TSettingsRecord& Record);

@@ -23,19 +23,19 @@ struct TLinkSpec {
 
 class TLinkWriter {
  public:
-  static std::vector<uint8_t> Build(const TLinkSpec& Spec) {
+  static std::vector<uint8_t> Build(const TLinkSpec& Layout) {
     TLinkWriter W;
     uint32_t Flags = 0;
-    if (Spec.IDList) Flags |= 0x1;
-    bool HasInfo = Spec.LocalBasePath || Spec.LocalBasePathUnicode;
+    if (Layout.IDList) Flags |= 0x1;
+    bool HasInfo = Layout.LocalBasePath || Layout.LocalBasePathUnicode;
     if (HasInfo) Flags |= 0x2;
-    if (Spec.Name) Flags |= 0x4;
-    if (Spec.RelativePath) Flags |= 0x8;
-    if (Spec.WorkingDir) Flags |= 0x10;
-    if (Spec.Arguments) Flags |= 0x20;
-    if (Spec.IconLocation) Flags |= 0x40;
-    if (Spec.Unicode) Flags |= 0x80;
-    if (Spec.ForceNoLinkInfo) Flags |= 0x100;
+    if (Layout.Name) Flags |= 0x4;
+    if (Layout.RelativePath) Flags |= 0x8;
+    if (Layout.WorkingDir) Flags |= 0x10;
+    if (Layout.Arguments) Flags |= 0x20;
+    if (Layout.IconLocation) Flags |= 0x40;
+    if (Layout.Unicode) Flags |= 0x80;
+    if (Layout.ForceNoLinkInfo) Flags |= 0x100;
 
     W.U32(0x4C);
     const uint8_t ClassId[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
@@ -52,15 +52,15 @@ class TLinkWriter {
     W.U32(0);
     W.U32(0);
 
-    if (Spec.IDList) {
-      W.U16(static_cast<uint16_t>(Spec.IDList->size()));
-      W.Bytes.insert(W.Bytes.end(), Spec.IDList->begin(), Spec.IDList->end());
+    if (Layout.IDList) {
+      W.U16(static_cast<uint16_t>(Layout.IDList->size()));
+      W.Bytes.insert(W.Bytes.end(), Layout.IDList->begin(), Layout.IDList->end());
     }
-    if (HasInfo) W.LinkInfo(Spec);
-    for (const auto* Text : {&Spec.Name, &Spec.RelativePath, &Spec.WorkingDir, &Spec.Arguments,
-                             &Spec.IconLocation})
-      if (*Text) W.StringData(**Text, Spec.Unicode);
-    for (const auto& Block : Spec.ExtraBlocks) {
+    if (HasInfo) W.LinkInfo(Layout);
+    for (const auto* Text : {&Layout.Name, &Layout.RelativePath, &Layout.WorkingDir, &Layout.Arguments,
+                             &Layout.IconLocation})
+      if (*Text) W.StringData(**Text, Layout.Unicode);
+    for (const auto& Block : Layout.ExtraBlocks) {
       W.U32(static_cast<uint32_t>(Block.size() + 8));
       W.U32(0xA0000003);
       W.Bytes.insert(W.Bytes.end(), Block.begin(), Block.end());
@@ -131,27 +131,27 @@ class TLinkWriter {
     }
   }
 
-  void LinkInfo(const TLinkSpec& Spec) {
-    bool WithUnicode = Spec.LocalBasePathUnicode.has_value();
+  void LinkInfo(const TLinkSpec& Layout) {
+    bool WithUnicode = Layout.LocalBasePathUnicode.has_value();
     uint32_t HeaderSize = WithUnicode ? 0x24 : 0x1C;
     // VolumeID: size, drive type (fixed), serial number, label offset, empty label.
     std::vector<uint8_t> Volume = {0x11, 0, 0, 0, 3, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0x10, 0, 0, 0, 0};
-    std::string AnsiBase = Spec.LocalBasePath.value_or("?");
+    std::string AnsiBase = Layout.LocalBasePath.value_or("?");
     std::vector<uint8_t> Body(Volume);
     auto Offset = [&] { return static_cast<uint32_t>(HeaderSize + Body.size()); };
     uint32_t BaseOffset = Offset();
     Body.insert(Body.end(), AnsiBase.begin(), AnsiBase.end());
     Body.push_back(0);
     uint32_t SuffixOffset = Offset();
-    Body.insert(Body.end(), Spec.CommonPathSuffix.begin(), Spec.CommonPathSuffix.end());
+    Body.insert(Body.end(), Layout.CommonPathSuffix.begin(), Layout.CommonPathSuffix.end());
     Body.push_back(0);
     uint32_t BaseOffsetUnicode = 0, SuffixOffsetUnicode = 0;
     if (WithUnicode) {
       BaseOffsetUnicode = Offset();
-      auto Units = Utf16(*Spec.LocalBasePathUnicode, true);
+      auto Units = Utf16(*Layout.LocalBasePathUnicode, true);
       Body.insert(Body.end(), Units.begin(), Units.end());
       SuffixOffsetUnicode = Offset();
-      Units = Utf16(Spec.CommonPathSuffix, true);
+      Units = Utf16(Layout.CommonPathSuffix, true);
       Body.insert(Body.end(), Units.begin(), Units.end());
     }
     U32(static_cast<uint32_t>(HeaderSize + Body.size()));  // LinkInfoSize

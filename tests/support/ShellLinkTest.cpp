@@ -17,19 +17,19 @@ TShellLinkPaths Parsed(const std::vector<uint8_t>& Bytes, bool& Ok) {
 
 // A link with every part present.
 TLinkSpec FullSpec() {
-  TLinkSpec Spec;
-  Spec.IDList = std::vector<uint8_t>{0x14, 0x00, 0x1F, 0x50, 0xE0, 0x4F, 0xD0, 0x20, 0xEA, 0x3A,
+  TLinkSpec Layout;
+  Layout.IDList = std::vector<uint8_t>{0x14, 0x00, 0x1F, 0x50, 0xE0, 0x4F, 0xD0, 0x20, 0xEA, 0x3A,
                                      0x69, 0x10, 0xA2, 0xD8, 0x08, 0x00, 0x2B, 0x30, 0x30, 0x9D,
                                      0x00, 0x00};
-  Spec.LocalBasePath = "C:\\Daten\\Gr??e.txt";
-  Spec.LocalBasePathUnicode = "C:\\Daten\\Grüße.txt";
-  Spec.Name = "A note";
-  Spec.RelativePath = ".\\Grüße.txt";
-  Spec.WorkingDir = "C:\\Daten";
-  Spec.Arguments = "/x";
-  Spec.IconLocation = "%SystemRoot%\\notepad.exe";
-  Spec.ExtraBlocks = {std::vector<uint8_t>(16, 0xAB), std::vector<uint8_t>(4, 0x01)};
-  return Spec;
+  Layout.LocalBasePath = "C:\\Daten\\Gr??e.txt";
+  Layout.LocalBasePathUnicode = "C:\\Daten\\Grüße.txt";
+  Layout.Name = "A note";
+  Layout.RelativePath = ".\\Grüße.txt";
+  Layout.WorkingDir = "C:\\Daten";
+  Layout.Arguments = "/x";
+  Layout.IconLocation = "%SystemRoot%\\notepad.exe";
+  Layout.ExtraBlocks = {std::vector<uint8_t>(16, 0xAB), std::vector<uint8_t>(4, 0x01)};
+  return Layout;
 }
 
 TEST(ShellLink, ReadsEveryPart) {
@@ -43,7 +43,7 @@ TEST(ShellLink, ReadsEveryPart) {
 TEST(ShellLink, LocalBasePathForms) {
   struct TCase {
     const char* What;
-    TLinkSpec Spec;
+    TLinkSpec Layout;
     std::string Expected;
   };
   TLinkSpec Ansi;
@@ -72,7 +72,7 @@ TEST(ShellLink, LocalBasePathForms) {
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.What);
     bool Ok = false;
-    TShellLinkPaths Paths = Parsed(TLinkWriter::Build(Case.Spec), Ok);
+    TShellLinkPaths Paths = Parsed(TLinkWriter::Build(Case.Layout), Ok);
     ASSERT_TRUE(Ok);
     EXPECT_EQ(Paths.LocalBasePath, Case.Expected);
   }
@@ -90,9 +90,9 @@ TEST(ShellLink, MinimalLinkHasNoPaths) {
 
 TEST(ShellLink, EveryTruncationIsRejected) {
   for (bool Unicode : {true, false}) {
-    TLinkSpec Spec = FullSpec();
-    Spec.Unicode = Unicode;
-    std::vector<uint8_t> Whole = TLinkWriter::Build(Spec);
+    TLinkSpec Layout = FullSpec();
+    Layout.Unicode = Unicode;
+    std::vector<uint8_t> Whole = TLinkWriter::Build(Layout);
     for (size_t Length = 0; Length < Whole.size(); ++Length) {
       TShellLinkPaths Paths;
       EXPECT_FALSE(ParseShellLink(std::span(Whole.data(), Length), Paths)) << Length;
@@ -113,10 +113,10 @@ void Put32(std::vector<uint8_t>& Bytes, size_t At, uint32_t Value) {
 }
 
 TEST(ShellLink, MalformedPartsAreRejected) {
-  TLinkSpec Spec;
-  Spec.LocalBasePath = "C:\\a.txt";
-  Spec.RelativePath = "a.txt";
-  const std::vector<uint8_t> Good = TLinkWriter::Build(Spec);
+  TLinkSpec Layout;
+  Layout.LocalBasePath = "C:\\a.txt";
+  Layout.RelativePath = "a.txt";
+  const std::vector<uint8_t> Good = TLinkWriter::Build(Layout);
   const size_t LinkInfo = 0x4C;
   const size_t StringData = LinkInfo + static_cast<size_t>(Good[LinkInfo] | (Good[LinkInfo + 1] << 8));
 

@@ -16,14 +16,14 @@ class ShortcutTargetTest : public ::testing::Test {
     Temp.MakeFolder("other");
     Temp.MakeFile("other/grüße 文件.txt", "n");
   }
-  std::string MakeLink(const std::string& Name, const TLinkSpec& Spec) {
-    return Temp.MakeFile(Name, TLinkWriter::Build(Spec));
+  std::string MakeLink(const std::string& Name, const TLinkSpec& Layout) {
+    return Temp.MakeFile(Name, TLinkWriter::Build(Layout));
   }
   static TLinkSpec Relative(const std::string& Path, const std::string& Base = "C:\\Users\\me\\target.txt") {
-    TLinkSpec Spec;
-    Spec.LocalBasePath = Base;
-    Spec.RelativePath = Path;
-    return Spec;
+    TLinkSpec Layout;
+    Layout.LocalBasePath = Base;
+    Layout.RelativePath = Path;
+    return Layout;
   }
 
   TTempFolder Temp;
