@@ -1,0 +1,43 @@
+// Any line is read without a crash, and what the reader accepts has a digest
+// of the asked length in lower case and a non-empty name; any name written
+// by FormatChecksumLine is read back unchanged.
+#include "ChecksumLine.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <string_view>
+
+namespace {
+
+void Check(bool Holds)
+{
+  if (!Holds)
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+  const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
+  for (const size_t Length : {size_t{8}, size_t{32}, size_t{40}})
+    if (const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text, Length))
+    {
+      Check(Entry->Digest.size() == Length);
+      Check(Entry->Digest.find_first_not_of("0123456789abcdef") == std::string::npos);
+      Check(!Entry->Name.empty());
+    }
+
+  // Any name, line breaks included: the written line holds no newline.
+  if (!Text.empty())
+  {
+    const std::string Line = FormatChecksumLine("0123abcd", Text);
+    Check(Line.find('\n') == std::string::npos);
+    const std::optional<TChecksumEntry> Back = ParseChecksumLine(Line, 8);
+    Check(Back.has_value());
+    Check(Back->Name == Text);
+    Check(Back->Digest == "0123abcd");
+  }
+  return 0;
+}
