@@ -55,11 +55,20 @@ Sha1Group(__m128i& Abcd, __m128i (&E)[2], __m128i (&M)[4])
     M[(G + 2) % 4] = _mm_xor_si128(M[(G + 2) % 4], M[G % 4]);
 }
 
-template <int... G>
+// Groups First .. First + sizeof...(G) - 1.
+template <int First, int... G>
 VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void
 Sha1Groups(__m128i& Abcd, __m128i (&E)[2], __m128i (&M)[4], std::integer_sequence<int, G...>)
 {
-  (Sha1Group<G>(Abcd, E, M), ...);
+  (Sha1Group<First + G>(Abcd, E, M), ...);
+}
+
+// The four schedule words W[4I..4I+3] of the block at Block, most
+// significant first in the top lane.
+VORBIN_SHANI_TARGET inline __attribute__((always_inline)) __m128i
+Sha1LoadWords(const uint8_t* Block, int I, __m128i ByteSwap)
+{
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Block + 16 * I)), ByteSwap);
 }
 
 VORBIN_SHANI_TARGET void Sha1BlocksShaNi(uint32_t State[5], const uint8_t* Blocks, size_t BlockCount)
@@ -73,7 +82,10 @@ VORBIN_SHANI_TARGET void Sha1BlocksShaNi(uint32_t State[5], const uint8_t* Block
   // E[0] carries E from block to block; E[1] only lives within a block.
   __m128i E[2] = {_mm_set_epi32(static_cast<int>(State[4]), 0, 0, 0), _mm_setzero_si128()};
 
-  for (; BlockCount > 0; --BlockCount, Blocks += 64)
+  __m128i M[4];
+  for (int I = 0; I < 4; ++I)
+    M[I] = Sha1LoadWords(Blocks, I, ByteSwap);
+  for (;;)
   {
     // The copies are taken by asm, and the block's last additions are made
     // in place, for the reason given at Sha1Rounds4: ABCD and E stay in the
@@ -81,13 +93,28 @@ VORBIN_SHANI_TARGET void Sha1BlocksShaNi(uint32_t State[5], const uint8_t* Block
     __m128i AbcdSaved, ESaved;
     __asm__("movdqa %1, %0" : "=x"(AbcdSaved) : "x"(Abcd));
     __asm__("movdqa %1, %0" : "=x"(ESaved) : "x"(E[0]));
-    __m128i M[4];
-    for (int I = 0; I < 4; ++I)
-      M[I] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Blocks + 16 * I)), ByteSwap);
-    Sha1Groups(Abcd, E, M, std::make_integer_sequence<int, 20>{});
+    // The next block's words are loaded during the last four groups, as
+    // each register falls free, so that they are ready when its first
+    // group starts. The last block loads itself again instead: no byte past
+    // the buffer is read.
+    const uint8_t* const Next = BlockCount > 1 ? Blocks + 64 : Blocks;
+    __m128i N[4];
+    Sha1Groups<0>(Abcd, E, M, std::make_integer_sequence<int, 17>{});
+    N[0] = Sha1LoadWords(Next, 0, ByteSwap);
+    Sha1Group<17>(Abcd, E, M);
+    N[1] = Sha1LoadWords(Next, 1, ByteSwap);
+    Sha1Group<18>(Abcd, E, M);
+    N[2] = Sha1LoadWords(Next, 2, ByteSwap);
+    Sha1Group<19>(Abcd, E, M);
+    N[3] = Sha1LoadWords(Next, 3, ByteSwap);
     // After group 19, E[0] holds the A saved before it: rotated, it is the new E.
     __asm__("sha1nexte %1, %0" : "+x"(E[0]) : "x"(ESaved));
     __asm__("paddd %1, %0" : "+x"(Abcd) : "x"(AbcdSaved));
+    if (--BlockCount == 0)
+      break;
+    Blocks = Next;
+    for (int I = 0; I < 4; ++I)
+      M[I] = N[I];
   }
 
   _mm_storeu_si128(reinterpret_cast<__m128i*>(State), _mm_shuffle_epi32(Abcd, 0x1B));
