@@ -6,15 +6,16 @@
 # BUILD_DIR is a Release build that holds cli/vorbinsum and
 # bench/speed/vorbin_read_loop (this script builds nothing). Makes a file of
 # SIZE_MIB MiB (default 1024) of random bytes in a temporary folder, reads it
-# once to warm the page cache, then runs every command RUNS times (default 5)
-# and prints the median wall time, the throughput and the ratios. Peers that
+# once to warm the page cache, then runs every command RUNS times (default 9)
+# and prints the median wall time (and the fastest run), the throughput and
+# the ratios of the medians. Peers that
 # are not installed are left out (rhash: VORBIN_BENCH_PEERS=1
 # scripts/install-deps.sh).
 set -euo pipefail
 
 build=${1:?usage: bench/speed/run.sh BUILD_DIR [SIZE_MIB] [RUNS]}
 size_mib=${2:-1024}
-runs=${3:-5}
+runs=${3:-9}
 vorbinsum=$build/cli/vorbinsum
 readloop=$build/bench/speed/vorbin_read_loop
 for tool in "$vorbinsum" "$readloop"; do
@@ -39,7 +40,7 @@ add() {  # label, command...
   commands+=("$(printf '%q ' "$@")")
 }
 
-declare -A secs
+declare -A secs fastest
 measure() {
   local -a samples=()
   local round i start end
@@ -54,11 +55,13 @@ measure() {
   for i in "${!labels[@]}"; do
     secs[${labels[$i]}]=$(printf '%s\n' ${samples[$i]} | sort -n |
       awk '{a[NR]=$1} END {m = (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2; printf "%.4f\n", m / 1e9}')
+    fastest[${labels[$i]}]=$(printf '%s\n' ${samples[$i]} | sort -n | awk 'NR == 1 {printf "%.4f\n", $1 / 1e9}')
   done
 }
 
 show() {  # label
-  awk -v l="$1" -v s="${secs[$1]}" -v b="$bytes" 'BEGIN {printf "  %-28s %8.3f s  %6.2f GB/s\n", l, s, b / s / 1e9}'
+  awk -v l="$1" -v s="${secs[$1]}" -v f="${fastest[$1]}" -v b="$bytes" \
+    'BEGIN {printf "  %-28s %8.3f s  %6.2f GB/s   (fastest run %.3f s)\n", l, s, b / s / 1e9, f}'
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
@@ -82,13 +85,13 @@ verdict() {  # value, goal, "ge"|"le"
 }
 
 add "vorbinsum -a sha1" "$vorbinsum" -a sha1 "$file"
-add "openssl dgst -sha1" openssl dgst -sha1 "$file"
+have openssl && add "openssl dgst -sha1" openssl dgst -sha1 "$file"
 have rhash && add "rhash --sha1" rhash --sha1 "$file"
-add "sha1sum" sha1sum "$file"
+have sha1sum && add "sha1sum" sha1sum "$file"
 add "vorbinsum -a md5" "$vorbinsum" -a md5 "$file"
-add "openssl dgst -md5" openssl dgst -md5 "$file"
+have openssl && add "openssl dgst -md5" openssl dgst -md5 "$file"
 have rhash && add "rhash --md5" rhash --md5 "$file"
-add "md5sum" md5sum "$file"
+have md5sum && add "md5sum" md5sum "$file"
 add "vorbinsum -a crc32" "$vorbinsum" -a crc32 "$file"
 have rhash && add "rhash --crc32" rhash --crc32 "$file"
 add "read loop (16384 bytes)" "$readloop" "$file"
@@ -99,12 +102,16 @@ for label in "${labels[@]}"; do show "$label"; done
 echo
 
 echo "Ratios (peer time / vorbinsum time; above 1 means vorbinsum is faster)"
-best=$(fastest_peer "openssl dgst -sha1" "rhash --sha1" "sha1sum")
-r=$(ratio "${secs[$best]}" "${secs[vorbinsum -a sha1]}")
-echo "  sha1  vs fastest peer ($best): ${r}x  (goal >= 1.0: $(verdict "$r" 1.0 ge))"
-best=$(fastest_peer "openssl dgst -md5" "rhash --md5" "md5sum")
-r=$(ratio "${secs[$best]}" "${secs[vorbinsum -a md5]}")
-echo "  md5   vs fastest peer ($best): ${r}x  (goal >= 1.0: $(verdict "$r" 1.0 ge))"
+peer_ratio() {  # algorithm, vorbinsum label, peer labels...
+  local name=$1 ours=$2; shift 2
+  local best r
+  best=$(fastest_peer "$@")
+  if [[ -z $best ]]; then echo "  $name: no peer installed"; return; fi
+  r=$(ratio "${secs[$best]}" "${secs[$ours]}")
+  printf '  %-5s vs fastest peer (%s): %sx  (goal >= 1.0: %s)\n' "$name" "$best" "$r" "$(verdict "$r" 1.0 ge)"
+}
+peer_ratio sha1 "vorbinsum -a sha1" "openssl dgst -sha1" "rhash --sha1" "sha1sum"
+peer_ratio md5 "vorbinsum -a md5" "openssl dgst -md5" "rhash --md5" "md5sum"
 if [[ -n ${secs[rhash --crc32]:-} ]]; then
   r=$(ratio "${secs[rhash --crc32]}" "${secs[vorbinsum -a crc32]}")
   echo "  crc32 vs rhash --crc32: ${r}x  (goal >= 3.0: $(verdict "$r" 3.0 ge))"
