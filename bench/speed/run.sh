@@ -8,9 +8,8 @@
 # SIZE_MIB MiB (default 1024) of random bytes in a temporary folder, reads it
 # once to warm the page cache, then runs every command RUNS times (default 9)
 # and prints the median wall time (and the fastest run), the throughput and
-# the ratios of the medians. Peers that
-# are not installed are left out (rhash: VORBIN_BENCH_PEERS=1
-# scripts/install-deps.sh).
+# the ratios of the medians. Peers that are not installed are left out
+# (rhash, openssl: VORBIN_BENCH_PEERS=1 scripts/install-deps.sh).
 set -euo pipefail
 
 build=${1:?usage: bench/speed/run.sh BUILD_DIR [SIZE_MIB] [RUNS]}
