@@ -36,7 +36,9 @@ struct THashKernels {
 // Always the portable kernels.
 const THashKernels& PortableKernels();
 // The kernels the engine calls: chosen once, on first use, from what the CPU
-// can run; safe to call from several threads at once.
+// can run; safe to call from several threads at once. VORBIN_PORTABLE_KERNELS=1
+// in the environment holds it to the portable kernels (a test and diagnosis
+// switch, see kernels_accelerated.h).
 const THashKernels& ActiveKernels();
 
 // The portable kernels (standard C++ only).

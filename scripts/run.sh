@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORBIN_TESTS=OFF -DVORBIN_BENCH=OFF >/dev/null
 cmake --build build/release --target vorbin
-exec build/release/ui/vorbin "$@"
+exec build/release/bin/vorbin "$@"

@@ -3,7 +3,7 @@
 #
 #   bench/speed/run.sh BUILD_DIR [SIZE_MIB] [RUNS]
 #
-# BUILD_DIR is a Release build that holds cli/vorbinsum and
+# BUILD_DIR is a Release build that holds bin/vorbinsum and
 # bench/speed/vorbin_read_loop (this script builds nothing). Makes a file of
 # SIZE_MIB MiB (default 1024) of random bytes in a temporary folder, reads it
 # once to warm the page cache, then runs every command RUNS times (default 9)
@@ -15,7 +15,7 @@ set -euo pipefail
 build=${1:?usage: bench/speed/run.sh BUILD_DIR [SIZE_MIB] [RUNS]}
 size_mib=${2:-1024}
 runs=${3:-9}
-vorbinsum=$build/cli/vorbinsum
+vorbinsum=$build/bin/vorbinsum
 readloop=$build/bench/speed/vorbin_read_loop
 for tool in "$vorbinsum" "$readloop"; do
   [[ -x $tool ]] || { echo "run.sh: $tool not found; build the targets vorbinsum and vorbin_read_loop" >&2; exit 2; }
