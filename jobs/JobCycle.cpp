@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ChunkFile.h"
 #include "Comparison.h"
 #include "FileQueue.h"
 #include "catalogue.h"
@@ -18,15 +19,6 @@ namespace {
 using TText = TJobView::TText;
 
 constexpr const char* kPleaseWait = "please wait...";
-
-// True when Path names an existing regular file (through symbolic links).
-bool IsExistingRegularFile(const std::string& Path) {
-  if (Path.empty()) {
-    return false;
-  }
-  std::error_code Error;
-  return std::filesystem::is_regular_file(std::filesystem::path(Path), Error);
-}
 
 bool IsExistingFolder(const std::string& Path) {
   if (Path.empty()) {
