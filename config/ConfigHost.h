@@ -27,7 +27,9 @@ TReadResult ReadSettingsText(const std::string& FileName, std::string& Text);
 // the old one or the whole new one: the new text goes to a fresh file beside
 // it, is flushed to disk and renamed over the old one. The old file's
 // permission bits are kept; a symbolic link stays a link and its target is
-// replaced. On failure the old file is untouched and no new file is left.
+// replaced. A read-only old file (no owner write bit, or not writable by
+// this process) is left as it is: false. On failure the old file is
+// untouched and no new file is left.
 bool ReplaceFileContent(const std::string& FileName, std::string_view Content);
 
 // Creates Folder and any missing parents (mode 0700). True when Folder is a

@@ -113,6 +113,10 @@ bool ReplaceFileContent(const std::string& FileName, std::string_view Content) {
   struct stat OldInfo {};
   const bool HasOld = ::stat(Target.c_str(), &OldInfo) == 0;
   if (HasOld && !S_ISREG(OldInfo.st_mode)) return false;
+  // A read-only file (its owner may not write it) cannot be written, so the
+  // save is dropped, as an in-place write would be: the rename below must not
+  // get round a file the user has locked.
+  if (HasOld && ((OldInfo.st_mode & S_IWUSR) == 0 || ::access(Target.c_str(), W_OK) != 0)) return false;
 
   // A name of our own beside the target; O_EXCL guarantees no one else's
   // file is reused, and the mode 0666 lets the umask decide as for any new file.

@@ -383,6 +383,18 @@ TEST_F(SettingsFixture, TheSaveKeepsPermissionsAndSymbolicLinks) {
   EXPECT_NE(ReadBytes(Target).find("CodeType=ELF"), std::string::npos);
 }
 
+TEST_F(SettingsFixture, AReadOnlyFileIsNotReplaced) {
+  // The owner write bit is what makes a file read-only here, for root too.
+  const std::string Old = "[General]\r\nBeepOnFinish=0\r\n";
+  WriteBytes(IniFileName, Old);
+  fs::permissions(IniFileName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Settings.CodeType = "MD5";
+  SaveSettings();
+  EXPECT_EQ(IniBytes(), Old);
+  EXPECT_EQ(FolderNames(Folder.Get()), std::vector<std::string>{"Vorbin.ini"});
+  fs::permissions(IniFileName, fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(SettingsFixture, TheFirstSaveMakesAMissingProgramFolder) {
   InitConfig(Folder / "config/Vorbin");
   LoadSettings();
