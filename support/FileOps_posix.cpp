@@ -29,12 +29,17 @@ bool RemoveFile(const std::string& FileName) {
 
 void AppendLine(const std::string& FileName, const std::string& Line) {
   int Fd = -1;
+  // Non-blocking open: a FIFO standing at the name with no reader fails at
+  // once (ENXIO) instead of holding the caller until someone reads it.
   do {
-    Fd = open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    Fd = open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
   } while (Fd < 0 && errno == EINTR);
   if (Fd < 0) ThrowFileError(errno, "Could not open", FileName);
 
   TFileDescriptor File(Fd);
+  // The writes themselves block as usual.
+  const int Flags = fcntl(File.Get(), F_GETFL);
+  if (Flags >= 0) (void)fcntl(File.Get(), F_SETFL, Flags & ~O_NONBLOCK);
   const std::string Text = Line + "\r\n";
   size_t Written = 0;
   int WriteError = 0;

@@ -1,8 +1,12 @@
 // AppendLine, RemoveFile and PriorityFromName.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <system_error>
 
@@ -71,6 +75,29 @@ TEST(AppendLine, FailuresRaiseAfterClosing) {
   ExpectFailure(Temp / "missing/x.log", ENOENT);
   ExpectFailure("", ENOENT);
   EXPECT_EQ(ReadAll(Regular), "x");
+}
+
+TEST(AppendLine, AFifoWithoutAReaderRaisesInsteadOfWaiting) {
+  TTempFolder Temp;
+  std::string Fifo = Temp / "Vorbin.log";
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0644), 0);
+  auto Result = std::async(std::launch::async, [&] {
+    try {
+      AppendLine(Fifo, "line");
+    } catch (const std::system_error& Failure) {
+      return Failure.code().value();
+    }
+    return 0;
+  });
+  // A bound, not a pause: the call returns at once when it does not block.
+  if (Result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    // Open a reader so the stuck writer can finish and the test can end.
+    int Reader = open(Fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    Result.wait();
+    if (Reader >= 0) close(Reader);
+    FAIL() << "AppendLine waited for a reader";
+  }
+  EXPECT_EQ(Result.get(), ENXIO);
 }
 
 TEST(AppendLine, FullDiskRaises) {
