@@ -117,5 +117,9 @@ std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line, size_t Di
   {
     Entry.Name = std::string(Name);
   }
+  // No file name holds a NUL byte: the system would see only the part before
+  // it, and the line would be reported for a file other than the one it names.
+  if (Entry.Name.find('\0') != std::string::npos)
+    return std::nullopt;
   return Entry;
 }

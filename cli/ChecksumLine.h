@@ -26,5 +26,5 @@ struct TChecksumEntry {
 // escaped name, exactly DigestLength hexadecimal digits (either case), a
 // blank, a blank or '*', then a name of at least one character. Nothing for
 // any other line (an empty line, a comment, a digest of another length, an
-// unknown escape).
+// unknown escape, a name holding a NUL byte).
 std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line, size_t DigestLength);

@@ -66,6 +66,9 @@ TEST(ChecksumLine, RefusesMalformedLines)
                            "abcg  nothex", "# comment", "\\abcd  bad\\escape", "\\abcd  trailing\\",
                            "abcd\t\tname"})
     EXPECT_FALSE(ParseChecksumLine(Line, 4).has_value()) << "\"" << Line << "\"";
+  // A NUL byte would cut the name short when the file is opened.
+  using namespace std::string_view_literals;
+  EXPECT_FALSE(ParseChecksumLine("abcd  name\0.txt"sv, 4).has_value());
 }
 
 }  // namespace
