@@ -112,9 +112,12 @@ bool TListReader::Fill()
 
 bool TListReader::ReadLine(std::string& Line)
 {
+  // Bytes of Pending from PendingStart on already known to hold no newline:
+  // a long line is scanned once, not again after every read.
+  size_t Scanned = 0;
   for (;;)
   {
-    const size_t End = Pending.find('\n', PendingStart);
+    const size_t End = Pending.find('\n', PendingStart + Scanned);
     if (End != std::string::npos)
     {
       Line.assign(Pending, PendingStart, End - PendingStart);
@@ -124,6 +127,7 @@ bool TListReader::ReadLine(std::string& Line)
     // No whole line left: drop what was taken, then read more.
     Pending.erase(0, PendingStart);
     PendingStart = 0;
+    Scanned = Pending.size();
     if (AtEnd || !Fill())
     {
       AtEnd = true;

@@ -237,6 +237,23 @@ TEST_F(VorbinsumTest, CheckCountsImproperLinesAndNeedsOneProperLine)
   EXPECT_EQ(Result.Err, "vorbinsum: " + (Folder / "nolist").string() + ": No such file or directory\n");
 }
 
+TEST_F(VorbinsumTest, CheckReadsLinesLongerThanOneReadFromFileAndPipe)
+{
+  // A line far longer than one read of the list, then a proper line: the
+  // long line is one improper line and the next is still found, from a file
+  // and from a pipe that delivers it in pieces.
+  const std::string File = Make("file", "abc");
+  const std::string ListText = std::string(200000, 'x') + "\n" +
+                               "a9993e364706816aba3e25717850c26c9cd0d89d  " + File + "\n";
+  const std::string List = Make("list", ListText);
+  for (const TChildResult& Result : {Run({"-c", List}), Run({"-c"}, ListText)})
+  {
+    EXPECT_EQ(Result.ExitStatus, 0);
+    EXPECT_EQ(Result.Out, File + ": OK\n");
+    EXPECT_EQ(Result.Err, "vorbinsum: WARNING: 1 line is improperly formatted\n");
+  }
+}
+
 TEST_F(VorbinsumTest, ChecksListsWrittenByCoreutils)
 {
   const std::string File = Make("name with\\backslash", RandomData(50000, 9));
