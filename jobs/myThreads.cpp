@@ -247,17 +247,34 @@ std::string TCoderThread::HashStream(TChunkFile& File) {
   int64_t Count = 0;
   int64_t KnownSize = File.QuerySize();
   bool IsLast = false;
+  uint8_t* const Chunk = ChunkBuffer.get();
   while (!IsLast) {
     if (!WaitWhilePaused()) break;  // released by a stop: no further read
-    const size_t Got = File.Read(ChunkBuffer.get(), kChunkSize);
-    Count += static_cast<int64_t>(Got);
-    if (Count >= KnownSize) {
-      KnownSize = File.QuerySize();
-      if (Count > KnownSize) throw std::runtime_error("file shrank while it was read");
-      IsLast = Count == KnownSize;
+    // A chunk is filled whole unless the file ends first: a short read in the
+    // middle of a file (some file systems give them) or at the old end of a
+    // file that is still growing must not become a non-last buffer that is no
+    // multiple of 64 bytes.
+    size_t Got = 0;
+    while (Got < kChunkSize) {
+      const size_t Read = File.Read(Chunk + Got, kChunkSize - Got);
+      Got += Read;
+      if (Read == 0 || Count + static_cast<int64_t>(Got) >= KnownSize) break;
     }
-    if (Got == 0 && !IsLast) throw std::runtime_error("file ended before its size");
-    Hash->FeedBuffer(ChunkBuffer.get(), static_cast<int32_t>(Got), IsLast);
+    Count += static_cast<int64_t>(Got);
+    if (Count >= KnownSize) KnownSize = File.QuerySize();
+    // The file reports more than was read: it grew while the chunk was read.
+    // Fill the rest of the chunk from the new bytes; a read that then gives
+    // nothing means the content ends before its size, and the file fails.
+    while (Got < kChunkSize && Count < KnownSize) {
+      const size_t Read = File.Read(Chunk + Got, kChunkSize - Got);
+      if (Read == 0) throw std::runtime_error("file ended before its size");
+      Got += Read;
+      Count += static_cast<int64_t>(Read);
+      if (Count >= KnownSize) KnownSize = File.QuerySize();
+    }
+    if (Count > KnownSize) throw std::runtime_error("file shrank while it was read");
+    IsLast = Count == KnownSize;
+    Hash->FeedBuffer(Chunk, static_cast<int32_t>(Got), IsLast);
     // A file that grew since the job's size was taken raises Total first, so
     // that Processed never passes it and never has to step back at the end.
     const int64_t Processed = Progress.Processed.load() + static_cast<int64_t>(Got);

@@ -5,11 +5,14 @@
 
 #include <QDeadlineTimer>
 
+#include <atomic>
+#include <thread>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -352,6 +355,38 @@ TEST_F(WorkerTest, PermissionDeniedAtOpen) {
   WriteFileBytes(Path, "secret");
   ASSERT_EQ(chmod(Path.c_str(), 0), 0);
   EXPECT_EQ(HashFile(Path, CodeTypeSHA1), "FAILED");
+}
+
+// A file that another program keeps appending to in odd-sized pieces: reads
+// meet its end in the middle of a chunk while it grows. The worker follows it
+// and hashes exactly the bytes it counted, never failing on a partial chunk.
+TEST_F(WorkerTest, FileGrowingInOddPiecesIsFollowed) {
+  const std::string Path = Dir.File("growing.bin");
+  for (int Round = 0; Round < 3; ++Round) {
+    SCOPED_TRACE(Round);
+    WriteFileBytes(Path, PatternBytes(4 * kChunk + 7, 3));
+    std::atomic<bool> Done{false};
+    std::thread Writer([&] {
+      const int Fd = ::open(Path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      ASSERT_GE(Fd, 0);
+      const std::string Piece = PatternBytes(3001, static_cast<uint32_t>(Round));
+      for (size_t I = 0; I < 3000 && !Done.load(); ++I) {
+        const size_t Size = 1 + (I * 7919) % Piece.size();
+        ASSERT_EQ(::write(Fd, Piece.data(), Size), static_cast<ssize_t>(Size));
+      }
+      ::close(Fd);
+    });
+    auto Worker = MakeWorker(Path, CodeTypeSHA1);
+    Worker->start();
+    const bool Ended = Ends(*Worker);
+    Done.store(true);
+    Writer.join();
+    ASSERT_TRUE(Ended);
+    const int64_t Hashed = Worker->Progress.Total.load();
+    const std::string Now = ReadFileBytes(Path);
+    ASSERT_LE(Hashed, static_cast<int64_t>(Now.size()));
+    EXPECT_EQ(Worker->GetFirstResult(), OracleDigest(CodeTypeSHA1, Now.substr(0, static_cast<size_t>(Hashed))));
+  }
 }
 
 // A file changed between two chunks: the hook after chunk 1 changes it on the
