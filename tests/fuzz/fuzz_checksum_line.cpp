@@ -1,6 +1,6 @@
 // Any line is read without a crash, and what the reader accepts has a digest
 // of the asked length in lower case and a non-empty name; any name written
-// by FormatChecksumLine is read back unchanged.
+// by FormatChecksumLine (a name without a NUL byte) is read back unchanged.
 #include "ChecksumLine.h"
 
 #include <cstdint>
@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
       Check(!Entry->Name.empty());
     }
 
-  // Any name, line breaks included: the written line holds no newline.
-  if (!Text.empty())
+  // Any name a file can have (no NUL byte), line breaks included: the
+  // written line holds no newline and reads back unchanged.
+  if (!Text.empty() && Text.find('\0') == std::string_view::npos)
   {
     const std::string Line = FormatChecksumLine("0123abcd", Text);
     Check(Line.find('\n') == std::string::npos);
