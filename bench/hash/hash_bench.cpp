@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "elf_reference.h"
 #include "hash_engine.h"
 #include "kernels.h"
 
@@ -83,16 +84,6 @@ uint32_t ZlibCrc32(uint32_t C, const uint8_t* P, size_t N) {
   return static_cast<uint32_t>(crc32(C, P, static_cast<uInt>(N)));
 }
 
-// The System V ABI's ELF hash, as published.
-uint32_t SysVElf(uint32_t H, const uint8_t* P, size_t N) {
-  for (size_t I = 0; I < N; ++I) {
-    H = (H << 4) + P[I];
-    const uint32_t G = H & 0xF0000000;
-    if (G != 0) H ^= G >> 24;
-    H &= ~G;
-  }
-  return H;
-}
 
 void OpenSsl(benchmark::State& State, const EVP_MD* Md) {
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
@@ -124,6 +115,6 @@ BENCHMARK(Checksum<ZlibCrc32>)->Name("Zlib/CRC32");
 
 BENCHMARK_CAPTURE(Engine, ELF, 4);
 BENCHMARK(Checksum<PortableElf>)->Name("Portable/ELF");
-BENCHMARK(Checksum<SysVElf>)->Name("SysV/ELF");
+BENCHMARK(Checksum<SystemVElf>)->Name("SysV/ELF");
 
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 //   ELF:    portable                       vs the System V byte loop
 // Kernels this CPU cannot run are left out. OpenSSL picks its own kernel:
 // OPENSSL_ia32cap=":~0x20000000" switches its SHA extensions off.
+#include "elf_reference.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 
@@ -105,19 +106,6 @@ uint32_t IsalCrc32(uint32_t Crc, const uint8_t* Buf, size_t Len)
 }
 #endif
 
-// The ELF hash as the System V ABI text writes it.
-uint32_t SystemVElf(uint32_t H, const uint8_t* Buf, size_t Len)
-{
-  for (size_t I = 0; I < Len; ++I)
-  {
-    H = (H << 4) + Buf[I];
-    const uint32_t G = H & 0xF0000000u;
-    if (G != 0)
-      H ^= G >> 24;
-    H &= ~G;
-  }
-  return H;
-}
 
 void Register()
 {

@@ -2,6 +2,7 @@
 // temporary folder: its lines against OpenSSL and zlib, the check mode, the
 // exit statuses, escaped names, and things that are not files.
 #include "child_process.h"
+#include "elf_reference.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -51,15 +52,7 @@ std::string ZlibCrc32Hex(const std::string& Data)
 // The System V ELF hash, shown least significant byte first as Vorbin shows it.
 std::string ElfHex(const std::string& Data)
 {
-  uint32_t H = 0;
-  for (const char C : Data)
-  {
-    H = (H << 4) + static_cast<uint8_t>(C);
-    const uint32_t G = H & 0xF0000000u;
-    if (G != 0)
-      H ^= G >> 24;
-    H &= ~G;
-  }
+  const uint32_t H = SystemVElf(0, reinterpret_cast<const uint8_t*>(Data.data()), Data.size());
   const uint8_t Bytes[4] = {static_cast<uint8_t>(H), static_cast<uint8_t>(H >> 8),
                             static_cast<uint8_t>(H >> 16), static_cast<uint8_t>(H >> 24)};
   return Hex(Bytes, 4);

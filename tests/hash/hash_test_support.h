@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "elf_reference.h"
 #include "hash_engine.h"
 
 // A test name part for a hash type number.
@@ -81,16 +82,7 @@ inline std::string ZlibCrcText(const std::string& Message) {
 }
 
 // The ELF hash exactly as the System V ABI prints it.
-inline uint32_t ElfReference(const uint8_t* Name, size_t Size) {
-  uint32_t H = 0;
-  for (size_t I = 0; I < Size; ++I) {
-    H = (H << 4) + Name[I];
-    const uint32_t G = H & 0xF0000000;
-    if (G != 0) H ^= G >> 24;
-    H &= ~G;
-  }
-  return H;
-}
+inline uint32_t ElfReference(const uint8_t* Name, size_t Size) { return SystemVElf(0, Name, Size); }
 
 // The engine shows the ELF value least significant byte first.
 inline std::string ElfReferenceText(const std::string& Message) {

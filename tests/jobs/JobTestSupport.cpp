@@ -1,6 +1,8 @@
 // Shared helpers of the job tests.
 #include "JobTestSupport.h"
 
+#include "elf_reference.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -99,13 +101,7 @@ std::string OracleDigest(TCodeType Type, const std::string& Bytes) {
     case CodeTypeELF: {
       // The System V ABI's loop; the digest shows the value least
       // significant byte first.
-      uint32_t H = 0;
-      for (char Next : Bytes) {
-        H = (H << 4) + static_cast<unsigned char>(Next);
-        const uint32_t G = H & 0xf0000000u;
-        if (G != 0) H ^= G >> 24;
-        H &= ~G;
-      }
+      const uint32_t H = SystemVElf(0, reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
       const unsigned char Le[4] = {static_cast<unsigned char>(H), static_cast<unsigned char>(H >> 8),
                                    static_cast<unsigned char>(H >> 16), static_cast<unsigned char>(H >> 24)};
       return Hex(Le, 4);

@@ -1,26 +1,13 @@
 // The ELF hash kernel against the System V text's byte loop: every length
 // 0..1100 at every alignment 0..15 (bytes 0x80 and above included), any
 // starting value, split at any byte.
+#include "elf_reference.h"
 #include "kernel_test_data.h"
 #include "kernels.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The System V ABI's elf_hash, continuing from H.
-uint32_t SystemVElf(uint32_t H, const uint8_t* Buf, size_t Len)
-{
-  for (size_t I = 0; I < Len; ++I)
-  {
-    H = (H << 4) + Buf[I];
-    const uint32_t G = H & 0xF0000000u;
-    if (G != 0)
-      H ^= G >> 24;
-    H &= ~G;
-  }
-  return H;
-}
 
 TEST(ElfKernel, KnownValues)
 {
