@@ -28,6 +28,17 @@ std::string OracleDigest(const std::string& Algorithm, const std::string& Data) 
   return Text;
 }
 
+void ExpectResetState(const TRecordingView& View) {
+  EXPECT_FALSE(View.Expanded);
+  EXPECT_EQ(View.Shown(TJobView::TText::LabeledEdit_Hash), "");
+  EXPECT_EQ(View.Shown(TJobView::TText::Label_TimeTaken), "");
+  EXPECT_EQ(View.Shown(TJobView::TText::Label_TimeLeft), "");
+  EXPECT_EQ(View.Shown(TJobView::TText::Label_Speed), "");
+  EXPECT_EQ(View.Position, 0);
+  EXPECT_FALSE(View.PauseEnabled);
+  EXPECT_FALSE(View.ResumeEnabled);
+}
+
 void JobCycleTest::SetUp() {
   ASSERT_TRUE(Dir.isValid());
   Settings = TSettingsRecord{};

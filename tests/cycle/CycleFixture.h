@@ -19,6 +19,10 @@
 // Lower-case hexadecimal digests by OpenSSL, the independent oracle.
 std::string OracleDigest(const std::string& Algorithm, const std::string& Data);
 
+// Checks the display's reset state: collapsed, hash and figures empty, bar at
+// 0, Pause and Resume disabled.
+void ExpectResetState(const TRecordingView& View);
+
 class JobCycleTest : public ::testing::Test {
  protected:
   void SetUp() override;

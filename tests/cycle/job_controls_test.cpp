@@ -41,14 +41,7 @@ TEST_F(JobCycleTest, EscapeWhilePausedAbandonsTheJobAndResets) {
   EXPECT_EQ(View.Shown(TText::StatusBar_Main), "0 file(s) in queue...");
   EXPECT_EQ(View.EndCalls, 0);
   // The reset state; the path and the information stay.
-  EXPECT_FALSE(View.Expanded);
-  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), "");
-  EXPECT_EQ(View.Shown(TText::Label_TimeTaken), "");
-  EXPECT_EQ(View.Shown(TText::Label_TimeLeft), "");
-  EXPECT_EQ(View.Shown(TText::Label_Speed), "");
-  EXPECT_EQ(View.Position, 0);
-  EXPECT_FALSE(View.PauseEnabled);
-  EXPECT_FALSE(View.ResumeEnabled);
+  ExpectResetState(View);
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Path), Big);
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Size), SizeText);
 

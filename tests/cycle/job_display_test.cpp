@@ -27,17 +27,6 @@ std::vector<std::string> MaskTimes(std::vector<std::string> Calls) {
   return Calls;
 }
 
-void ExpectResetState(const TRecordingView& View) {
-  EXPECT_FALSE(View.Expanded);
-  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), "");
-  EXPECT_EQ(View.Shown(TText::Label_TimeTaken), "");
-  EXPECT_EQ(View.Shown(TText::Label_TimeLeft), "");
-  EXPECT_EQ(View.Shown(TText::Label_Speed), "");
-  EXPECT_EQ(View.Position, 0);
-  EXPECT_FALSE(View.PauseEnabled);
-  EXPECT_FALSE(View.ResumeEnabled);
-}
-
 TEST_F(JobCycleTest, DisplayStatesThroughOneJob) {
   const std::string Content(3000000, 'v');
   const std::string Path = MakeFile("big.bin", Content);
