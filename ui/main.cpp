@@ -7,6 +7,7 @@
 #include "IconTheme.h"
 #include "JobCycle.h"
 #include "MainForm.h"
+#include "OtherInstance.h"
 #include "ProgramFont.h"
 #include "TerminationSignals.h"
 
@@ -24,6 +25,11 @@ int main(int argc, char* argv[]) {
   InitModules();
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vorbin"));
+  // The arguments Qt left, as the bytes they were given in: a file name need
+  // not be UTF-8. Files opened while a window runs go to that window.
+  const TStringsArray Arguments(argv + 1, argv + argc);
+  if (!Arguments.empty() && HandToRunningInstance(Arguments)) return 0;
+
   ApplyProgramFont();
   UseDesktopIconTheme();
 
@@ -36,11 +42,12 @@ int main(int argc, char* argv[]) {
   PrepareDialog(AboutForm, "About");
   MainForm.SetDialogs(&SettingsForm, &StringHashForm, &AboutForm);
   CloseOnTerminationSignals(MainForm);
+  const TInstanceServer LaterStarts(
+      [&MainForm](const TStringsArray& Paths) { MainForm.JobCycle().DropFiles(Paths); });
 
-  // The arguments Qt left, as the bytes they were given in: a file name need
-  // not be UTF-8.
-  const TStringsArray Arguments(argv + 1, argv + argc);
+  // The first file starts at once; the others follow as if dropped.
   MainForm.JobCycle().CommandLineIntake(Arguments);
+  if (Arguments.size() > 1) MainForm.JobCycle().DropFiles(TStringsArray(Arguments.begin() + 1, Arguments.end()));
   MainForm.show();
   return QApplication::exec();
 }

@@ -86,6 +86,8 @@ TEST_P(SignalTest, ASignalDuringAJobClosesTheWindowCleanly) {
   ASSERT_GE(::inotify_add_watch(Watch, Folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
 
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A runtime folder of its own: no other Vorbin window takes the file.
+  ::setenv("XDG_RUNTIME_DIR", Folder.c_str(), 1);
   std::vector<char*> Args = {const_cast<char*>(Program.c_str()), const_cast<char*>(Big.c_str()), nullptr};
   pid_t Pid = 0;
   ASSERT_EQ(::posix_spawn(&Pid, Program.c_str(), nullptr, nullptr, Args.data(), environ), 0);
