@@ -55,7 +55,7 @@ TEST_F(JobCycleTest, EscapeWhilePausedAbandonsTheJobAndResets) {
   View.LogChecked = false;
   Cycle->DropFiles({Next});
   EXPECT_EQ(Cycle->PreviousHash(), "");
-  ASSERT_TRUE(WaitForFinishedJobs(1));
+  ASSERT_TRUE(WaitForJobsToEnd());
   ASSERT_EQ(View.Boxes.size(), 1u);
   EXPECT_EQ(View.Boxes[0].Kind, "warning");
   EXPECT_EQ(View.Boxes[0].Text,
@@ -138,7 +138,7 @@ TEST_F(JobCycleTest, StaleNoticesChangeNothing) {
 
   // The held job finishes as its own.
   Cycle->ResumeJob();
-  ASSERT_TRUE(WaitForFinishedJobs(1));
+  ASSERT_TRUE(WaitForJobsToEnd());
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash),
             OracleDigest("SHA1", std::string(64u << 20, '\0')));
   Drain();
@@ -160,7 +160,7 @@ TEST_F(JobCycleTest, HashTypeChangeRehashesTheShownFile) {
   View.CodeType = "MD5";
   Cycle->CodeTypeChange();
   EXPECT_EQ(GetQueueCount(), 1);
-  ASSERT_TRUE(WaitForFinishedJobs(2));
+  ASSERT_TRUE(WaitForJobsToEnd());
   EXPECT_EQ(View.Writes(TText::LabeledEdit_Hash),
             (std::vector<std::string>{"please wait...", OracleDigest("SHA1", "abc"),
                                       "please wait...", OracleDigest("MD5", "abc")}));
