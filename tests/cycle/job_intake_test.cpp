@@ -1,6 +1,6 @@
 // Intake: the command line, the open-file dialog, dropped files and folders,
-// and the queue texts; files queued while a job runs; a queued file that is
-// gone when its turn comes.
+// and the queue texts; shortcuts followed or taken as they are; files queued
+// while a job runs; a queued file that is gone when its turn comes.
 #include <algorithm>
 #include <filesystem>
 #include <string>
