@@ -10,7 +10,7 @@ packages=(
   libssl-dev zlib1g-dev
   clang libclang-rt-dev
   tzdata
-  fonts-liberation2
+  fonts-liberation2 adwaita-icon-theme
 )
 # Peers for the speed comparison; not needed to build or test.
 if [[ "${VORBIN_BENCH_PEERS:-0}" == 1 ]]; then
