@@ -209,13 +209,21 @@ TEST_F(JobCycleTest, AnIntakeWhileABoxOfTheCycleIsOpenOnlyQueues) {
 }
 
 TEST_F(JobCycleTest, ForeignCustomEventsAreIgnored) {
-  const std::string File = MakeFile("file.txt", "abc");
-  Cycle->CommandLineIntake({File});
+  const std::string Big = MakeFile("big.bin", "");
+  std::filesystem::resize_file(Big, 64u << 20);
+  Cycle->CommandLineIntake({Big});
+  // Held, the worker posts nothing while the test posts its own events.
+  Cycle->PauseJob();
+  ASSERT_TRUE(Cycle->CurrentWorker()->WaitUntilHeld(10s));
   // An event of a user type that no worker posted, with the done number too.
   QCoreApplication::postEvent(Cycle.get(), new QEvent(static_cast<QEvent::Type>(WM_CODER_DONE)));
   QCoreApplication::postEvent(Cycle.get(), new QEvent(QEvent::User));
+  Drain();
+  EXPECT_TRUE(Cycle->JobUnderWay());
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), "please wait...");
+  Cycle->ResumeJob();
   ASSERT_TRUE(WaitForJobsToEnd());
-  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "abc"));
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", std::string(64u << 20, '\0')));
 }
 
 }  // namespace
