@@ -9,8 +9,8 @@
 //
 // ActiveKernels (kernels.h) takes for each kind the first of these that is
 // not nullptr (SHA-NI before BMI2 for SHA-1, SHA-NI for SHA-256, VPCLMULQDQ
-// before PCLMULQDQ for CRC-32), else the portable kernel; MD5, SHA-512 and ELF
-// always run portable. Two switches force the portable
+// before PCLMULQDQ for CRC-32), else the portable kernel; MD5, SHA-512 and
+// ELF always run portable. Two switches force the portable
 // kernels everywhere, for tests and diagnosis (not user settings):
 //   - VORBIN_PORTABLE_KERNELS=1 in the environment, read once, at the first
 //     call of ActiveKernels;

@@ -1,6 +1,6 @@
-// Differential fuzzing of the block kernels: whatever the bytes, the offset
-// and the way they are split, an accelerated kernel gives exactly what the
-// portable kernel gives.
+// Differential fuzzing of the block kernels (CRC-32, SHA-1, SHA-256):
+// whatever the bytes, the offset and the way they are split, an accelerated
+// kernel gives exactly what the portable kernel gives.
 #include "kernels.h"
 #include "kernels_accelerated.h"
 
