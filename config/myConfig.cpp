@@ -28,7 +28,7 @@ void InitConfig(const std::string& ProgramFolder) {
 
   DateFormatList = {"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"};
   TimeFormatList = {"hh:mm:ss", "h:mm"};
-  CodeTypeList = {"MD5", "SHA1", "CRC32", "ELF", "none"};
+  CodeTypeList = {"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "none"};
   SizeFormatList = {"bytes", "Kb", "Mb", "Gb", "auto"};
   ThreadPriorityList = {"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"};
 }

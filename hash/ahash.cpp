@@ -1,5 +1,5 @@
 // The feeding protocol shared by every hash type, and the final padding
-// shared by MD5 and SHA-1.
+// shared by MD5, SHA-1 and SHA-256.
 #include "ahash.h"
 
 #include <algorithm>

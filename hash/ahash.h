@@ -12,8 +12,10 @@
 // The digest buffer belongs to the caller: it must hold GetDigestSize()
 // bytes, outlive every call on the object and need no alignment. While bytes
 // are fed it holds the type's working state; after the last buffer, the
-// digest. Input is never copied, except the last 0..63 bytes of MD5 and
-// SHA-1, which go into the final padding blocks.
+// digest. Input is never copied, except the last 0..63 bytes of MD5, SHA-1
+// and SHA-256, which go into the final padding blocks, and SHA-512's half
+// block when a buffer ends in the middle of one of its 128-byte blocks
+// (sha512.h).
 //
 // Threads: an object and its digest buffer are used by one thread at a time;
 // different objects may be used on different threads at once.
@@ -77,11 +79,11 @@ class AHash {
   TFeedState State_ = TFeedState::Unbound;
 };
 
-// The one or two final blocks of MD5 and SHA-1.
+// The one or two final blocks of MD5, SHA-1 and SHA-256.
 using TLastBlocks = std::array<uint8_t, 128>;
 
 // Pads the last BufSize (0..63) bytes of a message of TotalSize bytes into
-// Blocks by the rule of RFC 1321 and FIPS 180-1: the bytes, 0x80, zeros, and
+// Blocks by the rule of RFC 1321 and FIPS 180-1 (and 180-4 for SHA-256): the bytes, 0x80, zeros, and
 // the 64-bit bit count (TotalSize * 8, bits beyond 64 lost) at the end of the
 // last block, least significant byte first, or most significant first when
 // BigEndianLength is set. Returns the number of blocks built: 1 when BufSize

@@ -28,6 +28,10 @@ inline void StoreBe32(uint8_t* P, uint32_t V) noexcept {
   P[3] = static_cast<uint8_t>(V);
 }
 
+inline uint64_t LoadBe64(const uint8_t* P) noexcept {
+  return uint64_t{LoadBe32(P)} << 32 | LoadBe32(P + 4);
+}
+
 inline void StoreLe64(uint8_t* P, uint64_t V) noexcept {
   StoreLe32(P, static_cast<uint32_t>(V));
   StoreLe32(P + 4, static_cast<uint32_t>(V >> 32));
@@ -46,3 +50,11 @@ inline uint32_t LoadNative32(const uint8_t* P) noexcept {
 }
 
 inline void StoreNative32(uint8_t* P, uint32_t V) noexcept { std::memcpy(P, &V, sizeof V); }
+
+inline uint64_t LoadNative64(const uint8_t* P) noexcept {
+  uint64_t V;
+  std::memcpy(&V, P, sizeof V);
+  return V;
+}
+
+inline void StoreNative64(uint8_t* P, uint64_t V) noexcept { std::memcpy(P, &V, sizeof V); }

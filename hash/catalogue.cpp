@@ -9,6 +9,8 @@
 #include "elf.h"
 #include "md5.h"
 #include "sha1.h"
+#include "sha256.h"
+#include "sha512.h"
 
 namespace {
 
@@ -17,11 +19,13 @@ struct TCodeTypeName {
   TCodeType Type;
 };
 
-constexpr std::array<TCodeTypeName, 4> CodeTypeNames{{
+constexpr std::array<TCodeTypeName, 6> CodeTypeNames{{
     {"MD5", CodeTypeMD5},
     {"SHA1", CodeTypeSHA1},
     {"CRC32", CodeTypeCRC32},
     {"ELF", CodeTypeELF},
+    {"SHA256", CodeTypeSHA256},
+    {"SHA512", CodeTypeSHA512},
 }};
 
 }  // namespace
@@ -38,6 +42,8 @@ std::unique_ptr<AHash> CreateHashByType(int Type) {
     case CodeTypeSHA1: return std::make_unique<TSHA1Hash>();
     case CodeTypeCRC32: return std::make_unique<TCRC32Hash>();
     case CodeTypeELF: return std::make_unique<TELFHash>();
+    case CodeTypeSHA256: return std::make_unique<TSHA256Hash>();
+    case CodeTypeSHA512: return std::make_unique<TSHA512Hash>();
     default: throw std::runtime_error("Unknown hash type: " + std::to_string(Type));
   }
 }

@@ -5,6 +5,8 @@
 //   2 "SHA1"  TSHA1Hash   20-byte digest
 //   3 "CRC32" TCRC32Hash   4-byte digest
 //   4 "ELF"   TELFHash     4-byte digest
+//   5 "SHA256" TSHA256Hash 32-byte digest
+//   6 "SHA512" TSHA512Hash 64-byte digest
 #pragma once
 
 #include <cstdint>
@@ -21,11 +23,13 @@ inline constexpr TCodeType CodeTypeMD5 = 1;
 inline constexpr TCodeType CodeTypeSHA1 = 2;
 inline constexpr TCodeType CodeTypeCRC32 = 3;
 inline constexpr TCodeType CodeTypeELF = 4;
+inline constexpr TCodeType CodeTypeSHA256 = 5;
+inline constexpr TCodeType CodeTypeSHA512 = 6;
 
-// "MD5" 1, "SHA1" 2, "CRC32" 3, "ELF" 4; any other text, "none" and the
-// empty text included, 0. Exact and case-sensitive.
+// "MD5" 1, "SHA1" 2, "CRC32" 3, "ELF" 4, "SHA256" 5, "SHA512" 6; any other
+// text, "none" and the empty text included, 0. Exact and case-sensitive.
 TCodeType CodeTypeFromName(std::string_view Name);
 
-// A new hash object of type 1..4. Any other number raises std::runtime_error
+// A new hash object of type 1..6. Any other number raises std::runtime_error
 // "Unknown hash type: N" (N in decimal) before anything is allocated.
 std::unique_ptr<AHash> CreateHashByType(int Type);

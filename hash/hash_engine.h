@@ -1,5 +1,5 @@
 // The whole hash engine in one include: catalogue and factory, the hash
-// object and its errors, the four hash types and the digest text.
+// object and its errors, the six hash types and the digest text.
 #pragma once
 
 #include "ahash.h"
@@ -10,3 +10,5 @@
 #include "hash_error.h"
 #include "md5.h"
 #include "sha1.h"
+#include "sha256.h"
+#include "sha512.h"

@@ -34,6 +34,11 @@ THashKernels ChooseKernels()
     Chosen.Sha1Blocks = Bmi2;
     Chosen.Sha1Name = "BMI2";
   }
+  if (const TSha256BlocksFn ShaNi = Sha256ShaNiKernel())
+  {
+    Chosen.Sha256Blocks = ShaNi;
+    Chosen.Sha256Name = "SHA-NI";
+  }
   if (const TCrc32Fn Wide = Crc32VpclmulKernel())
   {
     Chosen.Crc32 = Wide;
@@ -53,7 +58,9 @@ const THashKernels& PortableKernels()
 {
   static constexpr THashKernels Portable{
       Sha1BlocksPortable, Md5BlocksPortable, Crc32UpdatePortable, ElfUpdatePortable,
-      "portable",         "portable",        "portable",          "portable"};
+      Sha256BlocksPortable, Sha512BlocksPortable,
+      "portable",         "portable",        "portable",          "portable",
+      "portable",           "portable"};
   return Portable;
 }
 
@@ -70,4 +77,5 @@ TSha1BlocksFn Sha1ShaNiKernel() { return nullptr; }
 TSha1BlocksFn Sha1Bmi2Kernel() { return nullptr; }
 TCrc32Fn Crc32PclmulKernel() { return nullptr; }
 TCrc32Fn Crc32VpclmulKernel() { return nullptr; }
+TSha256BlocksFn Sha256ShaNiKernel() { return nullptr; }
 #endif

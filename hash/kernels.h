@@ -13,6 +13,12 @@
 // SHA-1 over BlockCount whole 64-byte blocks at Blocks (no alignment needed).
 // State holds H0..H4 as native 32-bit words. BlockCount 0 leaves State alone.
 using TSha1BlocksFn = void (*)(uint32_t State[5], const uint8_t* Blocks, size_t BlockCount);
+// SHA-256 over BlockCount whole 64-byte blocks; State holds H0..H7 as native
+// 32-bit words. BlockCount 0 leaves State alone.
+using TSha256BlocksFn = void (*)(uint32_t State[8], const uint8_t* Blocks, size_t BlockCount);
+// SHA-512 over BlockCount whole 128-byte blocks; State holds H0..H7 as native
+// 64-bit words. BlockCount 0 leaves State alone.
+using TSha512BlocksFn = void (*)(uint64_t State[8], const uint8_t* Blocks, size_t BlockCount);
 // MD5 over BlockCount whole 64-byte blocks; State holds A..D as native words.
 using TMd5BlocksFn = void (*)(uint32_t State[4], const uint8_t* Blocks, size_t BlockCount);
 // CRC-32 (reflected polynomial 0xEDB88320) over Len bytes: takes and returns
@@ -27,10 +33,14 @@ struct THashKernels {
   TMd5BlocksFn Md5Blocks;
   TCrc32Fn Crc32;
   TElfFn Elf;
+  TSha256BlocksFn Sha256Blocks;
+  TSha512BlocksFn Sha512Blocks;
   const char* Sha1Name;  // e.g. "portable"; static texts, never null
   const char* Md5Name;
   const char* Crc32Name;
   const char* ElfName;
+  const char* Sha256Name;
+  const char* Sha512Name;
 };
 
 // Always the portable kernels.
@@ -46,6 +56,14 @@ const THashKernels& ActiveKernels();
 // One SHA-1 compression (FIPS 180-1) of the 64-byte block at Block into State.
 void Sha1Compress(uint32_t State[5], const uint8_t* Block);
 void Sha1BlocksPortable(uint32_t State[5], const uint8_t* Blocks, size_t BlockCount);
+
+// One SHA-256 compression (FIPS 180-4) of the 64-byte block at Block into State.
+void Sha256Compress(uint32_t State[8], const uint8_t* Block);
+void Sha256BlocksPortable(uint32_t State[8], const uint8_t* Blocks, size_t BlockCount);
+
+// One SHA-512 compression (FIPS 180-4) of the 128-byte block at Block into State.
+void Sha512Compress(uint64_t State[8], const uint8_t* Block);
+void Sha512BlocksPortable(uint64_t State[8], const uint8_t* Blocks, size_t BlockCount);
 
 // One MD5 compression (RFC 1321) of the 64-byte block at Block into State.
 void Md5Compress(uint32_t State[4], const uint8_t* Block);

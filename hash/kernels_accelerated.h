@@ -8,9 +8,9 @@
 // callers; any thread may call.
 //
 // ActiveKernels (kernels.h) takes for each kind the first of these that is
-// not nullptr (SHA-NI before BMI2 for SHA-1, VPCLMULQDQ before PCLMULQDQ for
-// CRC-32), else the portable
-// kernel; MD5 and ELF always run portable. Two switches force the portable
+// not nullptr (SHA-NI before BMI2 for SHA-1, SHA-NI for SHA-256, VPCLMULQDQ
+// before PCLMULQDQ for CRC-32), else the portable kernel; MD5, SHA-512 and
+// ELF always run portable. Two switches force the portable
 // kernels everywhere, for tests and diagnosis (not user settings):
 //   - VORBIN_PORTABLE_KERNELS=1 in the environment, read once, at the first
 //     call of ActiveKernels;
@@ -25,6 +25,8 @@ TSha1BlocksFn Sha1ShaNiKernel();
 // SHA-1: the portable code built for BMI1/BMI2 (RORX, ANDN), for CPUs
 // without the SHA extensions.
 TSha1BlocksFn Sha1Bmi2Kernel();
+// SHA-256 with the SHA extensions (SHA256RNDS2, SHA256MSG1, SHA256MSG2).
+TSha256BlocksFn Sha256ShaNiKernel();
 // CRC-32 folding four 128-bit lanes with PCLMULQDQ, Barrett reduction at the end.
 TCrc32Fn Crc32PclmulKernel();
 // CRC-32 folding four 512-bit registers with VPCLMULQDQ (AVX-512); shorter

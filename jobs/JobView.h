@@ -38,7 +38,7 @@ class TJobView : public TCompareUi {
   virtual void SetText(TText Control, const std::string& Value) = 0;
 
   // The text of the entry selected in ComboBox_CodeType ("MD5", "SHA1",
-  // "CRC32", "ELF" or "none").
+  // "CRC32", "ELF", "SHA256", "SHA512" or "none").
   virtual std::string CodeTypeText() = 0;
 
   // The check box CheckBox_WriteResultsToLogFile.

@@ -1,6 +1,8 @@
 // Block kernels on 16384-byte buffers (the worker's chunk) beside the best
 // libraries, in one run so that the ratios hold whatever the machine's clock:
 //   SHA-1:  portable, BMI2, SHA-NI         vs OpenSSL EVP SHA-1
+//   SHA-256: portable, SHA-NI              vs OpenSSL EVP SHA-256
+//   SHA-512: portable                      vs OpenSSL EVP SHA-512
 //   MD5:    portable                       vs OpenSSL EVP MD5
 //   CRC-32: byte loop, portable, PCLMULQDQ, VPCLMULQDQ
 //                                          vs zlib crc32, ISA-L crc32_gzip_refl
@@ -52,6 +54,33 @@ void Sha1Kernel(benchmark::State& State, TSha1BlocksFn Kernel)
   for (auto _ : State)
   {
     Kernel(Words, Data, ChunkSize / 64);
+    benchmark::DoNotOptimize(Words);
+  }
+  Finish(State);
+}
+
+void Sha256Kernel(benchmark::State& State, TSha256BlocksFn Kernel)
+{
+  uint32_t Words[8] = {0x6A09E667u, 0xBB67AE85u, 0x3C6EF372u, 0xA54FF53Au,
+                       0x510E527Fu, 0x9B05688Cu, 0x1F83D9ABu, 0x5BE0CD19u};
+  const uint8_t* Data = Chunk().data();
+  for (auto _ : State)
+  {
+    Kernel(Words, Data, ChunkSize / 64);
+    benchmark::DoNotOptimize(Words);
+  }
+  Finish(State);
+}
+
+void Sha512Kernel(benchmark::State& State, TSha512BlocksFn Kernel)
+{
+  uint64_t Words[8] = {0x6A09E667F3BCC908ull, 0xBB67AE8584CAA73Bull, 0x3C6EF372FE94F82Bull,
+                       0xA54FF53A5F1D36F1ull, 0x510E527FADE682D1ull, 0x9B05688C2B3E6C1Full,
+                       0x1F83D9ABFB41BD6Bull, 0x5BE0CD19137E2179ull};
+  const uint8_t* Data = Chunk().data();
+  for (auto _ : State)
+  {
+    Kernel(Words, Data, ChunkSize / 128);
     benchmark::DoNotOptimize(Words);
   }
   Finish(State);
@@ -117,6 +146,14 @@ void Register()
     RegisterBenchmark("SHA1/BMI2", Sha1Kernel, Bmi2);
   RegisterBenchmark("SHA1/OpenSSL", OpenSslDigest, EVP_sha1());
 
+  RegisterBenchmark("SHA256/portable", Sha256Kernel, Sha256BlocksPortable);
+  if (const TSha256BlocksFn ShaNi = Sha256ShaNiKernel())
+    RegisterBenchmark("SHA256/SHA-NI", Sha256Kernel, ShaNi);
+  RegisterBenchmark("SHA256/OpenSSL", OpenSslDigest, EVP_sha256());
+
+  RegisterBenchmark("SHA512/portable", Sha512Kernel, Sha512BlocksPortable);
+  RegisterBenchmark("SHA512/OpenSSL", OpenSslDigest, EVP_sha512());
+
   RegisterBenchmark("MD5/portable", Md5Kernel, Md5BlocksPortable);
   RegisterBenchmark("MD5/OpenSSL", OpenSslDigest, EVP_md5());
 
@@ -137,7 +174,8 @@ void Register()
   const THashKernels& Active = ActiveKernels();
   benchmark::AddCustomContext("kernels", std::string("SHA-1 ") + Active.Sha1Name + ", MD5 " +
                                              Active.Md5Name + ", CRC-32 " + Active.Crc32Name +
-                                             ", ELF " + Active.ElfName);
+                                             ", ELF " + Active.ElfName + ", SHA-256 " +
+                                             Active.Sha256Name + ", SHA-512 " + Active.Sha512Name);
 }
 
 }  // namespace

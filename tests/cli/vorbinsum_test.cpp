@@ -272,7 +272,7 @@ TEST_F(VorbinsumTest, HelpVersionAndCommandLineErrors)
   struct { std::vector<std::string> Args; const char* Message; } Cases[] = {
       {{}, "vorbinsum: missing FILE operand\n"},
       {{"-x", "f"}, "vorbinsum: unrecognized option '-x'\n"},
-      {{"-a", "sha256", "f"}, "vorbinsum: unknown algorithm 'sha256' (md5, sha1, crc32 or elf)\n"},
+      {{"-a", "sha384", "f"}, "vorbinsum: unknown algorithm 'sha384' (md5, sha1, crc32 or elf)\n"},
       {{"f", "-a"}, "vorbinsum: option '-a' requires an argument\n"},
   };
   for (const auto& Case : Cases)

@@ -153,6 +153,10 @@ TEST_F(SettingsFixture, ListValuesAreTakenOnlyWhenTheyMatchAnEntryExactly) {
       {"[Formats]\r\nCodeType=none", &TSettingsRecord::CodeType, "none"},
       {"[Formats]\r\nCodeType=sha1", &TSettingsRecord::CodeType, "SHA1"},
       {"[Formats]\r\nCodeType=ELF", &TSettingsRecord::CodeType, "ELF"},
+      {"[Formats]\r\nCodeType=SHA256", &TSettingsRecord::CodeType, "SHA256"},
+      {"[Formats]\r\nCodeType=SHA512", &TSettingsRecord::CodeType, "SHA512"},
+      {"[Formats]\r\nCodeType=sha256", &TSettingsRecord::CodeType, "SHA1"},
+      {"[Formats]\r\nCodeType=SHA-256", &TSettingsRecord::CodeType, "SHA1"},
       {"[Formats]\r\nCodeType=", &TSettingsRecord::CodeType, "SHA1"},
       {"[Formats]\r\nDateFormat=dd.mm.yyyy", &TSettingsRecord::DateFormat, "dd-mm-yyyy"},
       {"[Formats]\r\nDateFormat=dd mmmm yyyy", &TSettingsRecord::DateFormat, "dd mmmm yyyy"},
@@ -165,6 +169,15 @@ TEST_F(SettingsFixture, ListValuesAreTakenOnlyWhenTheyMatchAnEntryExactly) {
   for (const TCase& Case : Cases) {
     LoadFrom(Case.Line);
     EXPECT_EQ(Settings.*Case.Field, Case.Expected) << Case.Line;
+  }
+}
+
+TEST_F(SettingsFixture, TheNewerHashTypesSurviveALoadAndASave) {
+  for (const char* Type : {"SHA256", "SHA512"}) {
+    LoadFrom(std::string("[Formats]\r\nCodeType=") + Type + "\r\n");
+    EXPECT_EQ(Settings.CodeType, Type);
+    SaveSettings();
+    EXPECT_NE(IniBytes().find(std::string("\r\nCodeType=") + Type + "\r\n"), std::string::npos) << Type;
   }
 }
 

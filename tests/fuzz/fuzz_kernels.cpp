@@ -1,6 +1,6 @@
-// Differential fuzzing of the block kernels: whatever the bytes, the offset
-// and the way they are split, an accelerated kernel gives exactly what the
-// portable kernel gives.
+// Differential fuzzing of the block kernels (CRC-32, SHA-1, SHA-256):
+// whatever the bytes, the offset and the way they are split, an accelerated
+// kernel gives exactly what the portable kernel gives.
 #include "kernels.h"
 #include "kernels_accelerated.h"
 
@@ -61,5 +61,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
       Sha1(B, Data, Size / 64);
       Check(std::memcmp(A, B, sizeof A) == 0);
     }
+
+  if (const TSha256BlocksFn Sha256 = Sha256ShaNiKernel())
+  {
+    uint32_t A[8] = {Start, ~Start, Start ^ 0x5A5A5A5Au, Start + 1, Start * 3, Start >> 3, Start ^ 0xDEADBEEFu,
+                     Start * 7};
+    uint32_t B[8];
+    std::memcpy(B, A, sizeof A);
+    Sha256BlocksPortable(A, Data, Size / 64);
+    // The same blocks in two calls split at the piece length: the state
+    // carries across calls exactly as within one.
+    const size_t Blocks = Size / 64;
+    const size_t First = (Piece / 64) < Blocks ? Piece / 64 : Blocks;
+    Sha256(B, Data, First);
+    Sha256(B, Data + 64 * First, Blocks - First);
+    Check(std::memcmp(A, B, sizeof A) == 0);
+  }
   return 0;
 }

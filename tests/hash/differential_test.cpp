@@ -1,5 +1,5 @@
-// The engine against independent implementations (OpenSSL MD5 and SHA-1,
-// zlib CRC-32, the published ELF loop): every message length 0..1100, whole
+// The engine against independent implementations (OpenSSL MD5, SHA-1,
+// SHA-256 and SHA-512, zlib CRC-32, the published ELF loop): every message length 0..1100, whole
 // and in random chunkings, and the portable kernels on their own.
 #include <gtest/gtest.h>
 
@@ -15,14 +15,7 @@ namespace {
 
 constexpr size_t MaxLength = 1100;
 
-std::string Oracle(int Type, const std::string& Message) {
-  switch (Type) {
-    case 1: return OpenSslText(EVP_md5(), Message);
-    case 2: return OpenSslText(EVP_sha1(), Message);
-    case 3: return ZlibCrcText(Message);
-    default: return ElfReferenceText(Message);
-  }
-}
+std::string Oracle(int Type, const std::string& Message) { return OracleText(Type, Message); }
 
 // Random bytes, the same on every run.
 std::string RandomMessage(std::mt19937& Rng, size_t Length) {
@@ -62,7 +55,7 @@ TEST_P(DifferentialTest, EveryLengthWholeAndChunked) {
 
 std::string ParamName(const testing::TestParamInfo<int>& Info) { return TypeName(Info.param); }
 
-INSTANTIATE_TEST_SUITE_P(AllTypes, DifferentialTest, testing::Values(1, 2, 3, 4), ParamName);
+INSTANTIATE_TEST_SUITE_P(AllTypes, DifferentialTest, testing::Values(1, 2, 3, 4, 5, 6), ParamName);
 
 // The portable kernels are the oracle of the accelerated ones, so they are
 // checked against the independent libraries directly, whatever the engine
@@ -82,11 +75,32 @@ TEST(PortableKernels, AgreeWithIndependentLibraries) {
     TLastBlocks Last;
     K.Sha1Blocks(Sha1, Last.data(), static_cast<size_t>(BuildLastBlocks(nullptr, 0, 64 * static_cast<int64_t>(Blocks), true, Last)));
     K.Md5Blocks(Md5, Last.data(), static_cast<size_t>(BuildLastBlocks(nullptr, 0, 64 * static_cast<int64_t>(Blocks), false, Last)));
-    uint8_t Out[20];
+    uint32_t Sha256[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
+                          0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
+    K.Sha256Blocks(Sha256, Bytes(Message), Blocks);
+    K.Sha256Blocks(Sha256, Last.data(), static_cast<size_t>(BuildLastBlocks(nullptr, 0, 64 * static_cast<int64_t>(Blocks), true, Last)));
+    uint8_t Out[32];
+    for (size_t I = 0; I < 8; ++I) StoreBe32(Out + 4 * I, Sha256[I]);
+    EXPECT_EQ(Hex(Out, 32), OpenSslText(EVP_sha256(), Message)) << Blocks << " blocks";
     for (size_t I = 0; I < 5; ++I) StoreBe32(Out + 4 * I, Sha1[I]);
     EXPECT_EQ(Hex(Out, 20), OpenSslText(EVP_sha1(), Message)) << Blocks << " blocks";
     for (size_t I = 0; I < 4; ++I) StoreLe32(Out + 4 * I, Md5[I]);
     EXPECT_EQ(Hex(Out, 16), OpenSslText(EVP_md5(), Message)) << Blocks << " blocks";
+  }
+  // SHA-512 over whole 128-byte blocks, then its own final block: 0x80,
+  // zeros and the 128-bit bit length.
+  for (size_t Blocks = 0; Blocks <= 20; ++Blocks) {
+    const std::string Message = Data.substr(0, 128 * Blocks);
+    uint64_t Sha512[8] = {0x6A09E667F3BCC908ull, 0xBB67AE8584CAA73Bull, 0x3C6EF372FE94F82Bull,
+                          0xA54FF53A5F1D36F1ull, 0x510E527FADE682D1ull, 0x9B05688C2B3E6C1Full,
+                          0x1F83D9ABFB41BD6Bull, 0x5BE0CD19137E2179ull};
+    K.Sha512Blocks(Sha512, Bytes(Message), Blocks);
+    uint8_t Last[128] = {0x80};
+    StoreBe64(Last + 120, 128 * 8 * static_cast<uint64_t>(Blocks));
+    K.Sha512Blocks(Sha512, Last, 1);
+    uint8_t Out[64];
+    for (size_t I = 0; I < 8; ++I) StoreBe64(Out + 8 * I, Sha512[I]);
+    EXPECT_EQ(Hex(Out, 64), OpenSslText(EVP_sha512(), Message)) << Blocks << " blocks";
   }
   // The checksums at every length and every start offset within 8 bytes.
   for (size_t Offset = 0; Offset < 8; ++Offset) {

@@ -17,8 +17,8 @@
 
 // A test name part for a hash type number.
 inline std::string TypeName(int Type) {
-  static const char* const Names[] = {"none", "MD5", "SHA1", "CRC32", "ELF"};
-  return Type >= 0 && Type <= 4 ? Names[Type] : "type" + std::to_string(Type);
+  static const char* const Names[] = {"none", "MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512"};
+  return Type >= 0 && Type <= 6 ? Names[Type] : "type" + std::to_string(Type);
 }
 
 inline const uint8_t* Bytes(const std::string& Text) {
@@ -72,6 +72,17 @@ inline std::string OpenSslText(const EVP_MD* Md, const std::string& Message) {
   return D.FinalText();
 }
 
+// OpenSSL's digest for a hash type that has one (MD5, SHA-1, SHA-256, SHA-512).
+inline const EVP_MD* OpenSslMd(int Type) {
+  switch (Type) {
+    case 1: return EVP_md5();
+    case 2: return EVP_sha1();
+    case 5: return EVP_sha256();
+    case 6: return EVP_sha512();
+    default: throw std::invalid_argument("OpenSSL has no digest for type " + std::to_string(Type));
+  }
+}
+
 // zlib's CRC-32 as the usual eight digits, most significant first.
 inline std::string ZlibCrcText(const std::string& Message) {
   const auto Crc = static_cast<uint32_t>(
@@ -90,4 +101,13 @@ inline std::string ElfReferenceText(const std::string& Message) {
   const uint8_t Le[4] = {static_cast<uint8_t>(H), static_cast<uint8_t>(H >> 8),
                          static_cast<uint8_t>(H >> 16), static_cast<uint8_t>(H >> 24)};
   return Hex(Le, 4);
+}
+
+// The digest text of Message by an independent implementation of Type.
+inline std::string OracleText(int Type, const std::string& Message) {
+  switch (Type) {
+    case 3: return ZlibCrcText(Message);
+    case 4: return ElfReferenceText(Message);
+    default: return OpenSslText(OpenSslMd(Type), Message);
+  }
 }

@@ -1,4 +1,4 @@
-// Known-answer vectors of the four hash types, each also fed split at every
+// Known-answer vectors of the six hash types, each also fed split at every
 // 64-byte boundary the protocol allows.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,11 @@ std::string Repeat(const std::string& Part, size_t Times) {
   for (size_t I = 0; I < Times; ++I) Out += Part;
   return Out;
 }
+
+// The two-block message of FIPS 180-2 C.2: 112 bytes, 896 bits.
+const std::string Message896 =
+    "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmno"
+    "ijklmnopjklmnopqklmnopqrlmnopqrsmnopqrstnopqrstu";
 
 const std::vector<TKnownAnswer>& KnownAnswers() {
   static const std::vector<TKnownAnswer> Table = {
@@ -54,6 +59,36 @@ const std::vector<TKnownAnswer>& KnownAnswers() {
       {"ELF hash", 4, "abc", "83670000"},
       {"ELF hash", 4, "123456789", "e9ae7806"},
       {"ELF hash", 4, "abcdefghijklmnopqrstuvwxyz", "0ae0d108"},
+      // SHA-256: FIPS 180-2 appendix B (B.1 one block, B.2 two blocks, B.3 a
+      // million "a"), the same messages as NIST's FIPS 180-4 example values;
+      // the empty message and the 896-bit message of appendix C.2 are the
+      // common published values.
+      {"SHA-256 empty message", 5, "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"FIPS 180-2 B.1", 5, "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"FIPS 180-2 B.2", 5, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {"FIPS 180-2 B.3", 5, std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+      {"SHA-256 of the 896-bit message", 5, Message896,
+       "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
+      // SHA-512: FIPS 180-2 appendix C (C.1 one block, C.2 two blocks, C.3 a
+      // million "a"), again NIST's FIPS 180-4 example messages; the empty
+      // message and the 448-bit message are the common published values.
+      {"SHA-512 empty message", 6, "",
+       "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce"
+       "47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a538327af927da3e"},
+      {"FIPS 180-2 C.1", 6, "abc",
+       "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
+       "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
+      {"FIPS 180-2 C.2", 6, Message896,
+       "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018"
+       "501d289e4900f7e4331b99dec4b5433ac7d329eeb6dd26545e96e55b874be909"},
+      {"FIPS 180-2 C.3", 6, std::string(1000000, 'a'),
+       "e718483d0ce769644e2e42c7bc15b4638e1f98b13b2044285632a803afa973eb"
+       "de0ff244877ea60a4cb0432ce577c31beb009c5c2c49aa2e4eadb217ad8cc09b"},
+      {"SHA-512 of the 448-bit message", 6, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "204a8fc6dda82f0a0ced7beb8e08a41657c16ef468b228a8279be331a703c335"
+       "96fd15c13b1b07f9aa1d3bea57789ca031ad85c7a71dd70354ec631238ca3445"},
   };
   return Table;
 }

@@ -1,6 +1,7 @@
 // A stream longer than 4 GiB, fed as the file worker feeds a file (16384-byte
-// chunks, the last one shorter), gives OpenSSL's SHA-1 and MD5: the byte
-// count carries past 32 bits and the bit length fills 64. Label "slow".
+// chunks, the last one shorter), gives OpenSSL's MD5, SHA-1, SHA-256 and
+// SHA-512: the byte count carries past 32 bits and the bit length fills more
+// than 32. Label "slow".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +23,7 @@ TEST_P(LongStreamTest, MoreThan4GiBMatchesOpenSsl) {
   auto Hash = CreateHashByType(Type);
   std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
   Hash->StartDigest(Digest.data(), std::string());
-  TOpenSslDigest Oracle(Type == 1 ? EVP_md5() : EVP_sha1());
+  TOpenSslDigest Oracle(OpenSslMd(Type));
 
   std::vector<uint8_t> Chunk(ChunkSize);
   for (size_t I = 0; I < ChunkSize; ++I) Chunk[I] = static_cast<uint8_t>(I * 251 + 3);
@@ -41,6 +42,6 @@ TEST_P(LongStreamTest, MoreThan4GiBMatchesOpenSsl) {
 
 std::string ParamName(const testing::TestParamInfo<int>& Info) { return TypeName(Info.param); }
 
-INSTANTIATE_TEST_SUITE_P(Md5AndSha1, LongStreamTest, testing::Values(1, 2), ParamName);
+INSTANTIATE_TEST_SUITE_P(Digests, LongStreamTest, testing::Values(1, 2, 5, 6), ParamName);
 
 }  // namespace

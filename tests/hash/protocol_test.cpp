@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int AllTypes[] = {1, 2, 3, 4};
+constexpr int AllTypes[] = {1, 2, 3, 4, 5, 6};
 
 TEST(CodeTypeFromName, ExactCaseSensitiveNames) {
   const struct {
@@ -19,17 +19,18 @@ TEST(CodeTypeFromName, ExactCaseSensitiveNames) {
   } Cases[] = {
       {"MD5", 1}, {"SHA1", 2}, {"CRC32", 3}, {"ELF", 4},  {"none", 0}, {"", 0},
       {"sha1", 0}, {"md5", 0}, {"Crc32", 0}, {"SHA-1", 0}, {"SHA1 ", 0}, {"elf", 0},
+      {"SHA256", 5}, {"SHA512", 6}, {"sha256", 0}, {"Sha512", 0}, {"SHA-256", 0}, {"SHA384", 0},
   };
   for (const auto& C : Cases) EXPECT_EQ(CodeTypeFromName(C.Name), C.Type) << '"' << C.Name << '"';
 }
 
 TEST(CreateHashByType, DigestSizes) {
-  const int Sizes[] = {0, 16, 20, 4, 4};
+  const int Sizes[] = {0, 16, 20, 4, 4, 32, 64};
   for (int Type : AllTypes) EXPECT_EQ(CreateHashByType(Type)->GetDigestSize(), Sizes[Type]);
 }
 
 TEST(CreateHashByType, UnknownTypesRaiseTheBaseError) {
-  for (int Type : {0, 5, 7, 255, -1}) {
+  for (int Type : {0, 7, 8, 255, -1}) {
     try {
       CreateHashByType(Type);
       ADD_FAILURE() << "type " << Type << " was accepted";
@@ -82,7 +83,7 @@ TEST(DigestToText, HexDigits) {
 }
 
 TEST(DigestResultText, TextLengths) {
-  const size_t Lengths[] = {0, 32, 40, 8, 8};
+  const size_t Lengths[] = {0, 32, 40, 8, 8, 64, 128};
   for (int Type : AllTypes) EXPECT_EQ(HashText("abc", Type).size(), Lengths[Type]);
 }
 
@@ -104,22 +105,19 @@ TEST(Crc32DisplayOrder, ReverseThenInvert) {
 }
 
 // The message of the last buffer ends at 55 (one final block) or 56 (two)
-// bytes, after zero or more whole blocks; a multiple of 64 ends with a full
-// buffer marked last, so ProcessLast sees 0 bytes.
+// bytes, after zero or more whole blocks, and for SHA-512's 128-byte blocks
+// at 111 or 112; a multiple of 64 ends with a full buffer marked last, so
+// ProcessLast sees 0 bytes.
 TEST(FeedBuffer, FinalBlockBoundaries) {
-  const size_t Lengths[] = {55, 56, 63, 64, 119, 120, 128, 16384, 16384 + 55, 16384 + 56, 32768};
+  const size_t Lengths[] = {55,  56,  63,  64,  111, 112,   119,           120,          127,
+                            128, 191, 192, 239, 240, 16384, 16384 + 55, 16384 + 56, 16384 + 111,
+                            16384 + 112, 16384 + 127, 32768};
   for (int Type : AllTypes) {
     for (size_t Length : Lengths) {
       std::string Message(Length, '\0');
       for (size_t I = 0; I < Length; ++I) Message[I] = static_cast<char>(I * 131 + 7);
       const std::string Whole = DigestTextFedAs(Type, Message);
-      std::string Expected;
-      switch (Type) {
-        case 1: Expected = OpenSslText(EVP_md5(), Message); break;
-        case 2: Expected = OpenSslText(EVP_sha1(), Message); break;
-        case 3: Expected = ZlibCrcText(Message); break;
-        default: Expected = ElfReferenceText(Message);
-      }
+      const std::string Expected = OracleText(Type, Message);
       EXPECT_EQ(Whole, Expected) << "type " << Type << ", " << Length << " bytes";
       // In 16384-byte chunks, the last one (possibly full) marked last.
       std::vector<size_t> Chunks((Length - 1) / 16384, 16384);
@@ -217,6 +215,41 @@ TEST(FeedBuffer, StartDigestBeginsAgain) {
     EXPECT_EQ(Hash->BytesFed(), 3);
     EXPECT_EQ(DigestResultText(*Hash, Digest.data()), HashText("abc", Type));
   }
+}
+
+// SHA-512 takes 128-byte blocks while buffers come in 64-byte multiples:
+// a buffer ending inside a block leaves its half in the object, not in the
+// digest buffer, and a new digest forgets it.
+TEST(Sha512HalfBlock, KeptBetweenBuffersAndDroppedByStartDigest) {
+  std::string Message(64 * 7 + 5, '\0');
+  for (size_t I = 0; I < Message.size(); ++I) Message[I] = static_cast<char>(I * 37 + 1);
+  const std::string Expected = OpenSslText(EVP_sha512(), Message);
+
+  auto Hash = CreateHashByType(6);
+  std::vector<uint8_t> Digest(64);
+  Hash->StartDigest(Digest.data(), std::string());
+  const std::vector<uint8_t> Initial = Digest;
+  Hash->FeedBuffer(Bytes(Message), 64, false);
+  EXPECT_EQ(Digest, Initial) << "half a block compresses nothing";
+  Hash->FeedBuffer(Bytes(Message) + 64, 128, false);  // completes block 0, half of block 1
+  const std::vector<uint8_t> AfterOneBlock = Digest;
+  EXPECT_NE(AfterOneBlock, Initial);
+  Hash->FeedBuffer(Bytes(Message) + 192, 64, false);  // completes block 1
+  EXPECT_NE(Digest, AfterOneBlock);
+  // The last buffer: block 2 whole, then a half and 5 bytes padded together.
+  Hash->FeedBuffer(Bytes(Message) + 256, static_cast<int32_t>(Message.size() - 256), true);
+  EXPECT_EQ(DigestResultText(*Hash, Digest.data()), Expected);
+
+  // A digest begun again after a half block must not carry it over.
+  Hash->StartDigest(Digest.data(), std::string());
+  Hash->FeedBuffer(Bytes(Message), 64, false);
+  Hash->StartDigest(Digest.data(), std::string());
+  Hash->FeedBuffer(Bytes("abc"), 3, true);
+  EXPECT_EQ(DigestResultText(*Hash, Digest.data()), HashText("abc", 6));
+
+  // Every split of the message into 64-byte pieces, one piece at a time.
+  for (size_t Pieces = 0; Pieces <= 7; ++Pieces)
+    EXPECT_EQ(DigestTextFedAs(6, Message, std::vector<size_t>(Pieces, 64)), Expected) << Pieces;
 }
 
 // The length field: the bit count, 64 bits (higher bits lost), in both

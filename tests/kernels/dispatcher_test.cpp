@@ -47,6 +47,9 @@ TEST(Dispatcher, PicksTheFastestKernelThisCpuRuns)
   else
     EXPECT_EQ(Active.Sha1Blocks, Portable.Sha1Blocks);
 
+  const TSha256BlocksFn Sha256ShaNi = Sha256ShaNiKernel();
+  EXPECT_EQ(Active.Sha256Blocks, Sha256ShaNi != nullptr ? Sha256ShaNi : Portable.Sha256Blocks);
+
   TCrc32Fn Crc32 = Crc32VpclmulKernel();
   if (Crc32 == nullptr)
     Crc32 = Crc32PclmulKernel();
@@ -54,8 +57,9 @@ TEST(Dispatcher, PicksTheFastestKernelThisCpuRuns)
 
   EXPECT_EQ(Active.Md5Blocks, Portable.Md5Blocks);
   EXPECT_EQ(Active.Elf, Portable.Elf);
-  std::printf("kernels: SHA-1 %s, MD5 %s, CRC-32 %s, ELF %s\n", Active.Sha1Name, Active.Md5Name,
-              Active.Crc32Name, Active.ElfName);
+  EXPECT_EQ(Active.Sha512Blocks, Portable.Sha512Blocks);
+  std::printf("kernels: SHA-1 %s, MD5 %s, CRC-32 %s, ELF %s, SHA-256 %s, SHA-512 %s\n", Active.Sha1Name,
+              Active.Md5Name, Active.Crc32Name, Active.ElfName, Active.Sha256Name, Active.Sha512Name);
 }
 
 TEST(DispatcherForced, OnlyPortableKernels)
@@ -68,7 +72,10 @@ TEST(DispatcherForced, OnlyPortableKernels)
   EXPECT_EQ(Active.Md5Blocks, Portable.Md5Blocks);
   EXPECT_EQ(Active.Crc32, Portable.Crc32);
   EXPECT_EQ(Active.Elf, Portable.Elf);
-  for (const char* Name : {Active.Sha1Name, Active.Md5Name, Active.Crc32Name, Active.ElfName})
+  EXPECT_EQ(Active.Sha256Blocks, Portable.Sha256Blocks);
+  EXPECT_EQ(Active.Sha512Blocks, Portable.Sha512Blocks);
+  for (const char* Name : {Active.Sha1Name, Active.Md5Name, Active.Crc32Name, Active.ElfName, Active.Sha256Name,
+                           Active.Sha512Name})
     EXPECT_STREQ(Name, "portable");
 }
 

@@ -34,6 +34,8 @@ TEST_F(FillDropDownTest, SelectsTheCurrentValueWithoutRegardToCaseElseTheFirst) 
       {&DateFormatList, "dd.mm.yyyy", "dd/mm/yyyy"},
       {&CodeTypeList, "sha1", "SHA1"},
       {&CodeTypeList, "CRC32", "CRC32"},
+      {&CodeTypeList, "sha256", "SHA256"},
+      {&CodeTypeList, "SHA512", "SHA512"},
       {&CodeTypeList, "NONE", "none"},
       {&CodeTypeList, "", "MD5"},
       {&SizeFormatList, "KB", "Kb"},
@@ -54,6 +56,14 @@ TEST_F(FillDropDownTest, ReplacesTheEntriesInTheirOrderAndLeavesTheFieldAlone) {
   EXPECT_EQ(Entries(Box), (QStringList{QStringLiteral("dd/mm/yyyy"), QStringLiteral("dd-mm-yyyy"),
                                        QStringLiteral("dd-mmm-yyyy"), QStringLiteral("dd mmmm yyyy")}));
   EXPECT_EQ(Current, "dd.mm.yyyy");
+}
+
+TEST_F(FillDropDownTest, TheHashTypesInTheirOrderNoneLast) {
+  FillDropDown(&Box, CodeTypeList, "SHA256");
+  EXPECT_EQ(Entries(Box), (QStringList{QStringLiteral("MD5"), QStringLiteral("SHA1"), QStringLiteral("CRC32"),
+                                       QStringLiteral("ELF"), QStringLiteral("SHA256"), QStringLiteral("SHA512"),
+                                       QStringLiteral("none")}));
+  EXPECT_EQ(Box.currentIndex(), 4);
 }
 
 TEST_F(FillDropDownTest, AnEmptyListLeavesNothingSelected) {

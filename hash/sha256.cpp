@@ -1,0 +1,110 @@
+// SHA-256, FIPS 180-4 section 6.2. Message words are read most significant
+// byte first and the 64-bit bit length is written most significant byte
+// first, with the same padding as SHA-1. Initial value H0..H7 =
+// 6A09E667 BB67AE85 3C6EF372 A54FF53A 510E527F 9B05688C 1F83D9AB 5BE0CD19.
+// While bytes are fed the digest buffer holds H0..H7 as native-order words;
+// the last buffer rewrites them most significant byte first, giving the digest.
+#include "sha256.h"
+
+#include <bit>
+#include <cstddef>
+#include <utility>
+
+#include "byte_order.h"
+#include "kernels.h"
+
+namespace {
+
+// FIPS 180-4 section 5.3.3: the first 32 bits of the fractional parts of the
+// square roots of the first eight primes.
+constexpr uint32_t Sha256Initial[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
+                                       0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
+
+// FIPS 180-4 section 4.2.2: K[t], the first 32 bits of the fractional parts
+// of the cube roots of the first 64 primes.
+constexpr uint32_t Sha256K[64] = {
+    0x428A2F98, 0x71374491, 0xB5C0FBCF, 0xE9B5DBA5, 0x3956C25B, 0x59F111F1, 0x923F82A4, 0xAB1C5ED5,
+    0xD807AA98, 0x12835B01, 0x243185BE, 0x550C7DC3, 0x72BE5D74, 0x80DEB1FE, 0x9BDC06A7, 0xC19BF174,
+    0xE49B69C1, 0xEFBE4786, 0x0FC19DC6, 0x240CA1CC, 0x2DE92C6F, 0x4A7484AA, 0x5CB0A9DC, 0x76F988DA,
+    0x983E5152, 0xA831C66D, 0xB00327C8, 0xBF597FC7, 0xC6E00BF3, 0xD5A79147, 0x06CA6351, 0x14292967,
+    0x27B70A85, 0x2E1B2138, 0x4D2C6DFC, 0x53380D13, 0x650A7354, 0x766A0ABB, 0x81C2C92E, 0x92722C85,
+    0xA2BFE8A1, 0xA81A664B, 0xC24B8B70, 0xC76C51A3, 0xD192E819, 0xD6990624, 0xF40E3585, 0x106AA070,
+    0x19A4C116, 0x1E376C08, 0x2748774C, 0x34B0BCB5, 0x391C0CB3, 0x4ED8AA4A, 0x5B9CCA4F, 0x682E6FF3,
+    0x748F82EE, 0x78A5636F, 0x84C87814, 0x8CC70208, 0x90BEFFFA, 0xA4506CEB, 0xBEF9A3F7, 0xC67178F2,
+};
+
+// Step T of the 64. The eight working variables rotate through V instead of
+// being moved: step T's "a" sits at V[(0 - T) mod 8], "b" at V[(1 - T) mod 8]
+// and so on. The step adds T1 into "d" (the next step's "e") and writes the
+// new "a" over "h". W is the rolling 16-word schedule, extended as needed.
+template <size_t T>
+[[gnu::always_inline]] inline void Sha256Step(uint32_t (&V)[8], uint32_t (&W)[16], const uint8_t* Block) {
+  constexpr size_t A = (8 - T % 8) % 8, B = (A + 1) % 8, C = (A + 2) % 8, D = (A + 3) % 8,
+                   E = (A + 4) % 8, F = (A + 5) % 8, G = (A + 6) % 8, H = (A + 7) % 8;
+  uint32_t Word;
+  if constexpr (T < 16) {
+    Word = W[T] = LoadBe32(Block + 4 * T);
+  } else {
+    const uint32_t W15 = W[(T + 1) % 16], W2 = W[(T + 14) % 16];
+    const uint32_t Sigma0 = std::rotr(W15, 7) ^ std::rotr(W15, 18) ^ (W15 >> 3);
+    const uint32_t Sigma1 = std::rotr(W2, 17) ^ std::rotr(W2, 19) ^ (W2 >> 10);
+    Word = W[T % 16] += Sigma1 + W[(T + 9) % 16] + Sigma0;
+  }
+  // h, K and W do not wait for the previous step, so they are summed first.
+  V[H] += Sha256K[T] + Word;
+  V[H] += std::rotr(V[E], 6) ^ std::rotr(V[E], 11) ^ std::rotr(V[E], 25);
+  V[H] += V[G] ^ (V[E] & (V[F] ^ V[G]));  // Ch(e, f, g)
+  V[D] += V[H];
+  V[H] += std::rotr(V[A], 2) ^ std::rotr(V[A], 13) ^ std::rotr(V[A], 22);
+  V[H] += (V[A] & V[B]) | (V[C] & (V[A] | V[B]));  // Maj(a, b, c)
+}
+
+template <size_t... T>
+[[gnu::always_inline]] inline void Sha256Steps(uint32_t (&V)[8], uint32_t (&W)[16], const uint8_t* Block,
+                                               std::index_sequence<T...>) {
+  (Sha256Step<T>(V, W, Block), ...);
+}
+
+void LoadState(const uint8_t* Digest, uint32_t (&State)[8]) {
+  for (size_t I = 0; I < 8; ++I) State[I] = LoadNative32(Digest + 4 * I);
+}
+
+void StoreState(uint8_t* Digest, const uint32_t (&State)[8]) {
+  for (size_t I = 0; I < 8; ++I) StoreNative32(Digest + 4 * I, State[I]);
+}
+
+}  // namespace
+
+void Sha256Compress(uint32_t State[8], const uint8_t* Block) {
+  uint32_t V[8];
+  for (size_t I = 0; I < 8; ++I) V[I] = State[I];
+  uint32_t W[16];
+  Sha256Steps(V, W, Block, std::make_index_sequence<64>{});
+  // After 64 steps (a multiple of 8) the variables are back in their slots.
+  for (size_t I = 0; I < 8; ++I) State[I] += V[I];
+}
+
+void Sha256BlocksPortable(uint32_t State[8], const uint8_t* Blocks, size_t BlockCount) {
+  for (; BlockCount > 0; --BlockCount, Blocks += 64) Sha256Compress(State, Blocks);
+}
+
+void TSHA256Hash::ResetState(uint8_t* Digest, const uint8_t* /*Key*/, int32_t /*KeySize*/) {
+  StoreState(Digest, Sha256Initial);
+}
+
+void TSHA256Hash::ProcessBlocks(const uint8_t* Buf, int32_t BufSize) {
+  if (BufSize < 64) return;
+  uint32_t State[8];
+  LoadState(DigestBuf(), State);
+  ActiveKernels().Sha256Blocks(State, Buf, static_cast<size_t>(BufSize) / 64);
+  StoreState(DigestBuf(), State);
+}
+
+void TSHA256Hash::ProcessLast(const uint8_t* Buf, int32_t BufSize, int64_t TotalSize) {
+  TLastBlocks Blocks;
+  const int BlockCount = BuildLastBlocks(Buf, BufSize, TotalSize, true, Blocks);
+  uint32_t State[8];
+  LoadState(DigestBuf(), State);
+  ActiveKernels().Sha256Blocks(State, Blocks.data(), static_cast<size_t>(BlockCount));
+  for (size_t I = 0; I < 8; ++I) StoreBe32(DigestBuf() + 4 * I, State[I]);
+}
