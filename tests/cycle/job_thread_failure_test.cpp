@@ -13,12 +13,22 @@ namespace {
 
 using TText = TJobView::TText;
 
+// Refuses the next Count thread starts while it lives; none after it, even
+// when a test ends early.
+class TRefusedStarts {
+ public:
+  explicit TRefusedStarts(int Count) { RefuseNextThreadStartsForTests(Count); }
+  ~TRefusedStarts() { RefuseNextThreadStartsForTests(0); }
+  TRefusedStarts(const TRefusedStarts&) = delete;
+  TRefusedStarts& operator=(const TRefusedStarts&) = delete;
+};
+
 TEST_F(JobCycleTest, WorkerThatCannotStartEndsTheJobAsFailed) {
   Settings.CompareEveryTwoFiles = true;
   View.LogChecked = true;
   const std::string Abc = OracleDigest("SHA1", "abc");
   View.ChooseAnswer = TStringsArray{MakeFile("1.txt", "abc"), MakeFile("2.txt", "abc")};
-  RefuseNextThreadStartsForTests(1);
+  const TRefusedStarts Refused(1);
   Cycle->AddFilesFromDialog("");
   // The refused job is under way until its notice has been handled.
   EXPECT_TRUE(Cycle->JobUnderWay());
@@ -37,11 +47,10 @@ TEST_F(JobCycleTest, WorkerThatCannotStartEndsTheJobAsFailed) {
 TEST_F(JobCycleTest, EveryStartRefusedStillEmptiesTheQueue) {
   View.LogChecked = true;
   View.ChooseAnswer = TStringsArray{MakeFile("1.txt", "a"), MakeFile("2.txt", "b"), MakeFile("3.txt", "c")};
-  RefuseNextThreadStartsForTests(3);
+  const TRefusedStarts Refused(3);
   Cycle->AddFilesFromDialog("");
   ASSERT_TRUE(WaitForFinishedJobs(3));
   Drain();
-  RefuseNextThreadStartsForTests(0);
   EXPECT_EQ(ReadLog(), "1.txt\tFAILED\r\n2.txt\tFAILED\r\n3.txt\tFAILED\r\n");
   EXPECT_FALSE(Cycle->JobUnderWay());
   EXPECT_EQ(View.Shown(TText::StatusBar_Main), "0 file(s) in queue...");
