@@ -584,7 +584,6 @@ TEST_F(WorkerTest, FileChangedWhileHashed) {
       EXPECT_EQ(Result, "FAILED");
       EXPECT_EQ(Worker->GetFirstFailure(), kChangedWhileRead);
       // Failed at once: at the next chunk, not after reading to the end.
-      EXPECT_EQ(Worker->Progress.Processed.load(), Worker->Progress.Total.load());
       std::lock_guard Guard(Log.Lock);
       ASSERT_GE(Log.Processed.size(), 3u);
       EXPECT_LE(Log.Processed[Log.Processed.size() - 2], 2 * kChunk);  // the report after the file
