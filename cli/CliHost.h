@@ -1,16 +1,10 @@
-// Host file access of vorbinsum beyond what the worker does: the reason a
-// file could not be hashed, and reading a checksum list without ever hanging
-// on something that is not a file. Implemented per host (CliHost_posix.cpp).
+// Host file access of vorbinsum beyond what the worker does: reading a
+// checksum list without ever hanging on something that is not a file.
+// Implemented per host (CliHost_posix.cpp).
 #pragma once
 
 #include <cstddef>
 #include <string>
-
-// Why Path cannot be hashed, as the system's short text for the error ("No
-// such file or directory", "Is a directory", "Permission denied", ...), found
-// by opening and reading it again the way the worker does. Asked after the
-// worker has reported "FAILED" for Path.
-std::string WhyNotHashable(const std::string& Path);
 
 // A checksum list read line by line: a regular file, a pipe or FIFO, or
 // standard input for "-". A folder or device is refused (it could never end

@@ -1,10 +1,7 @@
 // POSIX side of vorbinsum's own file access.
 #include "CliHost.h"
 
-#include "ChunkFile.h"
-
 #include <cerrno>
-#include <memory>
 #include <system_error>
 
 #include <fcntl.h>
@@ -13,41 +10,12 @@
 
 namespace {
 
-std::string ErrorText(int Error)
-{
-  return std::generic_category().message(Error);
-}
-
 [[noreturn]] void Throw(int Error, const std::string& Path)
 {
   throw std::system_error(Error, std::generic_category(), Path);
 }
 
 }  // namespace
-
-std::string WhyNotHashable(const std::string& Path)
-{
-  struct stat Info {};
-  if (::stat(Path.c_str(), &Info) != 0)
-    return ErrorText(errno);
-  if (S_ISDIR(Info.st_mode))
-    return ErrorText(EISDIR);
-  if (!S_ISREG(Info.st_mode))
-    return "Not a regular file";
-  try
-  {
-    TChunkFile File(Path);
-    const auto Buffer = std::make_unique_for_overwrite<uint8_t[]>(16384);
-    while (File.Read(Buffer.get(), 16384) > 0)
-    {
-    }
-  }
-  catch (const std::system_error& Error)
-  {
-    return Error.code().message();
-  }
-  return "The file changed while it was read";
-}
 
 TListReader::TListReader(const std::string& Path) : Path_(Path)
 {

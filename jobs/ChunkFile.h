@@ -1,10 +1,12 @@
-// Host file access of the hashing jobs: a file opened for hashing (read in
-// chunks, its size asked again on demand) and the regular-file test of the
-// queue. Every failure is a thrown std::system_error naming the file.
+// Host file access of the hashing jobs: a file opened for hashing (its type
+// checked before it is opened, read in chunks, watched for changes) and the
+// regular-file test of the queue. Every failure of an opened file is a thrown
+// TFileFailure whose text is the short cause shown beside "FAILED".
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 // True when Path names an existing regular file now (a symbolic link is
@@ -12,25 +14,52 @@
 // device. Any thread.
 bool IsExistingRegularFile(const std::string& Path);
 
-// One open file, read only; closed by the destructor. Used by one thread at a
-// time.
+// Why a file could not be hashed: what() is the system's text for the error
+// ("No such file or directory", "Permission denied", ...) or a short cause of
+// the worker's own ("Not a regular file", "The file changed while it was
+// read"), without the path.
+class TFileFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One open regular file, read only; closed by the destructor. Used by one
+// thread at a time.
+//
+// Linux has no share mode that keeps writers out while the file is read, so
+// the file's size and modification time are taken when it is opened, and a
+// change of either ends the file as failed instead of giving a digest of bytes
+// that no single version of the file held.
 class TChunkFile {
  public:
-  // Opens Path for reading without ever blocking: a FIFO or device is opened
-  // without waiting, then refused because it is not a regular file. Throws
-  // std::system_error when the path cannot be opened or is not a regular file.
+  // Examines Path first and opens it only when it is a regular file: opening
+  // a FIFO would let a waiting writer through, and opening a device runs its
+  // driver. The opened file is examined again, so that a FIFO or device put
+  // in its place in between is refused too (it is opened without blocking, so
+  // it cannot hold the worker either). Throws TFileFailure.
   explicit TChunkFile(const std::string& Path);
   ~TChunkFile();
   TChunkFile(const TChunkFile&) = delete;
   TChunkFile& operator=(const TChunkFile&) = delete;
 
-  // The file's size now, as the open file reports it. Throws on failure.
-  int64_t QuerySize() const;
+  // The size in bytes the file had when it was opened.
+  int64_t SizeAtOpen() const { return Size; }
+  // Asks the open file for its size and modification time again; throws
+  // TFileFailure when either differs from its value at the open, or when the
+  // file can no longer be examined.
+  void CheckUnchanged() const;
   // Reads up to Len bytes into Buf (retrying after a signal); 0 at the end of
-  // the file. Throws on a read error.
+  // the file. Throws TFileFailure on a read error.
   size_t Read(uint8_t* Buf, size_t Len);
 
  private:
   int Fd = -1;
-  std::string Path_;
+  int64_t Size = 0;
+  int64_t ModifiedSeconds = 0;
+  int64_t ModifiedNanoseconds = 0;
 };
+
+// The causes of a failure that are not a system error.
+inline constexpr const char* kNotARegularFile = "Not a regular file";
+inline constexpr const char* kChangedWhileRead = "The file changed while it was read";
+inline constexpr const char* kContentNotItsSize = "The file's content does not match its size";

@@ -1,5 +1,6 @@
-// POSIX side of the jobs' file access: open without blocking, refuse what is
-// not a regular file, then read in blocking mode.
+// POSIX side of the jobs' file access: examine the path, open only a regular
+// file (without blocking), examine the open file again, then read in blocking
+// mode and watch its size and modification time.
 #include "ChunkFile.h"
 
 #include <cerrno>
@@ -11,8 +12,15 @@
 
 namespace {
 
-[[noreturn]] void ThrowErrno(int Error, const char* What, const std::string& Path) {
-  throw std::system_error(Error, std::generic_category(), std::string(What) + " \"" + Path + "\"");
+[[noreturn]] void ThrowErrno(int Error) {
+  throw TFileFailure(std::generic_category().message(Error));
+}
+
+// The failure for a path that is no regular file: a folder gets the system's
+// own text for it.
+[[noreturn]] void ThrowNotRegular(mode_t Mode) {
+  if (S_ISDIR(Mode)) ThrowErrno(EISDIR);
+  throw TFileFailure(kNotARegularFile);
 }
 
 }  // namespace
@@ -22,38 +30,48 @@ bool IsExistingRegularFile(const std::string& Path) {
   return !Path.empty() && ::stat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode);
 }
 
-TChunkFile::TChunkFile(const std::string& Path) : Path_(Path) {
-  // O_NONBLOCK: opening a FIFO without a writer (or a device that waits)
-  // must not hold the worker; the fstat below then refuses it.
+TChunkFile::TChunkFile(const std::string& Path) {
+  struct stat Info {};
+  if (::stat(Path.c_str(), &Info) != 0) ThrowErrno(errno);
+  if (!S_ISREG(Info.st_mode)) ThrowNotRegular(Info.st_mode);
+  // O_NONBLOCK: should a FIFO or device take the file's place after the
+  // check above, opening it must not hold the worker; the fstat below then
+  // refuses it.
   Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (Fd < 0) ThrowErrno(errno, "cannot open", Path);
-  // The destructor does not run for a constructor that throws: close here.
-  auto Fail = [this](int Error, const char* What) {
+  if (Fd < 0) ThrowErrno(errno);
+  try {
+    if (::fstat(Fd, &Info) != 0) ThrowErrno(errno);
+    if (!S_ISREG(Info.st_mode)) ThrowNotRegular(Info.st_mode);
+    const int Flags = ::fcntl(Fd, F_GETFL);
+    if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0) ThrowErrno(errno);
+  } catch (...) {
+    // The destructor does not run for a constructor that throws.
     ::close(Fd);
     Fd = -1;
-    ThrowErrno(Error, What, Path_);
-  };
-  struct stat Info {};
-  if (::fstat(Fd, &Info) != 0) Fail(errno, "cannot examine");
-  if (!S_ISREG(Info.st_mode)) Fail(EINVAL, "not a regular file:");
-  const int Flags = ::fcntl(Fd, F_GETFL);
-  if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0) Fail(errno, "cannot set up");
+    throw;
+  }
+  Size = static_cast<int64_t>(Info.st_size);
+  ModifiedSeconds = static_cast<int64_t>(Info.st_mtim.tv_sec);
+  ModifiedNanoseconds = static_cast<int64_t>(Info.st_mtim.tv_nsec);
 }
 
 TChunkFile::~TChunkFile() {
   if (Fd >= 0) ::close(Fd);
 }
 
-int64_t TChunkFile::QuerySize() const {
+void TChunkFile::CheckUnchanged() const {
   struct stat Info {};
-  if (::fstat(Fd, &Info) != 0) ThrowErrno(errno, "cannot examine", Path_);
-  return static_cast<int64_t>(Info.st_size);
+  if (::fstat(Fd, &Info) != 0) ThrowErrno(errno);
+  if (static_cast<int64_t>(Info.st_size) != Size || static_cast<int64_t>(Info.st_mtim.tv_sec) != ModifiedSeconds ||
+      static_cast<int64_t>(Info.st_mtim.tv_nsec) != ModifiedNanoseconds) {
+    throw TFileFailure(kChangedWhileRead);
+  }
 }
 
 size_t TChunkFile::Read(uint8_t* Buf, size_t Len) {
   for (;;) {
     const ssize_t Got = ::read(Fd, Buf, Len);
     if (Got >= 0) return static_cast<size_t>(Got);
-    if (errno != EINTR) ThrowErrno(errno, "cannot read", Path_);
+    if (errno != EINTR) ThrowErrno(errno);
   }
 }

@@ -191,7 +191,7 @@ void TJobCycle::StartNextJob() {
   Worker->SetOwnerWindow(this);
   Worker->SetFile(Path, HashType);
   Worker->BindProgressToOwner();
-  Worker->start();
+  Worker->Start();  // a thread that cannot be created ends the job as "FAILED"
 }
 
 void TJobCycle::ShowProgress() {

@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include <stdexcept>
+#include <exception>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -28,6 +28,17 @@ std::mutex LiveEventsLock;
 std::unordered_set<const QEvent*>& LiveEvents() {
   static std::unordered_set<const QEvent*> Events;
   return Events;
+}
+
+// Thread starts still to be refused by the test hook.
+std::atomic<int> RefusedStartsForTests{0};
+
+// Takes one refusal from the test hook, if one is left.
+bool TakeRefusedStart() {
+  int Left = RefusedStartsForTests.load();
+  while (Left > 0 && !RefusedStartsForTests.compare_exchange_weak(Left, Left - 1)) {
+  }
+  return Left > 0;
 }
 
 }  // namespace
@@ -135,6 +146,23 @@ void TBaseThread::WaitForEnd() {
   std::lock_guard Guard(StateLock);
 }
 
+bool TBaseThread::StartThread() {
+  if (!TakeRefusedStart()) {
+    start();
+    // A created thread is running, or has already finished its work.
+    if (isRunning() || isFinished()) return true;
+  }
+  // Never created: nothing will run, so waiters must not wait for it.
+  {
+    std::lock_guard Guard(StateLock);
+    Ended = true;
+  }
+  StateChanged.notify_all();
+  return false;
+}
+
+void RefuseNextThreadStartsForTests(int Count) { RefusedStartsForTests.store(Count); }
+
 bool TBaseThread::WaitWhilePaused() {
   if (!PauseRequested.load()) return !StopFlag.load();
   std::unique_lock Guard(StateLock);
@@ -181,6 +209,26 @@ void TCoderThread::SetFile(const std::string& Path, TCodeType Type) {
   HashType = Type;
 }
 
+bool TCoderThread::Start() {
+  if (StartThread()) return true;
+  EndWithoutThread();
+  return false;
+}
+
+void TCoderThread::EndWithoutThread() {
+  const int64_t Total = GetTotalSize(Files);
+  Progress.Total.store(Total > 0 ? Total : 1);
+  Progress.Processed.store(Progress.Total.load());
+  Progress.FileName = Files.empty() ? std::string() : NameOfPath(Files.front());
+  {
+    std::lock_guard Guard(ResultsLock);
+    Results.assign(Files.size(), kFailed);
+    Failures.assign(Files.size(), kThreadNotCreated);
+  }
+  Report();
+  PostToOwner(WM_CODER_DONE, JobNumber(), 0);
+}
+
 std::string TCoderThread::GetFirstResult() const {
   std::lock_guard Guard(ResultsLock);
   return Results.empty() ? std::string() : Results.front();
@@ -189,6 +237,11 @@ std::string TCoderThread::GetFirstResult() const {
 TStringsArray TCoderThread::GetResults() const {
   std::lock_guard Guard(ResultsLock);
   return Results;
+}
+
+std::string TCoderThread::GetFirstFailure() const {
+  std::lock_guard Guard(ResultsLock);
+  return Failures.empty() ? std::string() : Failures.front();
 }
 
 void TCoderThread::BindProgressToOwner() {
@@ -227,21 +280,28 @@ void TCoderThread::Execute() {
     {
       std::lock_guard Guard(ResultsLock);
       Results.assign(Files.size(), std::string());
+      Failures.assign(Files.size(), std::string());
     }
     ChunkBuffer = std::make_unique_for_overwrite<uint8_t[]>(kChunkSize);
     for (size_t Index = 0; Index < Files.size(); ++Index) {
       Progress.FileName = NameOfPath(Files[Index]);
       Report();
       std::string Text;
+      std::string Failure;
       try {
         TChunkFile File(Files[Index]);
         Text = HashStream(File);
+      } catch (const std::exception& Error) {
+        Text = kFailed;
+        Failure = Error.what();
       } catch (...) {
         Text = kFailed;
+        Failure = "Unknown error";
       }
       {
         std::lock_guard Guard(ResultsLock);
         Results[Index] = std::move(Text);
+        Failures[Index] = std::move(Failure);
       }
       Report();
       if (StopRequested()) break;
@@ -264,42 +324,37 @@ std::string TCoderThread::HashStream(TChunkFile& File) {
   std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
   Hash->StartDigest(Digest.data(), std::string());
 
-  // The size is asked again only when the count reaches the size last seen:
-  // a file that grows is followed to its end, one that ends early or
-  // shrinks below the count fails at once instead of being read forever.
+  // The file must stay as it was opened: its size and time are asked again
+  // after every chunk, the last one included, and a change fails it at once.
+  const int64_t Size = File.SizeAtOpen();
   int64_t Count = 0;
-  int64_t KnownSize = File.QuerySize();
   bool IsLast = false;
   uint8_t* const Chunk = ChunkBuffer.get();
   while (!IsLast) {
     if (!WaitWhilePaused()) break;  // released by a stop: no further read
     // A chunk is filled whole unless the file ends first: a short read in the
-    // middle of a file (some file systems give them) or at the old end of a
-    // file that is still growing must not become a non-last buffer that is no
-    // multiple of 64 bytes.
+    // middle of a file (some file systems give them) must not become a
+    // non-last buffer that is no multiple of 64 bytes.
     size_t Got = 0;
+    bool AtEnd = false;
     while (Got < kChunkSize) {
       const size_t Read = File.Read(Chunk + Got, kChunkSize - Got);
       Got += Read;
-      if (Read == 0 || Count + static_cast<int64_t>(Got) >= KnownSize) break;
+      if (Read == 0) {
+        AtEnd = true;
+        break;
+      }
+      if (Count + static_cast<int64_t>(Got) >= Size) break;
     }
     Count += static_cast<int64_t>(Got);
-    if (Count >= KnownSize) KnownSize = File.QuerySize();
-    // The file reports more than was read: it grew while the chunk was read.
-    // Fill the rest of the chunk from the new bytes; a read that then gives
-    // nothing means the content ends before its size, and the file fails.
-    while (Got < kChunkSize && Count < KnownSize) {
-      const size_t Read = File.Read(Chunk + Got, kChunkSize - Got);
-      if (Read == 0) throw std::runtime_error("file ended before its size");
-      Got += Read;
-      Count += static_cast<int64_t>(Read);
-      if (Count >= KnownSize) KnownSize = File.QuerySize();
-    }
-    if (Count > KnownSize) throw std::runtime_error("file shrank while it was read");
-    IsLast = Count == KnownSize;
+    File.CheckUnchanged();
+    // Unchanged, yet more or fewer bytes than its size (a file of a virtual
+    // file system may report a size its content does not have).
+    if (Count > Size || (AtEnd && Count < Size)) throw TFileFailure(kContentNotItsSize);
+    IsLast = Count == Size;
     Hash->FeedBuffer(Chunk, static_cast<int32_t>(Got), IsLast);
-    // A file that grew since the job's size was taken raises Total first, so
-    // that Processed never passes it and never has to step back at the end.
+    // A file that grew between the job's size and its open raises Total
+    // first, so that Processed never passes it and never has to step back.
     const int64_t Processed = Progress.Processed.load() + static_cast<int64_t>(Got);
     if (Processed > Progress.Total.load()) Progress.Total.store(Processed);
     Progress.Processed.store(Processed);

@@ -49,6 +49,9 @@
 
 class TChunkFile;
 
+// The cause beside "FAILED" when the worker's thread could not be created.
+inline constexpr const char* kThreadNotCreated = "Cannot create the worker thread";
+
 // Message numbers posted to the owner.
 inline constexpr int WM_CODER_DONE = 1026;      // completion notice ($0402)
 inline constexpr int WM_CODER_PROGRESS = 1027;  // progress report (coalesced)
@@ -124,8 +127,16 @@ class TBaseThread : public QThread {
   bool WaitUntilHeld(std::chrono::milliseconds Timeout) const;
 
   // Waits for the end of the thread; afterwards everything the thread wrote
-  // is visible to the caller. Not on the thread itself.
+  // is visible to the caller. Not on the thread itself. Returns at once for a
+  // thread that never started.
   void WaitForEnd();
+
+  // Starts the thread (QThread::start) and tells whether it runs: false when
+  // the system refused to create it (for example when the per-user process
+  // limit is reached). QThread::start only warns then and leaves the thread
+  // neither running nor finished; such a thread never runs Execute and counts
+  // as ended.
+  bool StartThread();
 
  protected:
   // The body of the thread, run by run() after the priority has been set.
@@ -154,6 +165,10 @@ class TBaseThread : public QThread {
   bool Ended = false;           // guarded by StateLock
 };
 
+// Test hook: the next Count thread starts fail as when the system cannot
+// create a thread, without asking it. Any thread.
+void RefuseNextThreadStartsForTests(int Count);
+
 // The file hashing worker: hashes the paths of Files with HashType in
 // 16384-byte chunks and posts WM_CODER_DONE when it ends without a stop.
 class TCoderThread : public TBaseThread {
@@ -171,12 +186,23 @@ class TCoderThread : public TBaseThread {
   // Files becomes exactly {Path}; HashType takes Type. Before the start.
   void SetFile(const std::string& Path, TCodeType Type);
 
+  // Starts the worker. When its thread cannot be created, the job ends at
+  // once as if every file had failed: each result is "FAILED" with the cause
+  // kThreadNotCreated, Processed is set to Total, and the final report and
+  // WM_CODER_DONE are made on the calling thread, so that the owner finishes
+  // the job the usual way. Returns false then. Once, on the owner's thread.
+  bool Start();
+
   // Results entry 0 (the digest text, "FAILED", or empty), or an empty text
   // while Results has no entry (before Execute has sized it). Any thread;
   // final once the notice has been posted.
   std::string GetFirstResult() const;
   // A copy of every result, in the order of Files. Any thread.
   TStringsArray GetResults() const;
+  // Why Results entry 0 is "FAILED": the system's text for the error or a
+  // short cause (see ChunkFile.h and kThreadNotCreated); empty when the entry
+  // is not "FAILED". Read as GetFirstResult.
+  std::string GetFirstFailure() const;
 
   // OnProgress becomes a coalescing poster of WM_CODER_PROGRESS events to the
   // owner: a report posts an event unless one is still pending; the pending
@@ -200,7 +226,7 @@ class TCoderThread : public TBaseThread {
   std::function<void()> OnProgress;
   // Processed and Total are read whole by any thread at any time; FileName
   // only while the worker is held or has ended. Read Processed first, then
-  // Total: when a file grows past the job's size, Total is raised before
+  // Total: when a file opens larger than the job's size, Total is raised before
   // Processed, so such a pair never shows more than 100 %. Neither ever
   // decreases during a run.
   TProgressStorage Progress;
@@ -208,18 +234,22 @@ class TCoderThread : public TBaseThread {
  protected:
   void Execute() override;
   // Hashes one opened file; the digest text, or empty for hash type 0 or a
-  // stop. Throws on a read failure, a file that ends before its size or
-  // shrinks, and on hash engine errors.
+  // stop. Throws TFileFailure on a read failure, a change of the file's size
+  // or time since its open, or content that is not its size; hash engine
+  // errors pass on as they are.
   std::string HashStream(TChunkFile& File);
 
  private:
   void Report();
   void PostProgressReport();
+  // Start's ending of a job whose thread was never created.
+  void EndWithoutThread();
 
   std::unique_ptr<uint8_t[]> ChunkBuffer;  // allocated for the run of Execute
   uint16_t ProgressTicks = 0;               // worker thread only
   mutable std::mutex ResultsLock;
-  TStringsArray Results;  // guarded by ResultsLock
+  TStringsArray Results;   // guarded by ResultsLock
+  TStringsArray Failures;  // the cause beside each "FAILED"; guarded by ResultsLock
   std::atomic<bool> ProgressPending{false};
 };
 

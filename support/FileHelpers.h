@@ -63,7 +63,9 @@ int64_t FileTimeFromUnix(int64_t Seconds, uint32_t Nanoseconds);
 // folder, when that names an existing file, else its local base path as
 // stored; an unreadable or malformed link gives "". Otherwise, when Path is a
 // symbolic link, its final target (absolute, chains followed; a dangling link
-// or a loop gives ""). Any other path is given back unchanged.
+// or a loop gives ""). A target of either kind that exists but is not a
+// regular file (folder, FIFO, device, socket) gives "". Any other path is
+// given back unchanged.
 std::string GetShortcutTarget(const std::string& Path);
 
 // The files under Folder, depth first in the order the folder listing gives

@@ -74,6 +74,15 @@ bool IsExistingFile(const std::string& Path) {
   return !Path.empty() && stat(Path.c_str(), &Status) == 0 && S_ISREG(Status.st_mode);
 }
 
+// Target, unless it exists as something other than a regular file (folder,
+// FIFO, device, socket): a shortcut to such a thing is refused with an empty
+// path, so that nothing ever opens it. A missing target stays as it is.
+std::string RefuseNonRegular(std::string Target) {
+  struct stat Status {};
+  if (!Target.empty() && stat(Target.c_str(), &Status) == 0 && !S_ISREG(Status.st_mode)) return {};
+  return Target;
+}
+
 std::string ShellLinkTarget(const std::string& Path) {
   std::vector<uint8_t> Bytes;
   TShellLinkPaths Paths;
@@ -82,7 +91,7 @@ std::string ShellLinkTarget(const std::string& Path) {
     std::string Candidate = ResolveRelative(Path, Paths.RelativePath);
     if (IsExistingFile(Candidate)) return Candidate;
   }
-  return Paths.LocalBasePath;
+  return RefuseNonRegular(Paths.LocalBasePath);
 }
 
 struct TFreeDeleter {
@@ -98,5 +107,5 @@ std::string GetShortcutTarget(const std::string& Path) {
   if (lstat(Path.c_str(), &Entry) != 0 || !S_ISLNK(Entry.st_mode)) return Path;
   // realpath follows the whole chain; a dangling link or a loop fails.
   std::unique_ptr<char, TFreeDeleter> Target(realpath(Path.c_str(), nullptr));
-  return Target ? std::string(Target.get()) : std::string();
+  return Target ? RefuseNonRegular(Target.get()) : std::string();
 }

@@ -6,6 +6,8 @@
 #include <QDeadlineTimer>
 
 #include <atomic>
+#include <condition_variable>
+#include <fstream>
 #include <thread>
 #include <map>
 #include <mutex>
@@ -16,9 +18,12 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include "ChunkFile.h"
 #include "JobTestSupport.h"
 #include "myThreads.h"
 
@@ -55,6 +60,76 @@ void ExpectNeverBackwards(const std::vector<int64_t>& Values) {
   if (!Worker.wait(QDeadlineTimer(60000))) return ::testing::AssertionFailure() << "worker hangs";
   Worker.WaitForEnd();
   return ::testing::AssertionSuccess();
+}
+
+// A program waiting to write into a FIFO: a thread blocked in opening it for
+// writing, which only a reader that opens the FIFO lets through. Whoever
+// opens the FIFO for reading, even without blocking, releases the writer.
+class TWaitingFifoWriter {
+ public:
+  explicit TWaitingFifoWriter(const std::string& Fifo) : Fifo_(Fifo) {
+    Writer = std::thread([this] {
+      {
+        std::lock_guard Guard(Lock);
+        Tid = gettid();
+      }
+      Changed.notify_all();
+      const int Fd = ::open(Fifo_.c_str(), O_WRONLY | O_CLOEXEC);
+      {
+        std::lock_guard Guard(Lock);
+        Opened = Fd >= 0;
+      }
+      if (Fd >= 0) ::close(Fd);
+    });
+  }
+  ~TWaitingFifoWriter() {
+    // Let the writer through, so that its thread ends.
+    const int Reader = ::open(Fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    Writer.join();
+    if (Reader >= 0) ::close(Reader);
+  }
+  TWaitingFifoWriter(const TWaitingFifoWriter&) = delete;
+  TWaitingFifoWriter& operator=(const TWaitingFifoWriter&) = delete;
+
+  // Waits until the writer sits in its open call (the system names the call
+  // the thread is in), so that a reader's open would release it.
+  ::testing::AssertionResult IsWaiting() {
+    pid_t Thread = 0;
+    {
+      std::unique_lock Guard(Lock);
+      Changed.wait(Guard, [this] { return Tid != 0; });
+      Thread = Tid;
+    }
+    const std::string Where = "/proc/self/task/" + std::to_string(Thread) + "/syscall";
+    const QDeadlineTimer Deadline(30000);
+    while (!Deadline.hasExpired()) {
+      long Call = -1;
+      std::ifstream(Where) >> Call;
+      if (Call == SYS_openat) return ::testing::AssertionSuccess();
+      std::this_thread::yield();
+    }
+    return ::testing::AssertionFailure() << "the writer never waits in open";
+  }
+  // True once a reader has let the writer through.
+  bool LetThrough() {
+    std::lock_guard Guard(Lock);
+    return Opened;
+  }
+
+ private:
+  std::string Fifo_;
+  std::mutex Lock;
+  std::condition_variable Changed;
+  pid_t Tid = 0;        // guarded by Lock
+  bool Opened = false;  // guarded by Lock
+  std::thread Writer;
+};
+
+// Sets the file's modification time far into the past, so that any write,
+// even in the same tick of the file system's clock as its creation, changes it.
+void MakeOld(const std::string& Path) {
+  const struct timespec Times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Times, 0), 0);
 }
 
 class WorkerTest : public ::testing::Test {
@@ -210,6 +285,7 @@ TEST_F(WorkerTest, SmallFilesAndHashTypeNone) {
     EXPECT_EQ(Worker->Progress.Total.load(), Case.Total);
     EXPECT_EQ(Worker->Progress.Processed.load(), Case.Total);
     EXPECT_EQ(Worker->Progress.FileName, "small.bin");
+    EXPECT_EQ(Worker->GetFirstFailure(), "");
   }
 }
 
@@ -331,9 +407,17 @@ TEST_F(WorkerTest, UnhashablePathsGiveFailedAndANotice) {
   ASSERT_EQ(mkfifo(Dir.File("fifo").c_str(), 0600), 0);
   ASSERT_EQ(mkdir(Dir.File("folder").c_str(), 0700), 0);
   ASSERT_EQ(symlink("nowhere", Dir.File("dangling").c_str()), 0);
-  const std::vector<std::string> Paths = {Dir.File("missing"), Dir.File("folder"), Dir.File("fifo"),
-                                          "/dev/null", Dir.File("dangling"), ""};
-  for (const auto& Path : Paths) {
+  struct TCase {
+    std::string Path;
+    std::string Failure;  // the cause kept beside "FAILED"
+  };
+  const std::vector<TCase> Cases = {{Dir.File("missing"), "No such file or directory"},
+                                    {Dir.File("folder"), "Is a directory"},
+                                    {Dir.File("fifo"), "Not a regular file"},
+                                    {"/dev/null", "Not a regular file"},
+                                    {Dir.File("dangling"), "No such file or directory"},
+                                    {"", "No such file or directory"}};
+  for (const auto& [Path, Failure] : Cases) {
     for (TCodeType Type : {CodeTypeSHA1, CodeTypeNone}) {
       SCOPED_TRACE(Path + " type " + std::to_string(Type));
       Log.Processed.clear();
@@ -343,9 +427,40 @@ TEST_F(WorkerTest, UnhashablePathsGiveFailedAndANotice) {
       Worker->start();
       ASSERT_TRUE(Owner.RunUntil([&] { return Owner.CountOf(WM_CODER_DONE) == 1; }));
       EXPECT_EQ(Worker->GetFirstResult(), "FAILED");
+      EXPECT_EQ(Worker->GetFirstFailure(), Failure);
       EXPECT_EQ(Log.Values(), (std::vector<int64_t>{0, 0, 1}));  // before, after, final
       EXPECT_TRUE(StopAndFreeThread(Worker));
     }
+  }
+}
+
+// The type is checked before the file is opened: a FIFO that a program waits
+// to write into is never opened (that would let the writer through, and it
+// would die of SIGPIPE once the worker closed it), neither by its own name nor
+// through a symbolic link.
+TEST_F(WorkerTest, FifoWithAWaitingWriterIsNeverOpened) {
+  const std::string Fifo = Dir.File("queued.bin");
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink(Fifo.c_str(), Dir.File("link").c_str()), 0);
+  for (const std::string& Path : {Fifo, Dir.File("link")}) {
+    SCOPED_TRACE(Path);
+    TWaitingFifoWriter Writer(Fifo);
+    ASSERT_TRUE(Writer.IsWaiting());
+    EXPECT_EQ(HashFile(Path, CodeTypeSHA1), "FAILED");
+    EXPECT_FALSE(Writer.LetThrough());
+  }
+}
+
+TEST_F(WorkerTest, LinksToDevicesAreRefused) {
+  ASSERT_EQ(symlink("/dev/null", Dir.File("null").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/zero", Dir.File("zero").c_str()), 0);
+  for (const char* Name : {"null", "zero"}) {
+    SCOPED_TRACE(Name);
+    auto Worker = MakeWorker(Dir.File(Name), CodeTypeMD5);
+    Worker->start();
+    ASSERT_TRUE(Ends(*Worker));
+    EXPECT_EQ(Worker->GetFirstResult(), "FAILED");
+    EXPECT_EQ(Worker->GetFirstFailure(), kNotARegularFile);
   }
 }
 
@@ -357,35 +472,50 @@ TEST_F(WorkerTest, PermissionDeniedAtOpen) {
   EXPECT_EQ(HashFile(Path, CodeTypeSHA1), "FAILED");
 }
 
-// A file that another program keeps appending to in odd-sized pieces: reads
-// meet its end in the middle of a chunk while it grows. The worker follows it
-// and hashes exactly the bytes it counted, never failing on a partial chunk.
-TEST_F(WorkerTest, FileGrowingInOddPiecesIsFollowed) {
+// A file that another program keeps appending to in odd-sized pieces while
+// it is hashed. No single version of it ever held the bytes read, so it fails
+// as soon as the growth is seen, and the worker ends although the file never
+// stops growing. (It used to be followed to an end and given a digest.)
+TEST_F(WorkerTest, FileGrowingInOddPiecesFailsAtOnce) {
   const std::string Path = Dir.File("growing.bin");
   for (int Round = 0; Round < 3; ++Round) {
     SCOPED_TRACE(Round);
     WriteFileBytes(Path, PatternBytes(4 * kChunk + 7, 3));
     std::atomic<bool> Done{false};
+    std::mutex Lock;
+    std::condition_variable Grew;
+    size_t Pieces = 0;  // guarded by Lock
     std::thread Writer([&] {
       const int Fd = ::open(Path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
       ASSERT_GE(Fd, 0);
       const std::string Piece = PatternBytes(3001, static_cast<uint32_t>(Round));
-      for (size_t I = 0; I < 3000 && !Done.load(); ++I) {
+      for (size_t I = 0; !Done.load(); ++I) {
         const size_t Size = 1 + (I * 7919) % Piece.size();
         ASSERT_EQ(::write(Fd, Piece.data(), Size), static_cast<ssize_t>(Size));
+        {
+          std::lock_guard Guard(Lock);
+          ++Pieces;
+        }
+        Grew.notify_all();
       }
       ::close(Fd);
     });
-    auto Worker = MakeWorker(Path, CodeTypeSHA1);
+    // After the first chunk the file grows at least once more since it was
+    // opened: the piece counted next may have been written before the open,
+    // the one after it was not.
+    auto Worker = MakeWorker(Path, CodeTypeSHA1, [&](TCoderThread& W) {
+      if (W.Progress.Processed.load() != kChunk) return;
+      std::unique_lock Guard(Lock);
+      const size_t Seen = Pieces;
+      Grew.wait(Guard, [&] { return Pieces >= Seen + 2; });
+    });
     Worker->start();
     const bool Ended = Ends(*Worker);
     Done.store(true);
     Writer.join();
     ASSERT_TRUE(Ended);
-    const int64_t Hashed = Worker->Progress.Total.load();
-    const std::string Now = ReadFileBytes(Path);
-    ASSERT_LE(Hashed, static_cast<int64_t>(Now.size()));
-    EXPECT_EQ(Worker->GetFirstResult(), OracleDigest(CodeTypeSHA1, Now.substr(0, static_cast<size_t>(Hashed))));
+    EXPECT_EQ(Worker->GetFirstResult(), "FAILED");
+    EXPECT_EQ(Worker->GetFirstFailure(), kChangedWhileRead);
   }
 }
 
@@ -408,6 +538,8 @@ TEST_F(WorkerTest, FileChangedWhileHashed) {
       // The open file still holds its content.
       {"deleted", [](const std::string& P) { ASSERT_EQ(unlink(P.c_str()), 0); }, false},
       {"made unreadable", [](const std::string& P) { ASSERT_EQ(chmod(P.c_str(), 0), 0); }, false},
+      // Growing used to be followed to the new end; any change of the size
+      // or the modification time now fails the file.
       {"grown", [](const std::string& P) {
          FILE* F = std::fopen(P.c_str(), "ab");
          ASSERT_NE(F, nullptr);
@@ -415,14 +547,31 @@ TEST_F(WorkerTest, FileChangedWhileHashed) {
          std::fwrite(More.data(), 1, More.size(), F);
          std::fclose(F);
        },
-       false},
+       true},
+      {"rewritten in place", [](const std::string& P) {
+         const int Fd = ::open(P.c_str(), O_WRONLY | O_CLOEXEC);
+         ASSERT_GE(Fd, 0);
+         ASSERT_EQ(::pwrite(Fd, "changed", 7, 0), 7);  // bytes already read
+         ::close(Fd);
+       },
+       true},
+      {"time set back by a second", [](const std::string& P) {
+         const struct timespec Times[2] = {{0, UTIME_OMIT}, {999999999, 0}};
+         ASSERT_EQ(utimensat(AT_FDCWD, P.c_str(), Times, 0), 0);
+       },
+       true},
+      {"time moved by a nanosecond", [](const std::string& P) {
+         const struct timespec Times[2] = {{0, UTIME_OMIT}, {1000000000, 1}};
+         ASSERT_EQ(utimensat(AT_FDCWD, P.c_str(), Times, 0), 0);
+       },
+       true},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     const std::string Path = Dir.File(std::string("changing ") + Case.Name);
     WriteFileBytes(Path, PatternBytes(Size));
+    MakeOld(Path);
     const std::string Original = PatternBytes(Size);
-    const std::string Grown = Original + PatternBytes(kChunk + 5, 9);
     TRecordingOwner Owner;
     auto Worker = MakeWorker(Path, CodeTypeSHA1, [&](TCoderThread& W) {
       if (W.Progress.Processed.load() == kChunk) Case.Change(Path);
@@ -433,8 +582,14 @@ TEST_F(WorkerTest, FileChangedWhileHashed) {
     const std::string Result = Worker->GetFirstResult();
     if (Case.Fails) {
       EXPECT_EQ(Result, "FAILED");
+      EXPECT_EQ(Worker->GetFirstFailure(), kChangedWhileRead);
+      // Failed at once: at the next chunk, not after reading to the end.
+      std::lock_guard Guard(Log.Lock);
+      ASSERT_GE(Log.Processed.size(), 3u);
+      EXPECT_LE(Log.Processed[Log.Processed.size() - 2], 2 * kChunk);  // the report after the file
     } else {
-      EXPECT_EQ(Result, OracleDigest(CodeTypeSHA1, std::string(Case.Name) == "grown" ? Grown : Original));
+      EXPECT_EQ(Result, OracleDigest(CodeTypeSHA1, Original));
+      EXPECT_EQ(Worker->GetFirstFailure(), "");
     }
     ExpectNeverBackwards(Log.Values());
     {
@@ -442,9 +597,6 @@ TEST_F(WorkerTest, FileChangedWhileHashed) {
       for (size_t I = 0; I < Log.Processed.size(); ++I) EXPECT_LE(Log.Processed[I], Log.Total[I]);
       Log.Processed.clear();
       Log.Total.clear();
-    }
-    if (std::string(Case.Name) == "grown") {
-      EXPECT_EQ(Worker->Progress.Total.load(), static_cast<int64_t>(Grown.size()));
     }
     EXPECT_TRUE(StopAndFreeThread(Worker));
   }
@@ -553,6 +705,71 @@ TEST_F(WorkerTest, StopAndFreeThreadOnEmptyReference) {
   std::unique_ptr<TCoderThread> Worker;
   EXPECT_FALSE(StopAndFreeThread(Worker));
   EXPECT_FALSE(Worker);
+}
+
+// ---- a thread that cannot be created -----------------------------------------------
+
+// The job ends at once as "FAILED", with the final report and the notice the
+// owner finishes every job with, so that nothing waits for a thread that
+// will never run.
+TEST_F(WorkerTest, ThreadThatCannotBeCreatedEndsTheJobAsFailed) {
+  const std::string Bytes = PatternBytes(5000);
+  const std::string Path = Dir.File("x.bin");
+  WriteFileBytes(Path, Bytes);
+  TRecordingOwner Owner;
+  auto Worker = MakeWorker(Path, CodeTypeSHA1);
+  Worker->SetOwnerWindow(&Owner);
+  RefuseNextThreadStartsForTests(1);
+  EXPECT_FALSE(Worker->Start());
+  EXPECT_FALSE(Worker->isRunning());
+  EXPECT_EQ(Worker->GetFirstResult(), "FAILED");
+  EXPECT_EQ(Worker->GetFirstFailure(), kThreadNotCreated);
+  EXPECT_EQ(Log.Values(), std::vector<int64_t>{5000});  // the final report only
+  EXPECT_EQ(Worker->Progress.Total.load(), 5000);
+  EXPECT_EQ(Worker->Progress.FileName, "x.bin");
+  EXPECT_FALSE(Worker->WaitUntilHeld(60s));  // nothing to wait for
+  ASSERT_TRUE(Owner.RunUntil([&] { return Owner.CountOf(WM_CODER_DONE) == 1; }));
+  EXPECT_EQ(Owner.Messages.back().WParam, Worker->JobNumber());
+  EXPECT_TRUE(StopAndFreeThread(Worker));
+
+  // The refusal is used up: the next worker runs.
+  auto Next = MakeWorker(Path, CodeTypeSHA1);
+  EXPECT_TRUE(Next->Start());
+  ASSERT_TRUE(Ends(*Next));
+  EXPECT_EQ(Next->GetFirstResult(), OracleDigest(CodeTypeSHA1, Bytes));
+  EXPECT_EQ(Next->GetFirstFailure(), "");
+}
+
+// The real refusal: with the per-user process limit reached, the system
+// cannot create the thread. The limit does not bind root, so a child process
+// gives up root's privileges first.
+TEST_F(WorkerTest, ProcessLimitReachedFailsTheJob) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer cannot start threads in a child forked from threads";
+#else
+  const std::string Path = Dir.File("x.bin");
+  WriteFileBytes(Path, "abc");
+  ASSERT_EQ(chmod(Dir.Path().c_str(), 0755), 0);
+  const pid_t Child = fork();
+  if (Child == 0) {
+    const uid_t Nobody = 65534;
+    if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(10);
+    const struct rlimit NoMoreProcesses = {0, 0};
+    if (setrlimit(RLIMIT_NPROC, &NoMoreProcesses) != 0) _exit(11);
+    TCoderThread Worker;
+    Worker.SetFile(Path, CodeTypeSHA1);
+    if (Worker.Start()) _exit(12);
+    Worker.WaitForEnd();
+    if (Worker.GetFirstResult() != "FAILED") _exit(13);
+    if (Worker.GetFirstFailure() != kThreadNotCreated) _exit(14);
+    _exit(0);
+  }
+  ASSERT_GT(Child, 0);
+  int Status = 0;
+  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status)) << "status " << Status;
+  EXPECT_EQ(WEXITSTATUS(Status), 0);  // 12: the thread started after all
+#endif
 }
 
 TEST_F(WorkerTest, BeforeExecuteTheFirstResultIsEmpty) {

@@ -95,4 +95,21 @@ TEST_F(ShortcutTargetTest, SymbolicLinksGiveTheirFinalTarget) {
   EXPECT_EQ(GetShortcutTarget(Temp.MakeLink("alias.LNK", "real.lnk")), Temp / "target.txt");
 }
 
+// A shortcut is followed only to a regular file: a FIFO (a program may wait
+// to write into it), a device (opening it runs its driver) or a folder as the
+// target is refused with an empty path, for shell links and symbolic links.
+TEST_F(ShortcutTargetTest, TargetsThatAreNoRegularFileAreRefused) {
+  const std::string Fifo = Temp / "fifo";
+  ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+  int Index = 0;
+  for (const std::string& Refused : {Fifo, std::string("/dev/null"), Temp / "other"}) {
+    SCOPED_TRACE(Refused);
+    const std::string Name = "to-it-" + std::to_string(++Index);
+    TLinkSpec BaseOnly;
+    BaseOnly.LocalBasePath = Refused;
+    EXPECT_EQ(GetShortcutTarget(MakeLink(Name + ".lnk", BaseOnly)), "");
+    EXPECT_EQ(GetShortcutTarget(Temp.MakeLink(Name, Refused)), "");
+  }
+}
+
 }  // namespace
