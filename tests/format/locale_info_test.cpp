@@ -229,3 +229,27 @@ TEST_F(BuiltLocaleTest, SeparatorsAreThePunctuationBetweenNumbersOrTheDefaults) 
     EXPECT_EQ(Info.LongMonthNames[2], Case.March) << Case.Locale;
   }
 }
+
+// Month names and separators come from the time category alone, the decimal
+// separator from the numeric one: a category that cannot be had falls back
+// to "C" on its own.
+TEST_F(BuiltLocaleTest, EachCategoryFallsBackOnItsOwn) {
+  if (!BuildAll({"de_DE"})) GTEST_SKIP() << SkipReason;
+  const TScopedEnv German("LANG", "de_DE.UTF-8");
+  {
+    const TScopedEnv Missing("LC_NUMERIC", "xx_YY.UTF-8");
+    const TLocaleInfo Info = HostLocaleInfo();
+    EXPECT_EQ(Info.LongMonthNames[2], "M\xC3\xA4rz");
+    EXPECT_EQ(Info.ShortMonthNames[9], "Okt");
+    EXPECT_EQ(Info.DateSeparator, ".");
+    EXPECT_EQ(Info.DecimalSeparator, ".");
+  }
+  {
+    const TScopedEnv Missing("LC_TIME", "xx_YY.UTF-8");
+    const TLocaleInfo Info = HostLocaleInfo();
+    EXPECT_EQ(Info.LongMonthNames[2], "March");
+    EXPECT_EQ(Info.DateSeparator, "/");
+    EXPECT_EQ(Info.TimeSeparator, ":");
+    EXPECT_EQ(Info.DecimalSeparator, ",");
+  }
+}
