@@ -58,12 +58,14 @@ TLocalDateTime FileTimeToLocal(int64_t FileTime);
 // 1970-01-01 00:00 UTC), clamped to the range of a signed 64-bit file time.
 int64_t FileTimeFromUnix(int64_t Seconds, uint32_t Nanoseconds);
 
-// The target of a shortcut. A name ending in ".lnk" (any letter case) is read
-// as a Windows shell link: its relative path, resolved against the link's own
-// folder, when that names an existing file, else its local base path as
-// stored; an unreadable or malformed link gives "". Otherwise, when Path is a
-// symbolic link, its final target (absolute, chains followed; a dangling link
-// or a loop gives ""). Any other path is given back unchanged.
+// The target of a shortcut. A symbolic link is resolved first to its final
+// target (absolute, chains followed; a dangling link or a loop gives ""), and
+// what follows applies to that real file. A file whose name ends in ".lnk"
+// (any letter case) is read as a Windows shell link: its relative path,
+// resolved against the link file's own folder, when that names an existing
+// file, else its local base path as stored; an unreadable or malformed link
+// gives "". Any other path is given back unchanged (a symbolic link: its
+// final target).
 std::string GetShortcutTarget(const std::string& Path);
 
 // The files under Folder, depth first in the order the folder listing gives

@@ -92,11 +92,17 @@ struct TFreeDeleter {
 }  // namespace
 
 std::string GetShortcutTarget(const std::string& Path) {
-  if (HasLinkExtension(Path)) return ShellLinkTarget(Path);
-
+  // Symbolic links first, so that a shell link is read from its real place
+  // (its relative path is relative to the real file's folder) and judged by
+  // its real name. Folder links inside Path need no help: the system resolves
+  // them whenever the path is used.
+  std::string Real = Path;
   struct stat Entry {};
-  if (lstat(Path.c_str(), &Entry) != 0 || !S_ISLNK(Entry.st_mode)) return Path;
-  // realpath follows the whole chain; a dangling link or a loop fails.
-  std::unique_ptr<char, TFreeDeleter> Target(realpath(Path.c_str(), nullptr));
-  return Target ? std::string(Target.get()) : std::string();
+  if (lstat(Path.c_str(), &Entry) == 0 && S_ISLNK(Entry.st_mode)) {
+    // realpath follows the whole chain; a dangling link or a loop fails.
+    std::unique_ptr<char, TFreeDeleter> Target(realpath(Path.c_str(), nullptr));
+    if (!Target) return {};
+    Real = Target.get();
+  }
+  return HasLinkExtension(Real) ? ShellLinkTarget(Real) : Real;
 }
