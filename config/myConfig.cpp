@@ -6,11 +6,13 @@
 TSettingsRecord Settings;
 std::string IniFileName;
 std::string LogFileName;
-TStringsArray DateFormatList;
-TStringsArray TimeFormatList;
-TStringsArray CodeTypeList;
-TStringsArray SizeFormatList;
-TStringsArray ThreadPriorityList;
+// The option lists hold their entries from the start, so the settings can be
+// loaded (and the lists read) whatever the order of the start-up steps.
+TStringsArray DateFormatList = {"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"};
+TStringsArray TimeFormatList = {"hh:mm:ss", "h:mm"};
+TStringsArray CodeTypeList = {"MD5", "SHA1", "CRC32", "ELF", "none"};
+TStringsArray SizeFormatList = {"bytes", "Kb", "Mb", "Gb", "auto"};
+TStringsArray ThreadPriorityList = {"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"};
 
 void AddText(TStringsArray& List, const std::string& Text) { List.push_back(Text); }
 
@@ -25,12 +27,6 @@ void InitConfig(const std::string& ProgramFolder) {
   if (!Folder.empty() && Folder.back() != '/') Folder += '/';
   IniFileName = Folder + "Vorbin.ini";
   LogFileName = Folder + "Vorbin.log";
-
-  DateFormatList = {"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"};
-  TimeFormatList = {"hh:mm:ss", "h:mm"};
-  CodeTypeList = {"MD5", "SHA1", "CRC32", "ELF", "none"};
-  SizeFormatList = {"bytes", "Kb", "Mb", "Gb", "auto"};
-  ThreadPriorityList = {"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"};
 }
 
 bool MakeProgramFolder() {

@@ -98,7 +98,7 @@ bool RemoveFile(const std::string& FileName);
 void AppendLine(const std::string& FileName, const std::string& Line);
 
 // The level (0..6) of Name in ThreadPriorityList, letter case ignored; 3
-// ("Normal") for any other name, the empty text included. Needs InitConfig.
+// ("Normal") for any other name, the empty text included.
 int PriorityFromName(const std::string& Name);
 
 // Applies priority level Level (0..6) to the calling thread only: 0 the idle
