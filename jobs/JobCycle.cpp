@@ -42,7 +42,7 @@ std::string UpperCaseAscii(std::string Text) {
 
 void InitModules() {
   // The file queue and its lock are module-level objects that exist from the
-  // program's start; only the settings module needs its paths and lists.
+  // program's start, as do the option lists; only the paths need setting.
   InitConfig();
 }
 
