@@ -1,6 +1,7 @@
 // The settings unit's program-wide values, start-up and small text helpers.
 #include "myConfig.h"
 
+#include "AsciiCase.h"
 #include "ConfigHost.h"
 
 TSettingsRecord Settings;
@@ -49,11 +50,7 @@ std::string StripBackslashes(const std::string& Text) {
 bool SameTextNoCase(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
   for (std::size_t I = 0; I < A.size(); ++I) {
-    char X = A[I];
-    char Y = B[I];
-    if (X >= 'A' && X <= 'Z') X = static_cast<char>(X - 'A' + 'a');
-    if (Y >= 'A' && Y <= 'Z') Y = static_cast<char>(Y - 'A' + 'a');
-    if (X != Y) return false;
+    if (AsciiLower(A[I]) != AsciiLower(B[I])) return false;
   }
   return true;
 }

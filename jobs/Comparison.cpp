@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "AsciiCase.h"
 #include "myModules.h"
 #include "myConfig.h"
 
@@ -16,8 +17,6 @@ bool IsControl(char C) {
   const auto Byte = static_cast<unsigned char>(C);
   return Byte < 0x20 || Byte == 0x7F;
 }
-
-char AsciiLower(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
 
 // Appends Line to the log; a failure (AppendLine throws, or building the line
 // ran out of memory) becomes the warning, and the caller goes on. The per-user

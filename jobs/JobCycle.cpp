@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "AsciiCase.h"
 #include "ChunkFile.h"
 #include "Comparison.h"
 #include "FileQueue.h"
@@ -26,16 +27,6 @@ bool IsExistingFolder(const std::string& Path) {
   }
   std::error_code Error;
   return std::filesystem::is_directory(std::filesystem::path(Path), Error);
-}
-
-// Upper-cases the ASCII letters a..z only; every other byte stays.
-std::string UpperCaseAscii(std::string Text) {
-  for (char& Character : Text) {
-    if (Character >= 'a' && Character <= 'z') {
-      Character = static_cast<char>(Character - 'a' + 'A');
-    }
-  }
-  return Text;
 }
 
 }  // namespace
@@ -214,7 +205,7 @@ void TJobCycle::CoderDone() {
   std::string JobText = Worker->GetFirstResult();
   StopAndFreeThread(Worker);
   if (Settings.UpperCaseHash) {
-    JobText = UpperCaseAscii(JobText);
+    JobText = AsciiUpperText(JobText);
   }
   const std::string Path = View.Text(TText::LabeledEdit_Path);
   View.SetText(TText::LabeledEdit_Hash, JobText);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include "AsciiCase.h"
 #include "FileHelpers.h"
 
 namespace {
@@ -107,9 +108,7 @@ bool GetFileInfo(const std::string& Path, TFileInfoRecord& Info) {
   if (Bits == 0) Bits = FILE_ATTR_NORMAL;
   Info.Attr = AttrToText(Bits);
 
-  Info.DosName = Info.Name;
-  for (char& C : Info.DosName)
-    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+  Info.DosName = AsciiUpperText(Info.Name);
 
   bool HasBirthTime = (Status.stx_mask & STATX_BTIME) != 0;
   Info.TimeCreated = FileTimeToLocal(FileTimeOf(HasBirthTime ? Status.stx_btime : Status.stx_ctime));

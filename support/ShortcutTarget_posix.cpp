@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "AsciiCase.h"
 #include "FileHelpers.h"
 #include "PosixHandles.h"
 #include "ShellLink.h"
@@ -19,13 +20,7 @@ bool HasLinkExtension(const std::string& Path) {
   NameStart = NameStart == std::string::npos ? 0 : NameStart + 1;
   size_t Dot = Path.rfind('.');
   if (Dot == std::string::npos || Dot < NameStart || Path.size() - Dot != 4) return false;
-  const char* Extension = ".lnk";
-  for (size_t I = 0; I < 4; ++I) {
-    char C = Path[Dot + I];
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-    if (C != Extension[I]) return false;
-  }
-  return true;
+  return AsciiLowerText(Path.substr(Dot)) == ".lnk";
 }
 
 // The bytes of the regular file Path, at most MaxShellLinkSize of them;
