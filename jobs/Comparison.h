@@ -10,8 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "PathName.h"
-
 // The window services the comparison and the log need.
 class TCompareUi {
  public:

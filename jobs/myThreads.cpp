@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ChunkFile.h"
-#include "PathName.h"
 #include "digest_text.h"
 #include "myModules.h"
 

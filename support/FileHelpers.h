@@ -30,6 +30,13 @@ enum : uint32_t {
   FILE_ATTR_OFFLINE = 0x1000,
 };
 
+// The name part of Path: the text after its last "/" (on this host "/" alone
+// separates folders; a backslash or a colon is an ordinary character of a
+// name). The whole path when it has no "/"; an empty text for an empty path
+// or one that ends in "/". Used for the file information record, the
+// worker's progress record and the results log.
+std::string NameOfPath(const std::string& Path);
+
 // Fills Info for the file at Path (followed through symbolic links) and gives
 // true; gives false for a missing path, a folder, or one that cannot be
 // examined (Info is then unspecified). Info.Path is Path unchanged, Info.Name
@@ -45,6 +52,11 @@ bool GetFileInfo(const std::string& Path, TFileInfoRecord& Info);
 // each set bit (r h s v d a l n t c o) at its position. Bits 0x200, 0x400 and
 // above 0x1000 do not show.
 std::string AttrToText(uint32_t Bits);
+
+// A file time counts 100-nanosecond intervals since 1601-01-01 00:00 UTC.
+inline constexpr int64_t FileTicksPerSecond = 10'000'000;
+// Seconds from 1601-01-01 to 1970-01-01, both 00:00 UTC.
+inline constexpr int64_t FileTimeEpochToUnix = 11'644'473'600;
 
 // Converts a file time (100-nanosecond intervals since 1601-01-01 00:00 UTC)
 // into the local date-time, using the local time zone's offset in force at
