@@ -1,6 +1,8 @@
 // Checksum lines in the coreutils format.
 #include "ChecksumLine.h"
 
+#include "AsciiCase.h"
+
 namespace {
 
 bool NeedsEscape(std::string_view Name)
@@ -54,11 +56,6 @@ bool IsHexDigit(char C)
   return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F');
 }
 
-char Lower(char C)
-{
-  return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
 }  // namespace
 
 std::string FormatChecksumLine(std::string_view Digest, std::string_view Name)
@@ -101,7 +98,7 @@ std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line, size_t Di
   {
     if (!IsHexDigit(Line[I]))
       return std::nullopt;
-    Entry.Digest += Lower(Line[I]);
+    Entry.Digest += AsciiLower(Line[I]);
   }
   if (Line[DigestLength] != ' ' || (Line[DigestLength + 1] != ' ' && Line[DigestLength + 1] != '*'))
     return std::nullopt;

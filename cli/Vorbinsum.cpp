@@ -1,13 +1,13 @@
 // Command line, output lines and the check mode of vorbinsum.
 #include "Vorbinsum.h"
 
+#include "AsciiCase.h"
 #include "ChecksumLine.h"
 #include "CliHost.h"
 #include "WorkerDigest.h"
 #include "catalogue.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <system_error>
 
@@ -88,11 +88,9 @@ class TRun {
   int Status = ExitOk;
 };
 
-std::optional<TCodeType> TypeFromArgument(std::string Name)
+std::optional<TCodeType> TypeFromArgument(const std::string& Name)
 {
-  std::transform(Name.begin(), Name.end(), Name.begin(),
-                 [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
-  const TCodeType Type = CodeTypeFromName(Name);
+  const TCodeType Type = CodeTypeFromName(AsciiUpperText(Name));
   if (Type == CodeTypeNone)
     return std::nullopt;
   return Type;

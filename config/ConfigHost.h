@@ -26,10 +26,15 @@ TReadResult ReadSettingsText(const std::string& FileName, std::string& Text);
 // Replaces FileName's content with Content so that the file is always either
 // the old one or the whole new one: the new text goes to a fresh file beside
 // it, is flushed to disk and renamed over the old one. The old file's
-// permission bits are kept; a symbolic link stays a link and its target is
-// replaced. A read-only old file (no owner write bit, or not writable by
-// this process) is left as it is: false. On failure the old file is
-// untouched and no new file is left.
+// permission bits are kept; a symbolic link stays a link and its final target
+// is replaced, or created when the link dangles (its folder must exist). A
+// read-only old file (no owner write bit, or not writable by this process) is
+// left as it is: false. On failure the old file is untouched and no new file
+// is left.
+// Where this process may write the old file but may not make or rename files
+// in its folder, the file is written in place instead: the new content over
+// the old, cut to length and flushed; a failure midway writes the old content
+// back (as far as the system still allows).
 bool ReplaceFileContent(const std::string& FileName, std::string_view Content);
 
 // Creates Folder and any missing parents (mode 0700). True when Folder is a

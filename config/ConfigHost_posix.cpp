@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -57,15 +56,97 @@ std::string FolderOf(const std::string& FileName) {
 }
 
 // Where the new content must go: a symbolic link is followed to its final
-// target so that the link itself survives the rename.
-std::string ReplacementTarget(const std::string& FileName) {
-  struct stat Info {};
-  if (::lstat(FileName.c_str(), &Info) == 0 && S_ISLNK(Info.st_mode)) {
-    std::unique_ptr<char, decltype(&std::free)> Resolved(::realpath(FileName.c_str(), nullptr), &std::free);
-    if (Resolved) return Resolved.get();
+// target so that the link itself survives the rename, and a dangling link to
+// its missing target, which the save then creates in place of replacing the
+// link. Each link's text is read against the link's own folder, as the
+// system reads it. False when the links do not end (a loop, or more than 40
+// in a row, where the system gives up too).
+bool FinalTarget(const std::string& FileName, std::string& Target) {
+  std::string Path = FileName;
+  for (int Links = 0; Links <= 40; ++Links) {
+    struct stat Info {};
+    if (::lstat(Path.c_str(), &Info) != 0 || !S_ISLNK(Info.st_mode)) {
+      Target = Path;
+      return true;
+    }
+    std::vector<char> Buffer(static_cast<std::size_t>(std::max<off_t>(Info.st_size, 0)) + 256);
+    const ssize_t Length = ::readlink(Path.c_str(), Buffer.data(), Buffer.size());
+    if (Length <= 0 || static_cast<std::size_t>(Length) >= Buffer.size()) return false;
+    const std::string Text(Buffer.data(), static_cast<std::size_t>(Length));
+    Path = Text.front() == '/' ? Text : FolderOf(Path) + "/" + Text;
   }
-  return FileName;
+  return false;
 }
+
+// Reads the rest of an open file whose size is known to be at most
+// MaxSettingsFileSize; the size may change while it is read, so it reads to
+// the end, but never past the bound.
+bool ReadToEnd(int Fd, std::size_t SizeHint, std::string& Text) {
+  std::string Buffer;
+  Buffer.resize(SizeHint + 1);
+  std::size_t Used = 0;
+  for (;;) {
+    if (Used == Buffer.size()) {
+      if (Buffer.size() > MaxSettingsFileSize) return false;
+      Buffer.resize(std::min(Buffer.size() * 2, MaxSettingsFileSize + 1));
+    }
+    const ssize_t Got = ::read(Fd, Buffer.data() + Used, Buffer.size() - Used);
+    if (Got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (Got == 0) break;
+    Used += static_cast<std::size_t>(Got);
+  }
+  Buffer.resize(Used);
+  Text = std::move(Buffer);
+  return true;
+}
+
+bool WriteAllAt(int Fd, std::string_view Content, off_t Offset) {
+  while (!Content.empty()) {
+    const ssize_t Written = ::pwrite(Fd, Content.data(), Content.size(), Offset);
+    if (Written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    Content.remove_prefix(static_cast<std::size_t>(Written));
+    Offset += Written;
+  }
+  return true;
+}
+
+// Writes Content into Target itself, for a file the user may write in a
+// folder where no replacement can be made beside it (a link to a shared
+// file, a file in a locked folder). It cannot be all-or-nothing, so it keeps
+// the old content at hand, writes the new one over it from the start, then
+// cuts the file to length and flushes it: overwriting the blocks the file
+// already has needs no new space, so a full disk rarely stops the write, and
+// on any failure the old content is written back the same way.
+bool WriteInPlace(const std::string& Target, std::string_view Content) {
+  // O_NONBLOCK: a FIFO swapped in since the check must not block the open.
+  TFd File(::open(Target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (File.Get() < 0) return false;
+  struct stat Info {};
+  if (::fstat(File.Get(), &Info) != 0 || !S_ISREG(Info.st_mode)) return false;
+  if (static_cast<std::size_t>(Info.st_size) > MaxSettingsFileSize) return false;
+  std::string Old;
+  if (!ReadToEnd(File.Get(), static_cast<std::size_t>(Info.st_size), Old)) return false;
+
+  const bool Ok = WriteAllAt(File.Get(), Content, 0) &&
+                  ::ftruncate(File.Get(), static_cast<off_t>(Content.size())) == 0 &&
+                  ::fsync(File.Get()) == 0;
+  if (!Ok) {
+    (void)WriteAllAt(File.Get(), Old, 0);
+    (void)::ftruncate(File.Get(), static_cast<off_t>(Old.size()));
+    (void)::fsync(File.Get());
+    return false;
+  }
+  return File.Close();
+}
+
+// Failures that mean this process may not make or rename files in the folder.
+bool FolderRefused(int Error) { return Error == EACCES || Error == EPERM; }
 
 std::string WithSlash(std::string Folder) {
   if (!Folder.empty() && Folder.back() != '/') Folder += '/';
@@ -84,30 +165,13 @@ TReadResult ReadSettingsText(const std::string& FileName, std::string& Text) {
   if (::fstat(File.Get(), &Info) != 0 || !S_ISREG(Info.st_mode)) return TReadResult::Failed;
   if (static_cast<std::size_t>(Info.st_size) > MaxSettingsFileSize) return TReadResult::Failed;
 
-  // The size may change while we read; read to the end, but never past the bound.
-  std::string Buffer;
-  Buffer.resize(static_cast<std::size_t>(Info.st_size) + 1);
-  std::size_t Used = 0;
-  for (;;) {
-    if (Used == Buffer.size()) {
-      if (Buffer.size() > MaxSettingsFileSize) return TReadResult::Failed;
-      Buffer.resize(std::min(Buffer.size() * 2, MaxSettingsFileSize + 1));
-    }
-    const ssize_t Got = ::read(File.Get(), Buffer.data() + Used, Buffer.size() - Used);
-    if (Got < 0) {
-      if (errno == EINTR) continue;
-      return TReadResult::Failed;
-    }
-    if (Got == 0) break;
-    Used += static_cast<std::size_t>(Got);
-  }
-  Buffer.resize(Used);
-  Text = std::move(Buffer);
+  if (!ReadToEnd(File.Get(), static_cast<std::size_t>(Info.st_size), Text)) return TReadResult::Failed;
   return TReadResult::Read;
 }
 
 bool ReplaceFileContent(const std::string& FileName, std::string_view Content) {
-  const std::string Target = ReplacementTarget(FileName);
+  std::string Target;
+  if (!FinalTarget(FileName, Target)) return false;
   const std::string Folder = FolderOf(Target);
 
   struct stat OldInfo {};
@@ -126,7 +190,7 @@ bool ReplaceFileContent(const std::string& FileName, std::string_view Content) {
   for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
     TempName = Target + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter);
     Fd = ::open(TempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (Fd < 0 && errno != EEXIST) return false;
+    if (Fd < 0 && errno != EEXIST) return HasOld && FolderRefused(errno) && WriteInPlace(Target, Content);
   }
   if (Fd < 0) return false;
   TFd File(Fd);
@@ -137,10 +201,16 @@ bool ReplaceFileContent(const std::string& FileName, std::string_view Content) {
   }
   bool Ok = WriteAll(File.Get(), Content) && ::fsync(File.Get()) == 0;
   Ok = File.Close() && Ok;
-  Ok = Ok && ::rename(TempName.c_str(), Target.c_str()) == 0;
   if (!Ok) {
     ::unlink(TempName.c_str());
     return false;
+  }
+  if (::rename(TempName.c_str(), Target.c_str()) != 0) {
+    // A folder with the sticky bit lets us make files but not replace
+    // another user's file that we may write: write that one in place.
+    const int Error = errno;
+    ::unlink(TempName.c_str());
+    return HasOld && FolderRefused(Error) && WriteInPlace(Target, Content);
   }
   // Make the rename itself durable; the file is already complete either way.
   TFd Dir(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

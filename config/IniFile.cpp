@@ -1,6 +1,7 @@
 // Reading and writing the INI text; the rules are in IniFile.h.
 #include "IniFile.h"
 
+#include "AsciiCase.h"
 #include "myConfig.h"
 
 namespace {
@@ -13,14 +14,6 @@ std::string_view Trim(std::string_view Text) {
   while (First < Last && IsBlank(Text[First])) ++First;
   while (Last > First && IsBlank(Text[Last - 1])) --Last;
   return Text.substr(First, Last - First);
-}
-
-std::string LowerAscii(std::string_view Text) {
-  std::string Result(Text);
-  for (char& C : Result) {
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-  }
-  return Result;
 }
 
 }  // namespace
@@ -49,7 +42,7 @@ TIniFile TIniFile::Parse(std::string_view Text) {
       TSection Section;
       Section.Name = std::string(Trim(Line.substr(1, Line.size() - 2)));
       // emplace keeps the index of the first section of a name.
-      Ini.SectionIndex.emplace(LowerAscii(Section.Name), Ini.Sections.size());
+      Ini.SectionIndex.emplace(AsciiLowerText(Section.Name), Ini.Sections.size());
       Ini.Sections.push_back(std::move(Section));
       Current = &Ini.Sections.back();
       continue;
@@ -96,12 +89,12 @@ std::string TIniFile::Serialize() const {
 }
 
 const TIniFile::TSection* TIniFile::FindSection(std::string_view Name) const {
-  const auto Found = SectionIndex.find(LowerAscii(Name));
+  const auto Found = SectionIndex.find(AsciiLowerText(std::string(Name)));
   return Found == SectionIndex.end() ? nullptr : &Sections[Found->second];
 }
 
 TIniFile::TSection* TIniFile::FindSection(std::string_view Name) {
-  const auto Found = SectionIndex.find(LowerAscii(Name));
+  const auto Found = SectionIndex.find(AsciiLowerText(std::string(Name)));
   return Found == SectionIndex.end() ? nullptr : &Sections[Found->second];
 }
 
@@ -124,7 +117,7 @@ const std::string* TIniFile::FindValue(std::string_view Section, std::string_vie
 void TIniFile::SetValue(std::string_view Section, std::string_view Key, std::string_view Value) {
   TSection* Found = FindSection(Section);
   if (Found == nullptr) {
-    SectionIndex.emplace(LowerAscii(Section), Sections.size());
+    SectionIndex.emplace(AsciiLowerText(std::string(Section)), Sections.size());
     Sections.push_back(TSection{std::string(Section), {}});
     Found = &Sections.back();
   }

@@ -1,16 +1,19 @@
 // The settings unit's program-wide values, start-up and small text helpers.
 #include "myConfig.h"
 
+#include "AsciiCase.h"
 #include "ConfigHost.h"
 
 TSettingsRecord Settings;
 std::string IniFileName;
 std::string LogFileName;
-TStringsArray DateFormatList;
-TStringsArray TimeFormatList;
-TStringsArray CodeTypeList;
-TStringsArray SizeFormatList;
-TStringsArray ThreadPriorityList;
+// The option lists hold their entries from the start, so the settings can be
+// loaded (and the lists read) whatever the order of the start-up steps.
+TStringsArray DateFormatList = {"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"};
+TStringsArray TimeFormatList = {"hh:mm:ss", "h:mm"};
+TStringsArray CodeTypeList = {"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "none"};
+TStringsArray SizeFormatList = {"bytes", "Kb", "Mb", "Gb", "auto"};
+TStringsArray ThreadPriorityList = {"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"};
 
 void AddText(TStringsArray& List, const std::string& Text) { List.push_back(Text); }
 
@@ -25,12 +28,6 @@ void InitConfig(const std::string& ProgramFolder) {
   if (!Folder.empty() && Folder.back() != '/') Folder += '/';
   IniFileName = Folder + "Vorbin.ini";
   LogFileName = Folder + "Vorbin.log";
-
-  DateFormatList = {"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"};
-  TimeFormatList = {"hh:mm:ss", "h:mm"};
-  CodeTypeList = {"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "none"};
-  SizeFormatList = {"bytes", "Kb", "Mb", "Gb", "auto"};
-  ThreadPriorityList = {"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"};
 }
 
 bool MakeProgramFolder() {
@@ -53,11 +50,7 @@ std::string StripBackslashes(const std::string& Text) {
 bool SameTextNoCase(std::string_view A, std::string_view B) {
   if (A.size() != B.size()) return false;
   for (std::size_t I = 0; I < A.size(); ++I) {
-    char X = A[I];
-    char Y = B[I];
-    if (X >= 'A' && X <= 'Z') X = static_cast<char>(X - 'A' + 'a');
-    if (Y >= 'A' && Y <= 'Z') Y = static_cast<char>(Y - 'A' + 'a');
-    if (X != Y) return false;
+    if (AsciiLower(A[I]) != AsciiLower(B[I])) return false;
   }
   return true;
 }

@@ -79,22 +79,24 @@ extern TSettingsRecord Settings;
 extern std::string IniFileName;
 extern std::string LogFileName;
 
-// The fixed option lists of the list-valued settings.
+// The fixed option lists of the list-valued settings. They hold their
+// entries from the program's start (before main) and never change; code that
+// runs during the static initialisation of another file must not read them.
 extern TStringsArray DateFormatList;
 extern TStringsArray TimeFormatList;
 extern TStringsArray CodeTypeList;
 extern TStringsArray SizeFormatList;
 extern TStringsArray ThreadPriorityList;
 
-// Sets IniFileName and LogFileName and builds the option lists. Runs once at
-// start, before any window exists. The program folder is the running
+// Sets IniFileName and LogFileName (and nothing else). Runs once at start,
+// before any window exists. The program folder is the running
 // executable's folder when it is writable, else the per-user configuration
 // folder (~/.config/Vorbin/), which is made at the first save. The record
 // itself is not touched: its fields hold their defaults from the start.
 void InitConfig();
 // The same with a given program folder (tests use a temporary one). A
 // missing trailing "/" is added; an empty folder names the current folder.
-// May be called again: the lists are rebuilt, not doubled.
+// May be called again.
 void InitConfig(const std::string& ProgramFolder);
 
 // Creates the folder that holds IniFileName and LogFileName, with any missing

@@ -1,8 +1,10 @@
 // Comparison of digest texts, the compare-to-next pairing and the results log.
 #include "Comparison.h"
 
+#include <algorithm>
 #include <exception>
 
+#include "AsciiCase.h"
 #include "myModules.h"
 #include "myConfig.h"
 
@@ -10,7 +12,11 @@ namespace {
 
 bool IsBlank(char C) { return static_cast<unsigned char>(C) <= 32; }
 
-char AsciiLower(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
+// A control character: one that would break or forge a log line.
+bool IsControl(char C) {
+  const auto Byte = static_cast<unsigned char>(C);
+  return Byte < 0x20 || Byte == 0x7F;
+}
 
 // Appends Line to the log; a failure (AppendLine throws, or building the line
 // ran out of memory) becomes the warning, and the caller goes on. The per-user
@@ -82,10 +88,37 @@ void AskAndCompare(TCompareUi& Ui, const std::string& ShownText) {
   if (Entered) CompareHashes(Ui, ShownText, *Entered, false);
 }
 
+std::string LogNameText(const std::string& Name) {
+  if (std::none_of(Name.begin(), Name.end(), IsControl)) return Name;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string Text;
+  Text.reserve(Name.size() + 8);
+  for (const char C : Name) {
+    const auto Byte = static_cast<unsigned char>(C);
+    switch (C) {
+      case '\\': Text += "\\\\"; break;
+      case '\r': Text += "\\r"; break;
+      case '\n': Text += "\\n"; break;
+      case '\t': Text += "\\t"; break;
+      default:
+        if (IsControl(C)) {
+          Text += "\\x";
+          Text += kHex[Byte >> 4];
+          Text += kHex[Byte & 0x0F];
+        } else {
+          Text += C;
+        }
+    }
+  }
+  return Text;
+}
+
 void LogResult(TCompareUi& Ui, const std::string& Path, const std::string& Text) {
   std::string Line;
   try {
-    Line = NameOfPath(Path) + "\t" + Text;
+    // The name part is the text after the last "/": on this host "/" alone
+    // separates folders, so a backslash or a colon stays part of the name.
+    Line = LogNameText(NameOfPath(Path)) + "\t" + Text;
   } catch (const std::exception&) {
     Ui.ShowWarning(kLogAppendFailed);
     return;

@@ -10,8 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "PathName.h"
-
 // The window services the comparison and the log need.
 class TCompareUi {
  public:
@@ -72,8 +70,17 @@ void ApplyCompareToNext(TCompareUi& Ui, const std::string& NewText,
 // the edited text and shows the box (never logs); on Cancel nothing.
 void AskAndCompare(TCompareUi& Ui, const std::string& ShownText);
 
-// Appends the line NameOfPath(Path) TAB Text CR LF to the log. On failure
-// shows the warning kLogAppendFailed and returns normally.
+// The name as a result line writes it, so that every result stays one line.
+// A name without control characters (bytes 0x00 to 0x1F and 0x7F) is written
+// byte for byte, backslashes included. A name with at least one is written
+// escaped: CR as \r, LF as \n, TAB as \t, every other control character as
+// \x and two lower-case hexadecimal digits (\x1b), a backslash as \\, and
+// every other byte unchanged. So "a<LF>b" is written a\nb; "a\nb" itself,
+// having no control character, stays a\nb.
+std::string LogNameText(const std::string& Name);
+
+// Appends the line LogNameText(NameOfPath(Path)) TAB Text CR LF to the log.
+// On failure shows the warning kLogAppendFailed and returns normally.
 void LogResult(TCompareUi& Ui, const std::string& Path, const std::string& Text);
 
 // Appends the marker line "--- SAME ---" or "!!! DIFFERENT !!!". On failure

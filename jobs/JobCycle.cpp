@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "AsciiCase.h"
 #include "ChunkFile.h"
 #include "Comparison.h"
 #include "FileQueue.h"
@@ -28,16 +29,6 @@ bool IsExistingFolder(const std::string& Path) {
   return std::filesystem::is_directory(std::filesystem::path(Path), Error);
 }
 
-// Upper-cases the ASCII letters a..z only; every other byte stays.
-std::string UpperCaseAscii(std::string Text) {
-  for (char& Character : Text) {
-    if (Character >= 'a' && Character <= 'z') {
-      Character = static_cast<char>(Character - 'a' + 'A');
-    }
-  }
-  return Text;
-}
-
 // Counts a modal box of the cycle as open for as long as it lives.
 class TBoxOpen {
  public:
@@ -54,7 +45,7 @@ class TBoxOpen {
 
 void InitModules() {
   // The file queue and its lock are module-level objects that exist from the
-  // program's start; only the settings module needs its paths and lists.
+  // program's start, as do the option lists; only the paths need setting.
   InitConfig();
 }
 
@@ -235,7 +226,7 @@ void TJobCycle::CoderDone() {
     std::string JobText = Worker->GetFirstResult();
     StopAndFreeThread(Worker);
     if (Settings.UpperCaseHash) {
-      JobText = UpperCaseAscii(JobText);
+      JobText = AsciiUpperText(JobText);
     }
     View.SetText(TText::LabeledEdit_Hash, JobText);
     RefreshLastAccess(Path);

@@ -35,7 +35,7 @@ class QEvent;
 class TCoderThread;
 
 // Module initialisation before any window exists: InitConfig (settings and
-// log paths, option lists) and an empty file queue.
+// log paths) and an empty file queue.
 void InitModules();
 
 class TJobCycle : public QObject {

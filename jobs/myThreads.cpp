@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ChunkFile.h"
-#include "PathName.h"
 #include "digest_text.h"
 #include "myModules.h"
 

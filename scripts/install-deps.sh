@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev zlib1g-dev
   clang libclang-rt-dev
-  tzdata
+  tzdata locales
   fonts-liberation2 adwaita-icon-theme
 )
 # Peers for the speed comparison; not needed to build or test.

@@ -27,10 +27,6 @@ constexpr std::array<TAttrPosition, 11> AttrPositions = {{
     {FILE_ATTR_OFFLINE, 'o'},
 }};
 
-constexpr int64_t FileTicksPerSecond = 10'000'000;
-// Seconds from 1601-01-01 to 1970-01-01, both 00:00 UTC.
-constexpr int64_t FileTimeEpochToUnix = 11'644'473'600;
-
 }  // namespace
 
 std::string AttrToText(uint32_t Bits) {

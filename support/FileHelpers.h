@@ -30,6 +30,13 @@ enum : uint32_t {
   FILE_ATTR_OFFLINE = 0x1000,
 };
 
+// The name part of Path: the text after its last "/" (on this host "/" alone
+// separates folders; a backslash or a colon is an ordinary character of a
+// name). The whole path when it has no "/"; an empty text for an empty path
+// or one that ends in "/". Used for the file information record, the
+// worker's progress record and the results log.
+std::string NameOfPath(const std::string& Path);
+
 // Fills Info for the file at Path (followed through symbolic links) and gives
 // true; gives false for a missing path, a folder, or one that cannot be
 // examined (Info is then unspecified). Info.Path is Path unchanged, Info.Name
@@ -46,6 +53,11 @@ bool GetFileInfo(const std::string& Path, TFileInfoRecord& Info);
 // above 0x1000 do not show.
 std::string AttrToText(uint32_t Bits);
 
+// A file time counts 100-nanosecond intervals since 1601-01-01 00:00 UTC.
+inline constexpr int64_t FileTicksPerSecond = 10'000'000;
+// Seconds from 1601-01-01 to 1970-01-01, both 00:00 UTC.
+inline constexpr int64_t FileTimeEpochToUnix = 11'644'473'600;
+
 // Converts a file time (100-nanosecond intervals since 1601-01-01 00:00 UTC)
 // into the local date-time, using the local time zone's offset in force at
 // that moment (daylight saving included), as other tools on the system show
@@ -58,14 +70,15 @@ TLocalDateTime FileTimeToLocal(int64_t FileTime);
 // 1970-01-01 00:00 UTC), clamped to the range of a signed 64-bit file time.
 int64_t FileTimeFromUnix(int64_t Seconds, uint32_t Nanoseconds);
 
-// The target of a shortcut. A name ending in ".lnk" (any letter case) is read
-// as a Windows shell link: its relative path, resolved against the link's own
-// folder, when that names an existing file, else its local base path as
-// stored; an unreadable or malformed link gives "". Otherwise, when Path is a
-// symbolic link, its final target (absolute, chains followed; a dangling link
-// or a loop gives ""). A target of either kind that exists but is not a
-// regular file (folder, FIFO, device, socket) gives "". Any other path is
-// given back unchanged.
+// The target of a shortcut. A symbolic link is resolved first to its final
+// target (absolute, chains followed; a dangling link or a loop gives ""), and
+// what follows applies to that real file. A file whose name ends in ".lnk"
+// (any letter case) is read as a Windows shell link: its relative path,
+// resolved against the link file's own folder, when that names an existing
+// file, else its local base path as stored; an unreadable or malformed link
+// gives "". A target of either kind that exists but is not a regular file
+// (folder, FIFO, device, socket) gives "". Any other path is given back
+// unchanged (a symbolic link: its final target).
 std::string GetShortcutTarget(const std::string& Path);
 
 // The files under Folder, depth first in the order the folder listing gives
@@ -98,7 +111,7 @@ bool RemoveFile(const std::string& FileName);
 void AppendLine(const std::string& FileName, const std::string& Line);
 
 // The level (0..6) of Name in ThreadPriorityList, letter case ignored; 3
-// ("Normal") for any other name, the empty text included. Needs InitConfig.
+// ("Normal") for any other name, the empty text included.
 int PriorityFromName(const std::string& Name);
 
 // Applies priority level Level (0..6) to the calling thread only: 0 the idle

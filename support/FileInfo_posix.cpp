@@ -4,12 +4,11 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include "AsciiCase.h"
 #include "FileHelpers.h"
 
 namespace {
 
-constexpr int64_t FileTicksPerSecond = 10'000'000;
-constexpr int64_t FileTimeEpochToUnix = 11'644'473'600;
 constexpr int64_t SecondsPerDay = 86'400;
 // The earliest year a file time can show.
 constexpr int FirstYear = 1601;
@@ -48,12 +47,12 @@ TLocalDateTime UtcDateTime(int64_t UnixSeconds, int Millisecond) {
   return Time;
 }
 
-std::string LastComponent(const std::string& Path) {
-  size_t Slash = Path.rfind('/');
+}  // namespace
+
+std::string NameOfPath(const std::string& Path) {
+  const size_t Slash = Path.rfind('/');
   return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
 }
-
-}  // namespace
 
 TLocalDateTime FileTimeToLocal(int64_t FileTime) {
   int64_t Seconds = FileTime / FileTicksPerSecond;
@@ -94,7 +93,7 @@ bool GetFileInfo(const std::string& Path, TFileInfoRecord& Info) {
   if (S_ISDIR(Status.stx_mode)) return false;
 
   Info.Path = Path;
-  Info.Name = LastComponent(Path);
+  Info.Name = NameOfPath(Path);
   Info.Size = static_cast<int64_t>(Status.stx_size);
 
   uint32_t Bits = 0;
@@ -107,9 +106,7 @@ bool GetFileInfo(const std::string& Path, TFileInfoRecord& Info) {
   if (Bits == 0) Bits = FILE_ATTR_NORMAL;
   Info.Attr = AttrToText(Bits);
 
-  Info.DosName = Info.Name;
-  for (char& C : Info.DosName)
-    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+  Info.DosName = AsciiUpperText(Info.Name);
 
   bool HasBirthTime = (Status.stx_mask & STATX_BTIME) != 0;
   Info.TimeCreated = FileTimeToLocal(FileTimeOf(HasBirthTime ? Status.stx_btime : Status.stx_ctime));

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "AsciiCase.h"
+
 namespace {
 
 constexpr int64_t Kb = 1024;
@@ -25,10 +27,8 @@ std::string Padded(int Value, std::size_t Width) {
   return Value < 0 ? "-" + Text : Text;
 }
 
-char LowerAscii(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
-
 bool IsAsciiLetter(char C) {
-  const char L = LowerAscii(C);
+  const char L = AsciiLower(C);
   return L >= 'a' && L <= 'z';
 }
 
@@ -89,10 +89,10 @@ std::string FormatDateTimePattern(const TLocalDateTime& Value, const std::string
       continue;
     }
     std::size_t Run = 1;
-    while (Pos + Run < Pattern.size() && LowerAscii(Pattern[Pos + Run]) == LowerAscii(C)) ++Run;
+    while (Pos + Run < Pattern.size() && AsciiLower(Pattern[Pos + Run]) == AsciiLower(C)) ++Run;
     const bool WasAfterHour = AfterHour;
     AfterHour = false;
-    switch (LowerAscii(C)) {
+    switch (AsciiLower(C)) {
       case 'd':
         Text += Number(Value.Day, Run);
         break;

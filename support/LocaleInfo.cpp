@@ -1,7 +1,10 @@
 // The locale override for tests and the reading of a separator from a
-// strftime-style format; the host query is in LocaleInfo_posix.cpp.
+// strftime-style format (such as nb_NO's "kl. %H.%M" or ja_JP's
+// "%Y年%m月%d日"); the host query is in LocaleInfo_posix.cpp.
 #include "LocaleInfo.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -11,13 +14,104 @@ std::optional<TLocaleInfo>& Override() {
   return Value;
 }
 
-// Length of the UTF-8 sequence led by Lead; a stray byte counts as one.
-std::size_t SequenceLength(unsigned char Lead) {
-  if (Lead >= 0xF0 && Lead < 0xF8) return 4;
-  if (Lead >= 0xE0) return Lead < 0xF0 ? 3 : 1;
-  if (Lead >= 0xC0) return 2;
-  return 1;
-}
+// Walks a strftime-style format and finds the first two numeric fields with
+// only punctuation (and blanks) between them.
+class TSeparatorScan {
+ public:
+  // Feeds Format; true once a separator has been found.
+  bool Scan(std::string_view Format) {
+    std::size_t Pos = 0;
+    while (Pos < Format.size()) {
+      if (Format[Pos] != '%') {
+        Literal(Format.substr(Pos, 1));
+        ++Pos;
+        continue;
+      }
+      ++Pos;
+      // glibc's flags and field width come before the conversion letter, then
+      // at most one of the modifiers E (the era's form) and O (the locale's
+      // own digits).
+      while (Pos < Format.size() && (std::strchr("_-0^#+", Format[Pos]) != nullptr ||
+                                     (Format[Pos] >= '0' && Format[Pos] <= '9'))) {
+        ++Pos;
+      }
+      char Modifier = 0;
+      if (Pos < Format.size() && (Format[Pos] == 'E' || Format[Pos] == 'O')) Modifier = Format[Pos++];
+      if (Pos >= Format.size()) break;
+      const char Conversion = Format[Pos++];
+      if (Conversion == '%') {
+        Literal("%");
+      } else if (const char* Expansion = Shorthand(Conversion)) {
+        if (Scan(Expansion)) return true;
+      } else if (IsNumeric(Conversion, Modifier)) {
+        if (Number()) return true;
+      } else {
+        Text();
+      }
+    }
+    return false;
+  }
+
+  const std::string& Separator() const { return Found; }
+
+ private:
+  // The shorthands of POSIX, written out as the "C" locale has them.
+  static const char* Shorthand(char Conversion) {
+    switch (Conversion) {
+      case 'D': return "%m/%d/%y";
+      case 'F': return "%Y-%m-%d";
+      case 'T': return "%H:%M:%S";
+      case 'R': return "%H:%M";
+      case 'r': return "%I:%M:%S %p";
+      default: return nullptr;
+    }
+  }
+
+  // Conversions that write a number. With E only the year within the era is
+  // one: %EC is the era's name and %EY the year together with it.
+  static bool IsNumeric(char Conversion, char Modifier) {
+    if (Modifier == 'E') return Conversion == 'y';
+    return Conversion != 0 && std::strchr("deHIjklmMSyYCgGuUVwW", Conversion) != nullptr;
+  }
+
+  void Literal(std::string_view Text) {
+    if (AfterNumber) Gap += Text;
+  }
+
+  // A numeric field: the gap since the one before, when there was one right
+  // before, is the separator if it holds punctuation and nothing but
+  // punctuation and blanks.
+  bool Number() {
+    if (AfterNumber) {
+      const std::size_t First = Gap.find_first_not_of(" \t");
+      if (First != std::string::npos) {
+        const std::string Trimmed = Gap.substr(First, Gap.find_last_not_of(" \t") - First + 1);
+        const bool Punctuation = std::all_of(Trimmed.begin(), Trimmed.end(), [](char C) {
+          const auto Byte = static_cast<unsigned char>(C);
+          return Byte < 0x80 && std::ispunct(Byte) != 0;
+        });
+        if (Punctuation) {
+          Found = Trimmed;
+          return true;
+        }
+      }
+    }
+    AfterNumber = true;
+    Gap.clear();
+    return false;
+  }
+
+  // A field that writes words (a name, an AM/PM marker, a zone): what
+  // follows it does not stand between two numbers.
+  void Text() {
+    AfterNumber = false;
+    Gap.clear();
+  }
+
+  bool AfterNumber = false;
+  std::string Gap;
+  std::string Found;
+};
 
 }  // namespace
 
@@ -28,28 +122,6 @@ void SetLocaleOverride(std::optional<TLocaleInfo> Locale) { Override() = std::mo
 std::string LocaleDecimalSeparator() { return CurrentLocaleInfo().DecimalSeparator; }
 
 std::string SeparatorOfFormat(std::string_view Format, std::string_view Fallback) {
-  std::size_t Pos = 0;
-  while (Pos < Format.size()) {
-    if (Format[Pos] != '%') {
-      const std::size_t Length = SequenceLength(static_cast<unsigned char>(Format[Pos]));
-      return std::string(Format.substr(Pos, Length));
-    }
-    ++Pos;
-    // glibc's flags, field width and the E and O modifiers come before the
-    // conversion letter.
-    while (Pos < Format.size() && (std::strchr("_-0^#EO", Format[Pos]) != nullptr ||
-                                   (Format[Pos] >= '0' && Format[Pos] <= '9'))) {
-      ++Pos;
-    }
-    if (Pos >= Format.size()) break;
-    switch (Format[Pos]) {
-      case 'D': return "/";
-      case 'F': return "-";
-      case 'T':
-      case 'R': return ":";
-      case '%': return "%";
-      default: ++Pos;
-    }
-  }
-  return std::string(Fallback);
+  TSeparatorScan Scan;
+  return Scan.Scan(Format) ? Scan.Separator() : std::string(Fallback);
 }

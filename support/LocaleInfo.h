@@ -36,7 +36,13 @@ std::string LocaleDecimalSeparator();
 // "C" locale's texts when the host has none.
 TLocaleInfo HostLocaleInfo();
 
-// The separator a strftime-style format uses: its first literal character
-// (a whole UTF-8 sequence), where the shorthands %D and %F count as "/" and
-// "-", and %T and %R as ":". Fallback when the format has no literal.
+// The separator a strftime-style format uses: the punctuation between its
+// first two numeric fields (day, month, year, hour, minute, second) that have
+// nothing but punctuation and blanks between them, the blanks trimmed off:
+// "." for "%d.%m.%Y", "kl. %H.%M" and "%d. %m. %Y". The POSIX shorthands
+// count as written out (%D "%m/%d/%y", %F "%Y-%m-%d", %T "%H:%M:%S", %R
+// "%H:%M", %r "%I:%M:%S %p"). Fallback where no two numeric fields have such
+// a separator: letters or words between them ("%Y年%m月%d日"), a blank alone
+// ("%d %m %Y"), a name between them ("%d. %b %Y"). Only ASCII punctuation
+// counts.
 std::string SeparatorOfFormat(std::string_view Format, std::string_view Fallback);

@@ -33,20 +33,26 @@ std::string Item(nl_item Which, locale_t Locale) {
 
 TLocaleInfo HostLocaleInfo() {
   TLocaleInfo Info;
-  // A user locale that is not installed makes newlocale fail: keep "C".
-  const TLocale Locale(newlocale(LC_TIME_MASK | LC_NUMERIC_MASK, "", locale_t{}));
-  if (Locale.Get() == locale_t{}) return Info;
-
-  Info.DateSeparator = SeparatorOfFormat(Item(D_FMT, Locale.Get()), Info.DateSeparator);
-  Info.TimeSeparator = SeparatorOfFormat(Item(T_FMT, Locale.Get()), Info.TimeSeparator);
-  for (int Month = 0; Month < 12; ++Month) {
-    const std::string Short = Item(static_cast<nl_item>(ABMON_1 + Month), Locale.Get());
-    const std::string Long = Item(static_cast<nl_item>(MON_1 + Month), Locale.Get());
-    const auto Index = static_cast<std::size_t>(Month);
-    if (!Short.empty()) Info.ShortMonthNames[Index] = Short;
-    if (!Long.empty()) Info.LongMonthNames[Index] = Long;
+  // Each category is opened on its own, so a user locale that is missing for
+  // one of them (newlocale fails) keeps "C" for that one only: month names
+  // and date and time separators come from LC_TIME, the decimal separator
+  // from LC_NUMERIC.
+  const TLocale Time(newlocale(LC_TIME_MASK, "", locale_t{}));
+  if (Time.Get() != locale_t{}) {
+    Info.DateSeparator = SeparatorOfFormat(Item(D_FMT, Time.Get()), Info.DateSeparator);
+    Info.TimeSeparator = SeparatorOfFormat(Item(T_FMT, Time.Get()), Info.TimeSeparator);
+    for (int Month = 0; Month < 12; ++Month) {
+      const std::string Short = Item(static_cast<nl_item>(ABMON_1 + Month), Time.Get());
+      const std::string Long = Item(static_cast<nl_item>(MON_1 + Month), Time.Get());
+      const auto Index = static_cast<std::size_t>(Month);
+      if (!Short.empty()) Info.ShortMonthNames[Index] = Short;
+      if (!Long.empty()) Info.LongMonthNames[Index] = Long;
+    }
   }
-  const std::string Decimal = Item(RADIXCHAR, Locale.Get());
-  if (!Decimal.empty()) Info.DecimalSeparator = Decimal;
+  const TLocale Numeric(newlocale(LC_NUMERIC_MASK, "", locale_t{}));
+  if (Numeric.Get() != locale_t{}) {
+    const std::string Decimal = Item(RADIXCHAR, Numeric.Get());
+    if (!Decimal.empty()) Info.DecimalSeparator = Decimal;
+  }
   return Info;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "AsciiCase.h"
 #include "FileHelpers.h"
 #include "PosixHandles.h"
 #include "ShellLink.h"
@@ -19,13 +20,7 @@ bool HasLinkExtension(const std::string& Path) {
   NameStart = NameStart == std::string::npos ? 0 : NameStart + 1;
   size_t Dot = Path.rfind('.');
   if (Dot == std::string::npos || Dot < NameStart || Path.size() - Dot != 4) return false;
-  const char* Extension = ".lnk";
-  for (size_t I = 0; I < 4; ++I) {
-    char C = Path[Dot + I];
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C - 'A' + 'a');
-    if (C != Extension[I]) return false;
-  }
-  return true;
+  return AsciiLowerText(Path.substr(Dot)) == ".lnk";
 }
 
 // The bytes of the regular file Path, at most MaxShellLinkSize of them;
@@ -101,11 +96,20 @@ struct TFreeDeleter {
 }  // namespace
 
 std::string GetShortcutTarget(const std::string& Path) {
-  if (HasLinkExtension(Path)) return ShellLinkTarget(Path);
-
+  // Symbolic links first, so that a shell link is read from its real place
+  // (its relative path is relative to the real file's folder) and judged by
+  // its real name. Folder links inside Path need no help: the system resolves
+  // them whenever the path is used.
+  std::string Real = Path;
   struct stat Entry {};
-  if (lstat(Path.c_str(), &Entry) != 0 || !S_ISLNK(Entry.st_mode)) return Path;
-  // realpath follows the whole chain; a dangling link or a loop fails.
-  std::unique_ptr<char, TFreeDeleter> Target(realpath(Path.c_str(), nullptr));
-  return Target ? RefuseNonRegular(Target.get()) : std::string();
+  bool ThroughLink = false;
+  if (lstat(Path.c_str(), &Entry) == 0 && S_ISLNK(Entry.st_mode)) {
+    // realpath follows the whole chain; a dangling link or a loop fails.
+    std::unique_ptr<char, TFreeDeleter> Target(realpath(Path.c_str(), nullptr));
+    if (!Target) return {};
+    Real = Target.get();
+    ThroughLink = true;
+  }
+  if (HasLinkExtension(Real)) return ShellLinkTarget(Real);
+  return ThroughLink ? RefuseNonRegular(Real) : Real;
 }

@@ -1,7 +1,7 @@
 // The bitmap name proposed for a file's icon.
 #include "IconFileName.h"
 
-#include "PathName.h"
+#include "FileHelpers.h"
 
 std::string ProposedIconFileName(const std::string& Path) {
   std::string Name = NameOfPath(Path);

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "TempFolder.h"
@@ -51,6 +54,36 @@ std::vector<std::string> FolderNames(const fs::path& Folder) {
   return Names;
 }
 
+// Runs Body in a child process as an unprivileged user: folder permissions
+// do not stop root, so a child of root gives its privileges up first (to
+// "nobody"). Body's record changes stay in the child. True when the child
+// ran Body and ended normally.
+bool RunUnprivileged(const std::function<void()>& Body) {
+  const pid_t Child = ::fork();
+  if (Child < 0) return false;
+  if (Child == 0) {
+    const uid_t Nobody = 65534;
+    if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(2);
+    Body();
+    ::_exit(0);
+  }
+  int Status = 0;
+  while (::waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
+
+// A folder that the unprivileged user may enter and read but not write.
+void LockFolder(const std::string& Folder) {
+  fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+}
+
+// A file that everybody may read and write.
+void OpenToAll(const std::string& File) {
+  fs::permissions(File, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                            fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- defaults
@@ -406,6 +439,108 @@ TEST_F(SettingsFixture, AReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(IniBytes(), Old);
   EXPECT_EQ(FolderNames(Folder.Get()), std::vector<std::string>{"Vorbin.ini"});
   fs::permissions(IniFileName, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// A settings file the user may write in a folder they may not (a link to a
+// shared file, or a file in a locked folder) is written in place.
+TEST_F(SettingsFixture, AWritableFileInALockedFolderIsWrittenInPlace) {
+  fs::permissions(Folder.Get(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+  const std::string Shared = Folder / "shared";
+  fs::create_directory(Shared);
+  const std::string SharedIni = Shared + "/Vorbin.ini";
+  const std::string Old = "[Other]\r\nKey=a long value that the new file is shorter than, by far: "
+                          + std::string(1000, 'x') + "\r\n";
+  const std::string New = "[Other]\r\nKey=a long value that the new file is shorter than, by far: "
+                          + std::string(1000, 'x') + "\r\n\r\n" + DefaultFile;
+  const std::string Program = Folder / "program";
+  fs::create_directory(Program);
+  fs::create_symlink("../shared/Vorbin.ini", Program + "/Vorbin.ini");
+
+  // Once through the link, once with the file itself as the settings file;
+  // once longer and once shorter than the file it replaces.
+  for (const std::string& SettingsFolder : {Program, Shared}) {
+    for (const bool Shorter : {false, true}) {
+      SCOPED_TRACE(SettingsFolder + (Shorter ? " shorter" : " longer"));
+      InitConfig(SettingsFolder);
+      WriteBytes(SharedIni, Shorter ? New + std::string(5000, ';') : Old);
+      OpenToAll(SharedIni);
+      LockFolder(Shared);
+      ASSERT_TRUE(RunUnprivileged([] { SaveSettings(); }));
+      fs::permissions(Shared, fs::perms::owner_write, fs::perm_options::add);
+      EXPECT_EQ(ReadBytes(SharedIni), New);
+      EXPECT_EQ(FolderNames(Shared), std::vector<std::string>{"Vorbin.ini"});
+      EXPECT_TRUE(fs::is_symlink(Program + "/Vorbin.ini"));
+    }
+  }
+
+  // A shared folder open to all but sticky (as /tmp is): the replacement can
+  // be made beside the file but cannot be renamed over another user's file.
+  if (::geteuid() == 0) {
+    InitConfig(Program);
+    WriteBytes(SharedIni, Old);
+    OpenToAll(SharedIni);
+    fs::permissions(Shared, fs::perms::all | fs::perms::sticky_bit);
+    ASSERT_TRUE(RunUnprivileged([] { SaveSettings(); }));
+    EXPECT_EQ(ReadBytes(SharedIni), New);
+    EXPECT_EQ(FolderNames(Shared), std::vector<std::string>{"Vorbin.ini"});
+  }
+}
+
+// The in-place write fails midway (a file size limit, which binds root too):
+// the old content is put back.
+TEST_F(SettingsFixture, AFailedWriteInPlaceLeavesTheOldFile) {
+  fs::permissions(Folder.Get(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+  // The new file begins as the old one does, up to the flag.
+  const std::string Old = "[General]\r\nBeepOnFinish=0\r\n";
+  WriteBytes(IniFileName, Old);
+  OpenToAll(IniFileName);
+  LockFolder(Folder.Get().string());
+  Settings.CodeType = "MD5";
+  ASSERT_TRUE(RunUnprivileged([] {
+    rlimit Small{};
+    if (getrlimit(RLIMIT_FSIZE, &Small) != 0) ::_exit(4);
+    Small.rlim_cur = 64;
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (setrlimit(RLIMIT_FSIZE, &Small) != 0) ::_exit(5);
+    SaveSettings();
+  }));
+  fs::permissions(Folder.Get(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(IniBytes(), Old);
+  EXPECT_EQ(FolderNames(Folder.Get()), std::vector<std::string>{"Vorbin.ini"});
+}
+
+// A settings file that is a dangling symbolic link: the save creates the
+// link's final target and the link stays. Where the target cannot be made
+// (its folder is missing, the links go round in a loop) the save is dropped
+// and the links stay as they were.
+TEST_F(SettingsFixture, ADanglingLinkGetsItsTargetMade) {
+  fs::create_directory(Folder / "real");
+  fs::create_symlink("real/settings.ini", Folder / "relative.ini");
+  fs::create_symlink(Folder / "relative.ini", Folder / "chain.ini");
+  fs::create_symlink("../real/missing folder/settings.ini", Folder / "nowhere.ini");
+  fs::create_symlink("loop-b.ini", Folder / "loop-a.ini");
+  fs::create_symlink("loop-a.ini", Folder / "loop-b.ini");
+  const std::vector<std::string> Before = FolderNames(Folder.Get());
+
+  fs::rename(Folder / "chain.ini", IniFileName);
+  Settings.CodeType = "CRC32";
+  SaveSettings();
+  EXPECT_TRUE(fs::is_symlink(IniFileName));
+  EXPECT_TRUE(fs::is_symlink(Folder / "relative.ini"));
+  const std::string Written = ReadBytes(Folder / "real/settings.ini");
+  EXPECT_NE(Written.find("CodeType=CRC32\r\n"), std::string::npos);
+  EXPECT_EQ(Written.size(), DefaultFile.size() + 1);  // "SHA1" -> "CRC32"
+  EXPECT_EQ(FolderNames(Folder / "real"), std::vector<std::string>{"settings.ini"});
+  fs::rename(IniFileName, Folder / "chain.ini");
+
+  for (const char* Link : {"nowhere.ini", "loop-a.ini"}) {
+    SCOPED_TRACE(Link);
+    fs::rename(Folder / Link, IniFileName);
+    SaveSettings();
+    EXPECT_TRUE(fs::is_symlink(IniFileName));
+    fs::rename(IniFileName, Folder / Link);
+    EXPECT_EQ(FolderNames(Folder.Get()), Before);
+  }
 }
 
 TEST_F(SettingsFixture, TheFirstSaveMakesAMissingProgramFolder) {

@@ -45,9 +45,9 @@ TEST(TextLists, AddTextAndAddTextsAppendInOrder) {
   EXPECT_EQ(List, (TStringsArray{"a", "b", "c"}));
 }
 
-TEST(InitConfig, BuildsTheOptionListsAndTheFileNames) {
+TEST(InitConfig, SetsTheFileNamesAndTheOptionListsHoldTheirEntries) {
   InitConfig("/some/folder");
-  InitConfig("/some/folder");  // a second call rebuilds, never doubles
+  InitConfig("/some/folder");  // a second call changes nothing, doubles nothing
   EXPECT_EQ(IniFileName, "/some/folder/Vorbin.ini");
   EXPECT_EQ(LogFileName, "/some/folder/Vorbin.log");
   EXPECT_EQ(DateFormatList, (TStringsArray{"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"}));

@@ -208,6 +208,30 @@ TEST_F(ComparisonTest, ResultLinesByteForByte) {
             "plain\ty\r\n");
 }
 
+// A name with a control character would otherwise break its line or forge
+// others: such a name is written escaped, every other name byte for byte.
+TEST_F(ComparisonTest, NamesWithControlCharactersStayOnOneLine) {
+  const std::vector<std::pair<std::string, std::string>> Cases = {
+      {"evil\r\nfake.bin\tda39", "evil\\r\\nfake.bin\\tda39"},
+      {"tab\there", "tab\\there"},
+      {"bell\x07", "bell\\x07"},
+      {"del\x7F.bin", "del\\x7f.bin"},
+      {"\x1B[31mred", "\\x1b[31mred"},
+      {std::string("nul\0", 4), "nul\\x00"},
+      {"back\\slash\n", "back\\\\slash\\n"},  // a backslash is escaped in an escaped name only
+      {"back\\slash", "back\\slash"},
+      {"\xC3\xA4 \xFF~ !.txt", "\xC3\xA4 \xFF~ !.txt"},  // bytes from 0x20 up, 0x7F aside, as they are
+      {"\xC3\xA4\n", "\xC3\xA4\\n"},
+  };
+  std::string Expected;
+  for (const auto& [Name, Written] : Cases) {
+    LogResult(Ui, "/dir/" + Name, "abc");
+    Expected += Written + "\tabc\r\n";
+  }
+  EXPECT_TRUE(Ui.Boxes.empty());
+  EXPECT_EQ(LogBytes(), Expected);
+}
+
 TEST_F(ComparisonTest, FirstLineMakesTheMissingProgramFolder) {
   // Before the first settings save the per-user folder does not exist yet.
   const std::string SavedIni = IniFileName;

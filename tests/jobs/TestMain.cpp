@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
   QCoreApplication App(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
-  // The option lists (thread priority names); the log path is set per test.
+  // Settings and log paths that lead nowhere; tests that write set their own.
   InitConfig("/nonexistent-vorbin-test-folder/");
   return RUN_ALL_TESTS();
 }

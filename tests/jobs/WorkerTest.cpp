@@ -6,11 +6,13 @@
 #include <QDeadlineTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <fstream>
 #include <thread>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -464,12 +466,43 @@ TEST_F(WorkerTest, LinksToDevicesAreRefused) {
   }
 }
 
+// Body's text as an unprivileged user gets it: permissions do not stop root,
+// so root runs Body in a child process that has given up its privileges (to
+// "nobody") and hands the text back through a pipe. Nothing when the child
+// fails.
+std::optional<std::string> RunUnprivileged(const std::function<std::string()>& Body) {
+  if (geteuid() != 0) return Body();
+  int Pipe[2];
+  if (pipe(Pipe) != 0) return std::nullopt;
+  const pid_t Child = fork();
+  if (Child < 0) return std::nullopt;
+  if (Child == 0) {
+    close(Pipe[0]);
+    const uid_t Nobody = 65534;
+    if (setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(2);
+    const std::string Out = Body();
+    const ssize_t Written = write(Pipe[1], Out.data(), Out.size());
+    _exit(Written == static_cast<ssize_t>(Out.size()) ? 0 : 3);
+  }
+  close(Pipe[1]);
+  std::string In;
+  char Buffer[4096];
+  for (ssize_t Got; (Got = read(Pipe[0], Buffer, sizeof Buffer)) > 0;) In.append(Buffer, static_cast<size_t>(Got));
+  close(Pipe[0]);
+  int Status = 0;
+  while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return std::nullopt;
+  return In;
+}
+
 TEST_F(WorkerTest, PermissionDeniedAtOpen) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode";
+  // The folder may be entered by anyone, so the file's own mode refuses.
+  ASSERT_EQ(chmod(Dir.Path().c_str(), 0755), 0);
   const std::string Path = Dir.File("locked.bin");
   WriteFileBytes(Path, "secret");
   ASSERT_EQ(chmod(Path.c_str(), 0), 0);
-  EXPECT_EQ(HashFile(Path, CodeTypeSHA1), "FAILED");
+  EXPECT_EQ(RunUnprivileged([&] { return HashFile(Path, CodeTypeSHA1); }), "FAILED");
 }
 
 // A file that another program keeps appending to in odd-sized pieces while

@@ -112,4 +112,23 @@ TEST_F(ShortcutTargetTest, TargetsThatAreNoRegularFileAreRefused) {
   }
 }
 
+// Symbolic links are resolved first; a shell link is then read from its real
+// place (its relative path against the real link's folder) and by its real
+// name (the name, not the symbolic link's, says whether it is a shell link).
+TEST_F(ShortcutTargetTest, ShellLinksReachedThroughSymbolicLinksAreReadFromTheirRealPlace) {
+  char* Real = realpath(Temp.Path().c_str(), nullptr);
+  ASSERT_NE(Real, nullptr);
+  const std::string RealTemp = Real;
+  free(Real);
+  MakeLink("rel.lnk", Relative(".\\target.txt"));
+  Temp.MakeFolder("sub");
+  EXPECT_EQ(GetShortcutTarget(Temp.MakeLink("sub/alias.lnk", "../rel.lnk")), RealTemp + "/target.txt");
+  EXPECT_EQ(GetShortcutTarget(Temp.MakeLink("sub/plain-alias", "../rel.lnk")), RealTemp + "/target.txt");
+  Temp.MakeLink("sub/second.lnk", "alias.lnk");
+  EXPECT_EQ(GetShortcutTarget(Temp.MakeLink("chain", "sub/second.lnk")), RealTemp + "/target.txt");
+  // Named like a shell link, pointing at a file that is not one.
+  EXPECT_EQ(GetShortcutTarget(Temp.MakeLink("named.lnk", "target.txt")), RealTemp + "/target.txt");
+  EXPECT_EQ(GetShortcutTarget(Temp.MakeLink("dangling.lnk", "missing.lnk")), "");
+}
+
 }  // namespace

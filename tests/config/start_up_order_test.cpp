@@ -1,0 +1,35 @@
+// The option lists hold their entries from the program's start, before and
+// without InitConfig: loading the settings before InitConfig (a start-up
+// order that slipped) still takes every list-valued setting. A program of
+// its own, so that nothing has called InitConfig before the test runs.
+#include <gtest/gtest.h>
+
+#include "TempFolder.h"
+#include "myConfig.h"
+
+TEST(StartUpOrder, LoadSettingsBeforeInitConfigTakesTheListValues) {
+  ASSERT_TRUE(IniFileName.empty()) << "InitConfig ran before this test";
+  EXPECT_EQ(DateFormatList, (TStringsArray{"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"}));
+  EXPECT_EQ(TimeFormatList, (TStringsArray{"hh:mm:ss", "h:mm"}));
+  EXPECT_EQ(CodeTypeList, (TStringsArray{"MD5", "SHA1", "CRC32", "ELF", "none"}));
+  EXPECT_EQ(SizeFormatList, (TStringsArray{"bytes", "Kb", "Mb", "Gb", "auto"}));
+  EXPECT_EQ(ThreadPriorityList,
+            (TStringsArray{"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"}));
+
+  TTempFolder Folder;
+  IniFileName = Folder / "Vorbin.ini";
+  WriteBytes(IniFileName,
+             "[Formats]\r\nCodeType=MD5\r\nDateFormat=dd mmmm yyyy\r\nTimeFormat=h:mm\r\nSizeFormat=auto\r\n"
+             "[Threads]\r\nThreadPriority=Idle\r\n");
+  LoadSettings();
+  EXPECT_EQ(Settings.CodeType, "MD5");
+  EXPECT_EQ(Settings.DateFormat, "dd mmmm yyyy");
+  EXPECT_EQ(Settings.TimeFormat, "h:mm");
+  EXPECT_EQ(Settings.SizeFormat, "auto");
+  EXPECT_EQ(Settings.ThreadPriority, "Idle");
+
+  // InitConfig afterwards sets the paths and leaves the lists as they are.
+  InitConfig(Folder.Get().string());
+  EXPECT_EQ(IniFileName, Folder / "Vorbin.ini");
+  EXPECT_EQ(CodeTypeList, (TStringsArray{"MD5", "SHA1", "CRC32", "ELF", "none"}));
+}
