@@ -32,7 +32,7 @@ TEST_F(JobCycleTest, WorkerThatCannotStartEndsTheJobAsFailed) {
   Cycle->AddFilesFromDialog("");
   // The refused job is under way until its notice has been handled.
   EXPECT_TRUE(Cycle->JobUnderWay());
-  ASSERT_TRUE(WaitForFinishedJobs(2));
+  ASSERT_TRUE(WaitForJobsToEnd());
   Drain();
 
   EXPECT_EQ(View.Writes(TText::LabeledEdit_Hash),
@@ -49,7 +49,7 @@ TEST_F(JobCycleTest, EveryStartRefusedStillEmptiesTheQueue) {
   View.ChooseAnswer = TStringsArray{MakeFile("1.txt", "a"), MakeFile("2.txt", "b"), MakeFile("3.txt", "c")};
   const TRefusedStarts Refused(3);
   Cycle->AddFilesFromDialog("");
-  ASSERT_TRUE(WaitForFinishedJobs(3));
+  ASSERT_TRUE(WaitForJobsToEnd());
   Drain();
   EXPECT_EQ(ReadLog(), "1.txt\tFAILED\r\n2.txt\tFAILED\r\n3.txt\tFAILED\r\n");
   EXPECT_FALSE(Cycle->JobUnderWay());
