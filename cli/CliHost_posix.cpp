@@ -1,10 +1,7 @@
 // POSIX side of vorbinsum's own file access.
 #include "CliHost.h"
 
-#include "ChunkFile.h"
-
 #include <cerrno>
-#include <memory>
 #include <system_error>
 
 #include <fcntl.h>
@@ -25,28 +22,72 @@ std::string ErrorText(int Error)
 
 }  // namespace
 
-std::string WhyNotHashable(const std::string& Path)
+TInputFile::~TInputFile()
 {
-  struct stat Info {};
-  if (::stat(Path.c_str(), &Info) != 0)
-    return ErrorText(errno);
-  if (S_ISDIR(Info.st_mode))
-    return ErrorText(EISDIR);
-  if (!S_ISREG(Info.st_mode))
-    return "Not a regular file";
-  try
+  Close();
+}
+
+void TInputFile::Close()
+{
+  if (OwnsFd)
+    ::close(Fd);
+  Fd = -1;
+  OwnsFd = false;
+}
+
+bool TInputFile::Open(const std::string& Path, std::string& Error)
+{
+  Close();
+  Missing = false;
+  if (Path == "-")
   {
-    TChunkFile File(Path);
-    const auto Buffer = std::make_unique_for_overwrite<uint8_t[]>(16384);
-    while (File.Read(Buffer.get(), 16384) > 0)
+    Fd = STDIN_FILENO;
+    return true;
+  }
+  // O_NONBLOCK: opening a FIFO without a writer, or a device that waits,
+  // must not hold the program; the fstat below refuses both.
+  Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (Fd < 0)
+  {
+    Missing = errno == ENOENT;
+    Error = ErrorText(errno);
+    return false;
+  }
+  OwnsFd = true;
+  struct stat Info {};
+  if (::fstat(Fd, &Info) != 0)
+    Error = ErrorText(errno);
+  else if (S_ISDIR(Info.st_mode))
+    Error = ErrorText(EISDIR);
+  else if (!S_ISREG(Info.st_mode))
+    Error = "Not a regular file";
+  else
+  {
+    // Blocking reads from here on (a regular file ignores the flag on this
+    // host, but a file system that honoured it must not see short reads).
+    const int Flags = ::fcntl(Fd, F_GETFL);
+    if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0)
+      Error = ErrorText(errno);
+    else
+      return true;
+  }
+  Close();
+  return false;
+}
+
+std::ptrdiff_t TInputFile::Read(uint8_t* Buf, size_t Len, std::string& Error)
+{
+  for (;;)
+  {
+    const ssize_t Got = ::read(Fd, Buf, Len);
+    if (Got >= 0)
+      return Got;
+    if (errno != EINTR)
     {
+      Error = ErrorText(errno);
+      return -1;
     }
   }
-  catch (const std::system_error& Error)
-  {
-    return Error.code().message();
-  }
-  return "The file changed while it was read";
 }
 
 TListReader::TListReader(const std::string& Path) : Path_(Path)
@@ -56,8 +97,13 @@ TListReader::TListReader(const std::string& Path) : Path_(Path)
     Fd = STDIN_FILENO;
     return;
   }
-  // O_NONBLOCK: opening a FIFO that has no writer must not wait for one.
-  Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // A FIFO is opened waiting for its writer, as a shell user feeding it from
+  // another command expects; anything else without ever waiting (O_NONBLOCK),
+  // so a device is refused instead of holding the program. What was opened is
+  // examined again below: a name that changed in between is refused too.
+  struct stat Named {};
+  const bool Fifo = ::stat(Path.c_str(), &Named) == 0 && S_ISFIFO(Named.st_mode);
+  Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (Fifo ? 0 : O_NONBLOCK));
   if (Fd < 0)
     Throw(errno, Path);
   OwnsFd = true;
@@ -67,12 +113,10 @@ TListReader::TListReader(const std::string& Path) : Path_(Path)
     Error = errno;
   else if (S_ISDIR(Info.st_mode))
     Error = EISDIR;
-  else if (!S_ISREG(Info.st_mode) && !S_ISFIFO(Info.st_mode))
+  else if (S_ISFIFO(Info.st_mode) != Fifo || (!S_ISREG(Info.st_mode) && !S_ISFIFO(Info.st_mode)))
     Error = EINVAL;
-  else
+  else if (!Fifo)
   {
-    // Blocking reads from here on: a FIFO with a writer is read as it comes;
-    // one without a writer reads as empty.
     const int Flags = ::fcntl(Fd, F_GETFL);
     if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0)
       Error = errno;
@@ -112,8 +156,8 @@ bool TListReader::Fill()
 
 bool TListReader::ReadLine(std::string& Line)
 {
-  // Bytes of Pending from PendingStart on already known to hold no newline:
-  // a long line is scanned once, not again after every read.
+  // Bytes of Pending from PendingStart on already known to hold no
+  // newline: a long line is scanned once, not again after every read.
   size_t Scanned = 0;
   for (;;)
   {
@@ -138,4 +182,9 @@ bool TListReader::ReadLine(std::string& Line)
       return true;
     }
   }
+}
+
+bool IsTerminal(std::FILE* Stream)
+{
+  return ::isatty(::fileno(Stream)) == 1;
 }
