@@ -69,7 +69,7 @@ std::string HelpText()
          "    no name can send the terminal a control sequence; -c reads that form\n"
          "    back. Written to a file or pipe, lines are as coreutils writes them.\n"
          "  - A check result line escapes a carriage return in a name, as it does\n"
-         "    a newline.\n"
+         "    a newline; a LIST that is a folder is reported as \"Is a directory\".\n"
          "\n"
          "Exit status: 0 all well; 1 a checksum did not match, a file could not\n"
          "be read, a list held no checksum line, or the command line was wrong.\n";
@@ -178,7 +178,7 @@ struct TListCounts {
   size_t Improper = 0;
   size_t Unreadable = 0;
   size_t Mismatched = 0;
-  size_t Verified = 0;  // read and compared, matching or not
+  size_t Matched = 0;
 };
 
 void CheckList(const std::string& ListPath, const TOptions& Options, bool Terminal, TRun& Run)
@@ -187,10 +187,10 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
   const bool Status = Options.Report == TCheckReport::Status;
   const std::string TypeWord = Options.Type ? Options.Type->Name + " " : std::string();
   TListCounts Counts;
+  TOrderedDigests Digests(Options.Jobs);
   try
   {
     TListReader List(ListPath);
-    TOrderedDigests Digests(Options.Jobs);
     std::string Text;
     size_t LineNumber = 0;
     while (List.ReadLine(Text))
@@ -225,9 +225,9 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
                         Run.Line(Shown + ": FAILED open or read");
                       return;
                     }
-                    ++Counts.Verified;
                     if (Digest.Digest == Expected)
                     {
+                      ++Counts.Matched;
                       if (Options.Report != TCheckReport::Quiet && !Status)
                         Run.Line(Shown + ": OK");
                     }
@@ -243,6 +243,7 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
   }
   catch (const std::system_error& Error)
   {
+    Digests.Finish();  // the lines read before the error are reported first
     Run.Message(ListName + ": " + Error.code().message());
     Run.Fail();
     return;
@@ -264,9 +265,12 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
       Run.Message("WARNING: " + Counted(Counts.Mismatched, "computed checksum", "computed checksums") +
                   " did NOT match");
   }
-  if (Options.IgnoreMissing && Counts.Verified == 0)
+  // As coreutils: with --ignore-missing, a list none of whose files matched
+  // fails (a mismatch alone does not count as verified).
+  if (Options.IgnoreMissing && Counts.Matched == 0)
   {
-    Run.Message(ListName + ": no file was verified");
+    if (!Status)
+      Run.Message(ListName + ": no file was verified");
     Run.Fail();
   }
   if (Counts.Unreadable != 0 || Counts.Mismatched != 0 || (Options.Strict && Counts.Improper != 0))
