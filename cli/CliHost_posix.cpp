@@ -63,13 +63,10 @@ bool TInputFile::Open(const std::string& Path, std::string& Error)
     Error = "Not a regular file";
   else
   {
-    // Blocking reads from here on (a regular file ignores the flag on this
-    // host, but a file system that honoured it must not see short reads).
-    const int Flags = ::fcntl(Fd, F_GETFL);
-    if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0)
-      Error = ErrorText(errno);
-    else
-      return true;
+    // O_NONBLOCK stays set: reads of a regular file ignore it on this host,
+    // and two system calls per file count when thousands of small files
+    // are hashed. Read turns it off should a file system ever answer EAGAIN.
+    return true;
   }
   Close();
   return false;
@@ -82,6 +79,12 @@ std::ptrdiff_t TInputFile::Read(uint8_t* Buf, size_t Len, std::string& Error)
     const ssize_t Got = ::read(Fd, Buf, Len);
     if (Got >= 0)
       return Got;
+    if (errno == EAGAIN && OwnsFd)
+    {
+      const int Flags = ::fcntl(Fd, F_GETFL);
+      if (Flags >= 0 && ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) == 0)
+        continue;
+    }
     if (errno != EINTR)
     {
       Error = ErrorText(errno);

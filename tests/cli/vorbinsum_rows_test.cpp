@@ -72,6 +72,12 @@ struct TRow {
   }
 };
 
+// A row shows as its name in test output.
+void PrintTo(const TRow& Row, std::ostream* Stream)
+{
+  *Stream << Row.Name;
+}
+
 // The rows. The oracle runs Args without "-a TYPE".
 std::vector<TRow> Rows()
 {
