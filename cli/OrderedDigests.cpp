@@ -1,13 +1,24 @@
 // The -j pool of vorbinsum.
 #include "OrderedDigests.h"
 
+#include <system_error>
+
 TOrderedDigests::TOrderedDigests(unsigned JobCount) : Jobs(JobCount < 1 ? 1 : JobCount)
 {
-  if (Jobs > 1)
+  if (Jobs == 1)
+    return;
+  Workers.reserve(Jobs);
+  try
   {
-    Workers.reserve(Jobs);
     for (unsigned I = 0; I < Jobs; ++I)
       Workers.emplace_back([this] { WorkerLoop(); });
+  }
+  catch (const std::system_error&)
+  {
+    // The system refuses more threads (a process limit): the ones started
+    // do the work; with none, the caller's thread does it all, as with -j 1.
+    if (Workers.empty())
+      Jobs = 1;
   }
 }
 

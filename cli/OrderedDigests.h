@@ -1,5 +1,6 @@
 // Hashing up to N files at once (-j N) while every result is reported in
-// the order the files were given. With N = 1 each file is hashed on the
+// the order the files were given (when the system refuses to start threads,
+// with as many as it allows, or none). With N = 1 each file is hashed on the
 // calling thread when it is added, so its line is out before the next file
 // starts. With more, N worker threads are started once for the whole run
 // (never one per file) and take files as they come; the caller's thread
@@ -52,7 +53,7 @@ class TOrderedDigests {
   // Reports the front item once it is done; waits for it when Wait is set.
   bool ReportFront(bool Wait);
 
-  const unsigned Jobs;
+  unsigned Jobs;  // 1 when no worker thread could be started
   TFileDigester Local;  // the caller's own: -j 1 and standard input
 
   std::mutex Lock;

@@ -18,7 +18,10 @@
 #include <set>
 #include <sstream>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -390,6 +393,55 @@ TEST_F(VorbinsumTest, ATerminalGetsNoControlCharacterFromAName)
   Result = Run({"-c", Pasted});
   EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
   EXPECT_EQ(Result.Out, Esc + ": OK\n");
+}
+
+TEST_F(VorbinsumTest, JobsWithoutThreadsHashOnTheMainThread)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' runtimes need threads of their own";
+#else
+  // The system refuses every new thread (the per-user process limit, which
+  // binds only an unprivileged user): -j 2 still hashes every file, in order.
+  ::chmod(Folder.c_str(), 0755);
+  const std::string A = Make("a", "abc");
+  const std::string B = Make("b", "");
+  ::chmod(A.c_str(), 0644);
+  ::chmod(B.c_str(), 0644);
+  int Pipe[2];
+  ASSERT_EQ(::pipe(Pipe), 0);
+  std::vector<std::string> Storage{Program, "-j", "2", A, B};
+  std::vector<char*> Argv;
+  for (std::string& Arg : Storage)
+    Argv.push_back(Arg.data());
+  Argv.push_back(nullptr);
+  const pid_t Child = ::fork();
+  if (Child == 0)
+  {
+    ::dup2(Pipe[1], STDOUT_FILENO);
+    ::close(Pipe[0]);
+    ::close(Pipe[1]);
+    const uid_t Nobody = 65534;
+    if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+      ::_exit(120);
+    const struct rlimit NoMoreProcesses = {0, 0};
+    if (::setrlimit(RLIMIT_NPROC, &NoMoreProcesses) != 0)
+      ::_exit(121);
+    ::execv(Argv[0], Argv.data());
+    ::_exit(122);
+  }
+  ::close(Pipe[1]);
+  std::string Out;
+  char Buffer[4096];
+  for (ssize_t Got; (Got = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
+    Out.append(Buffer, static_cast<size_t>(Got));
+  ::close(Pipe[0]);
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0);
+  EXPECT_EQ(Out, "a9993e364706816aba3e25717850c26c9cd0d89d  " + A + "\n" +
+                     "da39a3ee5e6b4b0d3255bfef95601890afd80709  " + B + "\n");
+#endif
 }
 
 TEST_F(VorbinsumTest, ReadsFilesWhoseSizeLiesToTheirEnd)
