@@ -20,18 +20,21 @@ constexpr int ExitFailure = 1;
 
 std::string HelpText()
 {
-  std::string Programs;
+  std::vector<std::string> ProgramNames;
   std::string Lengths;
   for (const TDigestType& Type : KnownDigestTypes())
   {
     if (Type.Program.empty())
       continue;
-    Programs += (Programs.empty() ? "" : ", ") + Type.Program;
+    ProgramNames.push_back(Type.Program);
     Lengths += (Lengths.empty() ? "" : ", ") + std::to_string(Type.HexLength) + " " + Type.Name;
   }
+  std::string Programs;
+  for (size_t I = 0; I < ProgramNames.size(); ++I)
+    Programs += (I == 0 ? "" : I + 1 == ProgramNames.size() ? " or " : ", ") + ProgramNames[I];
   return "Usage: vorbinsum [OPTION]... [FILE]...\n"
          "Print or check digests of files, computed by Vorbin's hash engine.\n"
-         "With -a TYPE it behaves as " + Programs + " of GNU coreutils.\n"
+         "With -a TYPE it behaves like " + Programs + " of GNU coreutils.\n"
          "\n"
          "With no FILE, or when FILE is -, read standard input.\n"
          "  -a, --algorithm=TYPE  " + DigestTypeNamesForHumans() + " (default: sha1)\n"
