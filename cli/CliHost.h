@@ -1,15 +1,44 @@
-// Host file access of vorbinsum beyond what the worker does: reading a
-// checksum list without ever hanging on something that is not a file.
-// Implemented per host (CliHost_posix.cpp).
+// Host file access of vorbinsum: a file opened to be hashed to its end, a
+// checksum list read line by line, and whether an output stream is a
+// terminal. Implemented per host (CliHost_posix.cpp).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <string>
+
+// One input to hash: a regular file, or standard input for "-". A folder,
+// FIFO, device or socket named as a file is refused at once, never waited
+// on. Closed by the destructor or the next Open. Used by one thread.
+class TInputFile {
+ public:
+  TInputFile() = default;
+  ~TInputFile();
+  TInputFile(const TInputFile&) = delete;
+  TInputFile& operator=(const TInputFile&) = delete;
+
+  // Opens Path; false with Error set to the system's short text for the
+  // reason ("No such file or directory", "Is a directory", "Permission
+  // denied", "Not a regular file").
+  bool Open(const std::string& Path, std::string& Error);
+  // True when the last Open failed because nothing has that name.
+  bool WasMissing() const { return Missing; }
+  // Reads up to Len bytes into Buf, retrying after a signal: the count read,
+  // 0 at the end, or -1 with Error set.
+  std::ptrdiff_t Read(uint8_t* Buf, size_t Len, std::string& Error);
+  void Close();
+
+ private:
+  int Fd = -1;
+  bool OwnsFd = false;
+  bool Missing = false;
+};
 
 // A checksum list read line by line: a regular file, a pipe or FIFO, or
 // standard input for "-". A folder or device is refused (it could never end
-// as a list); a FIFO without a writer reads as empty instead of waiting for
-// one. Used by one thread.
+// as a list); a FIFO waits for its writer, as a shell user expects when
+// feeding it from another command. Used by one thread.
 class TListReader {
  public:
   // Throws std::system_error naming the reason when the list cannot be opened.
@@ -18,8 +47,8 @@ class TListReader {
   TListReader(const TListReader&) = delete;
   TListReader& operator=(const TListReader&) = delete;
 
-  // The next line without its newline; false at the end of the list. Throws
-  // std::system_error on a read error.
+  // The next line without its newline; false at the end of the list.
+  // Throws std::system_error on a read error.
   bool ReadLine(std::string& Line);
 
  private:
@@ -32,3 +61,6 @@ class TListReader {
   size_t PendingStart = 0;
   bool AtEnd = false;
 };
+
+// True when Stream is a terminal (a name must then never reach it raw).
+bool IsTerminal(std::FILE* Stream);

@@ -10,12 +10,88 @@
 
 namespace {
 
+std::string ErrorText(int Error)
+{
+  return std::generic_category().message(Error);
+}
+
 [[noreturn]] void Throw(int Error, const std::string& Path)
 {
   throw std::system_error(Error, std::generic_category(), Path);
 }
 
 }  // namespace
+
+TInputFile::~TInputFile()
+{
+  Close();
+}
+
+void TInputFile::Close()
+{
+  if (OwnsFd)
+    ::close(Fd);
+  Fd = -1;
+  OwnsFd = false;
+}
+
+bool TInputFile::Open(const std::string& Path, std::string& Error)
+{
+  Close();
+  Missing = false;
+  if (Path == "-")
+  {
+    Fd = STDIN_FILENO;
+    return true;
+  }
+  // O_NONBLOCK: opening a FIFO without a writer, or a device that waits,
+  // must not hold the program; the fstat below refuses both.
+  Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (Fd < 0)
+  {
+    Missing = errno == ENOENT;
+    Error = ErrorText(errno);
+    return false;
+  }
+  OwnsFd = true;
+  struct stat Info {};
+  if (::fstat(Fd, &Info) != 0)
+    Error = ErrorText(errno);
+  else if (S_ISDIR(Info.st_mode))
+    Error = ErrorText(EISDIR);
+  else if (!S_ISREG(Info.st_mode))
+    Error = "Not a regular file";
+  else
+  {
+    // O_NONBLOCK stays set: reads of a regular file ignore it on this host,
+    // and two system calls per file count when thousands of small files
+    // are hashed. Read turns it off should a file system ever answer EAGAIN.
+    return true;
+  }
+  Close();
+  return false;
+}
+
+std::ptrdiff_t TInputFile::Read(uint8_t* Buf, size_t Len, std::string& Error)
+{
+  for (;;)
+  {
+    const ssize_t Got = ::read(Fd, Buf, Len);
+    if (Got >= 0)
+      return Got;
+    if (errno == EAGAIN && OwnsFd)
+    {
+      const int Flags = ::fcntl(Fd, F_GETFL);
+      if (Flags >= 0 && ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) == 0)
+        continue;
+    }
+    if (errno != EINTR)
+    {
+      Error = ErrorText(errno);
+      return -1;
+    }
+  }
+}
 
 TListReader::TListReader(const std::string& Path) : Path_(Path)
 {
@@ -24,8 +100,13 @@ TListReader::TListReader(const std::string& Path) : Path_(Path)
     Fd = STDIN_FILENO;
     return;
   }
-  // O_NONBLOCK: opening a FIFO that has no writer must not wait for one.
-  Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // A FIFO is opened waiting for its writer, as a shell user feeding it from
+  // another command expects; anything else without ever waiting (O_NONBLOCK),
+  // so a device is refused instead of holding the program. What was opened is
+  // examined again below: a name that changed in between is refused too.
+  struct stat Named {};
+  const bool Fifo = ::stat(Path.c_str(), &Named) == 0 && S_ISFIFO(Named.st_mode);
+  Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (Fifo ? 0 : O_NONBLOCK));
   if (Fd < 0)
     Throw(errno, Path);
   OwnsFd = true;
@@ -35,12 +116,10 @@ TListReader::TListReader(const std::string& Path) : Path_(Path)
     Error = errno;
   else if (S_ISDIR(Info.st_mode))
     Error = EISDIR;
-  else if (!S_ISREG(Info.st_mode) && !S_ISFIFO(Info.st_mode))
+  else if (S_ISFIFO(Info.st_mode) != Fifo || (!S_ISREG(Info.st_mode) && !S_ISFIFO(Info.st_mode)))
     Error = EINVAL;
-  else
+  else if (!Fifo)
   {
-    // Blocking reads from here on: a FIFO with a writer is read as it comes;
-    // one without a writer reads as empty.
     const int Flags = ::fcntl(Fd, F_GETFL);
     if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0)
       Error = errno;
@@ -80,8 +159,8 @@ bool TListReader::Fill()
 
 bool TListReader::ReadLine(std::string& Line)
 {
-  // Bytes of Pending from PendingStart on already known to hold no newline:
-  // a long line is scanned once, not again after every read.
+  // Bytes of Pending from PendingStart on already known to hold no
+  // newline: a long line is scanned once, not again after every read.
   size_t Scanned = 0;
   for (;;)
   {
@@ -106,4 +185,9 @@ bool TListReader::ReadLine(std::string& Line)
       return true;
     }
   }
+}
+
+bool IsTerminal(std::FILE* Stream)
+{
+  return ::isatty(::fileno(Stream)) == 1;
 }

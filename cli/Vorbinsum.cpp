@@ -1,14 +1,12 @@
-// Command line, output lines and the check mode of vorbinsum.
+// Print and check modes of vorbinsum.
 #include "Vorbinsum.h"
 
-#include "AsciiCase.h"
 #include "ChecksumLine.h"
 #include "CliHost.h"
-#include "WorkerDigest.h"
-#include "catalogue.h"
+#include "CommandLine.h"
+#include "NameQuoting.h"
+#include "OrderedDigests.h"
 
-#include <algorithm>
-#include <optional>
 #include <system_error>
 
 #ifndef VORBIN_VERSION
@@ -18,150 +16,134 @@
 namespace {
 
 constexpr int ExitOk = 0;
-constexpr int ExitMismatch = 1;
-constexpr int ExitTrouble = 2;
+constexpr int ExitFailure = 1;
 
-constexpr const char* HelpText =
-    "Usage: vorbinsum [-a md5|sha1|crc32|elf] FILE...\n"
-    "  or:  vorbinsum [-a md5|sha1|crc32|elf] -c [LIST]...\n"
-    "Print or check the MD5, SHA1, CRC32 or ELF digests of files, computed as\n"
-    "the Vorbin window computes them.\n"
-    "\n"
-    "  -a, --algorithm=TYPE  md5, sha1, crc32 or elf (default: sha1)\n"
-    "  -c, --check           read \"DIGEST  NAME\" lines from each LIST (standard\n"
-    "                        input when none is given or for -) and check them\n"
-    "      --help            show this help and exit\n"
-    "      --version         show the version and exit\n"
-    "\n"
-    "Each FILE must be a regular file; anything else (folder, FIFO, device) is\n"
-    "refused at once. Output lines are \"DIGEST  NAME\"; a NAME that holds a\n"
-    "backslash, newline or carriage return is written escaped (\\\\, \\n, \\r) and\n"
-    "its line begins with a backslash, as in GNU coreutils.\n"
-    "\n"
-    "Exit status: 0 all well; 1 a checksum did not match; 2 a file or list could\n"
-    "not be read, or the command line was wrong.\n";
-
-struct TOptions {
-  TCodeType Type = CodeTypeSHA1;
-  bool Check = false;
-  bool Help = false;
-  bool Version = false;
-  std::vector<std::string> Operands;
-};
+std::string HelpText()
+{
+  std::vector<std::string> ProgramNames;
+  std::string Lengths;
+  for (const TDigestType& Type : KnownDigestTypes())
+  {
+    if (Type.Program.empty())
+      continue;
+    ProgramNames.push_back(Type.Program);
+    Lengths += (Lengths.empty() ? "" : ", ") + std::to_string(Type.HexLength) + " " + Type.Name;
+  }
+  std::string Programs;
+  for (size_t I = 0; I < ProgramNames.size(); ++I)
+    Programs += (I == 0 ? "" : I + 1 == ProgramNames.size() ? " or " : ", ") + ProgramNames[I];
+  return "Usage: vorbinsum [OPTION]... [FILE]...\n"
+         "Print or check digests of files, computed by Vorbin's hash engine.\n"
+         "With -a TYPE it behaves like " + Programs + " of GNU coreutils.\n"
+         "\n"
+         "With no FILE, or when FILE is -, read standard input.\n"
+         "  -a, --algorithm=TYPE  " + DigestTypeNamesForHumans() + " (default: sha1)\n"
+         "  -b, --binary          mark lines with '*' (reading is the same as -t)\n"
+         "  -c, --check           read checksums from the FILEs and check them\n"
+         "  -j, --jobs=N          hash up to N files at once, lines still in the\n"
+         "                          order of the FILEs (default: 1)\n"
+         "      --tag             create a BSD-style checksum\n"
+         "  -t, --text            read in text mode (default)\n"
+         "  -z, --zero            end each output line with NUL, not newline,\n"
+         "                          and disable file name escaping\n"
+         "\n"
+         "The following five options are useful only when verifying checksums:\n"
+         "      --ignore-missing  don't fail or report status for missing files\n"
+         "      --quiet           don't print OK for each successfully verified file\n"
+         "      --status          don't output anything, status code shows success\n"
+         "      --strict          exit non-zero for improperly formatted checksum lines\n"
+         "  -w, --warn            warn about improperly formatted checksum lines\n"
+         "\n"
+         "      --help     display this help and exit\n"
+         "      --version  output version information and exit\n"
+         "\n"
+         "Where vorbinsum differs from coreutils, on purpose:\n"
+         "  - Without -a, -c takes each line's type from the line: a BSD-style\n"
+         "    (\"SHA256 (NAME) = DIGEST\") or OpenSSL (\"SHA256(NAME)= DIGEST\") line\n"
+         "    names it, an untagged line's digest length gives it (" + Lengths + ");\n"
+         "    8 hex digits (CRC32 or ELF) need -a.\n"
+         "  - -c also reads lines with a single space or a tab between digest and\n"
+         "    name.\n"
+         "  - A FILE must be a regular file, or - for standard input: a folder,\n"
+         "    FIFO or device is refused at once instead of being waited on. A LIST\n"
+         "    for -c may be a FIFO; it waits for its writer.\n"
+         "  - On a terminal, a name holding control characters (ESC, CR, ...) is\n"
+         "    shown escaped (\\x1b) with the line marked by a leading backslash, so\n"
+         "    no name can send the terminal a control sequence; -c reads that form\n"
+         "    back. Written to a file or pipe, lines are as coreutils writes them.\n"
+         "  - A check result line escapes a carriage return in a name, as it does\n"
+         "    a newline; a LIST that is a folder is reported as \"Is a directory\".\n"
+         "\n"
+         "Exit status: 0 all well; 1 a checksum did not match, a file could not\n"
+         "be read, a list held no checksum line, or the command line was wrong.\n";
+}
 
 class TRun {
  public:
   TRun(std::FILE* OutStream, std::FILE* ErrStream) : Out(OutStream), Err(ErrStream) {}
 
-  // Writes "vorbinsum: Text" to the error stream, after what is pending on Out.
+  // Writes "vorbinsum: Text" to the error stream in one piece.
   void Message(const std::string& Text)
   {
-    std::fflush(Out);
-    std::fprintf(Err, "vorbinsum: %s\n", Text.c_str());
+    const std::string Whole = "vorbinsum: " + Text + "\n";
+    std::fwrite(Whole.data(), 1, Whole.size(), Err);
+    std::fflush(Err);
   }
-  void Line(const std::string& Text)
+  // Writes Text and End to the output at once: nothing of a line waits in a
+  // buffer while the next file is read, and the line is one write.
+  void Line(std::string Text, char End = '\n')
   {
+    Text += End;
     std::fwrite(Text.data(), 1, Text.size(), Out);
-    std::fputc('\n', Out);
+    std::fflush(Out);
   }
   void UsageError(const std::string& Text)
   {
     Message(Text);
     std::fputs("Try 'vorbinsum --help' for more information.\n", Err);
-    Raise(ExitTrouble);
+    Fail();
   }
-  void Raise(int Level) { Status = std::max(Status, Level); }
+  void Fail() { Status = ExitFailure; }
   int Finish()
   {
     if (std::fflush(Out) != 0 || std::ferror(Out) != 0)
     {
-      std::fprintf(Err, "vorbinsum: write error\n");
-      Raise(ExitTrouble);
+      Message("write error");
+      Fail();
     }
     return Status;
   }
 
+ private:
   std::FILE* const Out;
   std::FILE* const Err;
-
- private:
   int Status = ExitOk;
 };
 
-std::optional<TCodeType> TypeFromArgument(const std::string& Name)
+void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run)
 {
-  const TCodeType Type = CodeTypeFromName(AsciiUpperText(Name));
-  if (Type == CodeTypeNone)
-    return std::nullopt;
-  return Type;
-}
+  const TDigestType Type = Options.Type ? *Options.Type : *DigestTypeFromName("SHA1");
+  TLineStyle Style;
+  Style.Tag = Options.Tag;
+  Style.Binary = Options.BinaryMode == 1;
+  Style.Form = Terminal ? TNameForm::Terminal : Options.Zero ? TNameForm::AsIs : TNameForm::Coreutils;
+  const char End = Options.Zero ? '\0' : '\n';
 
-std::optional<TOptions> ParseOptions(const std::vector<std::string>& Args, TRun& Run)
-{
-  TOptions Options;
-  bool OptionsEnded = false;
-  for (size_t I = 0; I < Args.size(); ++I)
-  {
-    const std::string& Arg = Args[I];
-    if (OptionsEnded || Arg.size() < 2 || Arg[0] != '-')
-    {
-      Options.Operands.push_back(Arg);
-      continue;
-    }
-    std::optional<std::string> Algorithm;
-    if (Arg == "--")
-      OptionsEnded = true;
-    else if (Arg == "--help")
-      Options.Help = true;
-    else if (Arg == "--version")
-      Options.Version = true;
-    else if (Arg == "-c" || Arg == "--check")
-      Options.Check = true;
-    else if (Arg == "-a" || Arg == "--algorithm")
-    {
-      if (I + 1 == Args.size())
+  std::vector<std::string> Files = Options.Operands;
+  if (Files.empty())
+    Files.emplace_back("-");
+  TOrderedDigests Digests(Options.Jobs);
+  for (const std::string& Path : Files)
+    Digests.Add(Path, Type.Type, [&Run, &Style, &Type, End, Path](const TFileDigest& Digest) {
+      if (Digest.Ok)
+        Run.Line(FormatDigestLine(Type.Name, Digest.Digest, Path, Style), End);
+      else
       {
-        Run.UsageError("option '" + Arg + "' requires an argument");
-        return std::nullopt;
+        Run.Message(QuotedForMessage(Path) + ": " + Digest.Error);
+        Run.Fail();
       }
-      Algorithm = Args[++I];
-    }
-    else if (Arg.starts_with("--algorithm="))
-      Algorithm = Arg.substr(12);
-    else if (Arg.starts_with("-a"))
-      Algorithm = Arg.substr(2);
-    else
-    {
-      Run.UsageError("unrecognized option '" + Arg + "'");
-      return std::nullopt;
-    }
-    if (Algorithm)
-    {
-      const std::optional<TCodeType> Type = TypeFromArgument(*Algorithm);
-      if (!Type)
-      {
-        Run.UsageError("unknown algorithm '" + *Algorithm + "' (md5, sha1, crc32 or elf)");
-        return std::nullopt;
-      }
-      Options.Type = *Type;
-    }
-  }
-  return Options;
-}
-
-void PrintDigests(const TOptions& Options, TRun& Run)
-{
-  for (const std::string& Path : Options.Operands)
-  {
-    const TFileDigest Digest = DigestFileWithWorker(Path, Options.Type);
-    if (Digest.Ok)
-      Run.Line(FormatChecksumLine(Digest.Digest, Path));
-    else
-    {
-      Run.Message(EscapedNameForResult(Path) + ": " + Digest.Error);
-      Run.Raise(ExitTrouble);
-    }
-  }
+    });
+  Digests.Finish();
 }
 
 std::string Counted(size_t Count, const char* One, const char* Many)
@@ -169,66 +151,133 @@ std::string Counted(size_t Count, const char* One, const char* Many)
   return std::to_string(Count) + " " + (Count == 1 ? One : Many);
 }
 
-void CheckList(const std::string& ListPath, size_t DigestLength, TCodeType Type, TRun& Run)
+// As coreutils: an empty line (CR LF lists included) and a line whose first
+// character is '#' are passed over; a line of blanks is improper.
+bool IsEmptyOrComment(const std::string& Line)
 {
-  const std::string ListName = ListPath == "-" ? "standard input" : EscapedNameForResult(ListPath);
-  size_t Proper = 0, Improper = 0, Unreadable = 0, Mismatched = 0;
+  return Line.empty() || Line == "\r" || Line.front() == '#';
+}
+
+// The type of a list line: the one it names, or else the one its digest
+// length gives; with -a, that type only.
+std::optional<TDigestType> TypeOfEntry(const TChecksumEntry& Entry, const std::optional<TDigestType>& Forced)
+{
+  std::optional<TDigestType> Type;
+  if (!Entry.Tag.empty())
+  {
+    Type = DigestTypeFromName(Entry.Tag);
+    if (Type && Forced && Type->Type != Forced->Type)
+      return std::nullopt;
+  }
+  else
+    Type = Forced ? Forced : DigestTypeFromLength(Entry.Digest.size());
+  if (!Type || Type->HexLength != Entry.Digest.size())
+    return std::nullopt;
+  return Type;
+}
+
+struct TListCounts {
+  size_t Proper = 0;
+  size_t Improper = 0;
+  size_t Unreadable = 0;
+  size_t Mismatched = 0;
+  size_t Matched = 0;
+};
+
+void CheckList(const std::string& ListPath, const TOptions& Options, bool Terminal, TRun& Run)
+{
+  const std::string ListName = QuotedForMessage(ListPath == "-" ? "standard input" : ListPath);
+  const bool Status = Options.Report == TCheckReport::Status;
+  const std::string TypeWord = Options.Type ? Options.Type->Name + " " : std::string();
+  TListCounts Counts;
+  TOrderedDigests Digests(Options.Jobs);
   try
   {
     TListReader List(ListPath);
     std::string Text;
+    size_t LineNumber = 0;
     while (List.ReadLine(Text))
     {
-      const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text, DigestLength);
-      if (!Entry)
+      ++LineNumber;
+      if (IsEmptyOrComment(Text))
+        continue;
+      const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text);
+      const std::optional<TDigestType> Type = Entry ? TypeOfEntry(*Entry, Options.Type) : std::nullopt;
+      if (!Type)
       {
-        ++Improper;
+        ++Counts.Improper;
+        if (Options.Report == TCheckReport::Warn)
+          Digests.Add([&Run, ListName, LineNumber, TypeWord] {
+            Run.Message(ListName + ": " + std::to_string(LineNumber) + ": improperly formatted " + TypeWord +
+                        "checksum line");
+          });
         continue;
       }
-      ++Proper;
-      const std::string Shown = EscapedNameForResult(Entry->Name);
-      const TFileDigest Digest = DigestFileWithWorker(Entry->Name, Type);
-      if (!Digest.Ok)
-      {
-        Run.Message(Shown + ": " + Digest.Error);
-        Run.Line(Shown + ": FAILED open or read");
-        ++Unreadable;
-      }
-      else if (Digest.Digest == Entry->Digest)
-        Run.Line(Shown + ": OK");
-      else
-      {
-        Run.Line(Shown + ": FAILED");
-        ++Mismatched;
-      }
+      ++Counts.Proper;
+      Digests.Add(Entry->Name, Type->Type,
+                  [&Run, &Counts, &Options, Status, Terminal, Name = Entry->Name,
+                   Expected = Entry->Digest](const TFileDigest& Digest) {
+                    const std::string Shown = EscapedNameForResult(Name, Terminal);
+                    if (!Digest.Ok)
+                    {
+                      if (Options.IgnoreMissing && Digest.Missing)
+                        return;
+                      Run.Message(QuotedForMessage(Name) + ": " + Digest.Error);
+                      ++Counts.Unreadable;
+                      if (!Status)
+                        Run.Line(Shown + ": FAILED open or read");
+                      return;
+                    }
+                    if (Digest.Digest == Expected)
+                    {
+                      ++Counts.Matched;
+                      if (Options.Report != TCheckReport::Quiet && !Status)
+                        Run.Line(Shown + ": OK");
+                    }
+                    else
+                    {
+                      ++Counts.Mismatched;
+                      if (!Status)
+                        Run.Line(Shown + ": FAILED");
+                    }
+                  });
     }
+    Digests.Finish();
   }
   catch (const std::system_error& Error)
   {
+    Digests.Finish();  // the lines read before the error are reported first
     Run.Message(ListName + ": " + Error.code().message());
-    Run.Raise(ExitTrouble);
+    Run.Fail();
     return;
   }
 
-  if (Proper == 0)
+  if (Counts.Proper == 0)
   {
     Run.Message(ListName + ": no properly formatted checksum lines found");
-    Run.Raise(ExitMismatch);
+    Run.Fail();
     return;
   }
-  if (Improper != 0)
-    Run.Message("WARNING: " + Counted(Improper, "line is", "lines are") + " improperly formatted");
-  if (Unreadable != 0)
+  if (!Status)
   {
-    Run.Message("WARNING: " + Counted(Unreadable, "listed file", "listed files") + " could not be read");
-    Run.Raise(ExitTrouble);
+    if (Counts.Improper != 0)
+      Run.Message("WARNING: " + Counted(Counts.Improper, "line is", "lines are") + " improperly formatted");
+    if (Counts.Unreadable != 0)
+      Run.Message("WARNING: " + Counted(Counts.Unreadable, "listed file", "listed files") + " could not be read");
+    if (Counts.Mismatched != 0)
+      Run.Message("WARNING: " + Counted(Counts.Mismatched, "computed checksum", "computed checksums") +
+                  " did NOT match");
   }
-  if (Mismatched != 0)
+  // As coreutils: with --ignore-missing, a list none of whose files matched
+  // fails (a mismatch alone does not count as verified).
+  if (Options.IgnoreMissing && Counts.Matched == 0)
   {
-    Run.Message("WARNING: " + Counted(Mismatched, "computed checksum", "computed checksums") +
-                " did NOT match");
-    Run.Raise(ExitMismatch);
+    if (!Status)
+      Run.Message(ListName + ": no file was verified");
+    Run.Fail();
   }
+  if (Counts.Unreadable != 0 || Counts.Mismatched != 0 || (Options.Strict && Counts.Improper != 0))
+    Run.Fail();
 }
 
 }  // namespace
@@ -236,31 +285,33 @@ void CheckList(const std::string& ListPath, size_t DigestLength, TCodeType Type,
 int RunVorbinsum(const std::vector<std::string>& Args, std::FILE* Out, std::FILE* Err)
 {
   TRun Run(Out, Err);
-  const std::optional<TOptions> Options = ParseOptions(Args, Run);
-  if (!Options)
-    return Run.Finish();
-  if (Options->Help)
+  const TParsedCommandLine Parsed = ParseCommandLine(Args);
+  if (!Parsed.Options)
   {
-    std::fputs(HelpText, Out);
+    Run.UsageError(Parsed.Error);
     return Run.Finish();
   }
-  if (Options->Version)
+  const TOptions& Options = *Parsed.Options;
+  if (Options.Help)
+  {
+    std::fputs(HelpText().c_str(), Out);
+    return Run.Finish();
+  }
+  if (Options.Version)
   {
     std::fputs("vorbinsum (Vorbin) " VORBIN_VERSION "\n", Out);
     return Run.Finish();
   }
 
-  if (Options->Check)
+  const bool Terminal = IsTerminal(Out);
+  if (Options.Check)
   {
-    const size_t DigestLength = static_cast<size_t>(CreateHashByType(Options->Type)->GetDigestSize()) * 2;
-    if (Options->Operands.empty())
-      CheckList("-", DigestLength, Options->Type, Run);
-    for (const std::string& List : Options->Operands)
-      CheckList(List, DigestLength, Options->Type, Run);
+    if (Options.Operands.empty())
+      CheckList("-", Options, Terminal, Run);
+    for (const std::string& List : Options.Operands)
+      CheckList(List, Options, Terminal, Run);
   }
-  else if (Options->Operands.empty())
-    Run.UsageError("missing FILE operand");
   else
-    PrintDigests(*Options, Run);
+    PrintDigests(Options, Terminal, Run);
   return Run.Finish();
 }

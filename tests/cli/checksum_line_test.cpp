@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 namespace {
 
 struct TFormatCase { const char* Name; const char* Line; };
@@ -50,6 +52,10 @@ TEST(ChecksumLine, AcceptsTheVariantsCoreutilsWrites)
       {"  abcd  indented", "abcd", "indented"},   // leading blanks
       {"abcd  dos\r", "abcd", "dos"},             // CR LF list
       {"abcd   two  spaces", "abcd", " two  spaces"},
+      {"abcd name", "abcd", "name"},              // a single space
+      {"abcd\tname", "abcd", "name"},             // a tab
+      {"abcd\t*name", "abcd", "name"},
+      {"abcd\t\tname", "abcd", "\tname"},         // a tab is no mode marker
   };
   for (const TParseCase& Case : Cases)
   {
@@ -62,13 +68,66 @@ TEST(ChecksumLine, AcceptsTheVariantsCoreutilsWrites)
 
 TEST(ChecksumLine, RefusesMalformedLines)
 {
-  for (const char* Line : {"", "abcd", "abcd  ", "abcd name", "abc  short", "abcde  long",
+  for (const char* Line : {"", "abcd", "abcd  ", "abc  short", "abcde  long",
                            "abcg  nothex", "# comment", "\\abcd  bad\\escape", "\\abcd  trailing\\",
-                           "abcd\t\tname"})
+                           "\\abcd  short\\x4", "abcd *", "SHA1 () = abcd", "SHA1 (x) = ", "SHA1 (x) = abcg",
+                           "SHA1 x = abcd", "MD5 (x) abcd"})
     EXPECT_FALSE(ParseChecksumLine(Line, 4).has_value()) << "\"" << Line << "\"";
   // A NUL byte would cut the name short when the file is opened.
   using namespace std::string_view_literals;
   EXPECT_FALSE(ParseChecksumLine("abcd  name\0.txt"sv, 4).has_value());
+}
+
+TEST(ChecksumLine, ReadsTaggedLines)
+{
+  struct { const char* Line; const char* Tag; const char* Digest; const char* Name; } Cases[] = {
+      {"SHA256 (file) = ABCD", "SHA256", "abcd", "file"},        // as --tag writes
+      {"SHA256(file)= abcd", "SHA256", "abcd", "file"},          // as OpenSSL writes
+      {"SHA2-256(file)=abcd", "SHA2-256", "abcd", "file"},
+      {"MD5 (a) = b) = abcd", "MD5", "abcd", "a) = b"},          // the last " = " ends the name
+      {"\\SHA1 (n\\nl) = abcd", "SHA1", "abcd", "n\nl"},        // escaped
+      {"  CRC32 (x y) = abcd\r", "CRC32", "abcd", "x y"},
+      {"ABCD (x) = 1234", "", "abcd", "(x) = 1234"},               // all hex: an untagged line
+  };
+  for (const auto& Case : Cases)
+  {
+    const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Case.Line);
+    ASSERT_TRUE(Entry.has_value()) << Case.Line;
+    EXPECT_EQ(Entry->Tag, Case.Tag) << Case.Line;
+    EXPECT_EQ(Entry->Digest, Case.Digest) << Case.Line;
+    EXPECT_EQ(Entry->Name, Case.Name) << Case.Line;
+  }
+}
+
+TEST(ChecksumLine, WritesTagBinaryAndZeroForms)
+{
+  TLineStyle Tag;
+  Tag.Tag = true;
+  EXPECT_EQ(FormatDigestLine("SHA1", "abcd", "x y", Tag), "SHA1 (x y) = abcd");
+  EXPECT_EQ(FormatDigestLine("SHA1", "abcd", "b\\s", Tag), "\\SHA1 (b\\\\s) = abcd");
+  TLineStyle Binary;
+  Binary.Binary = true;
+  EXPECT_EQ(FormatDigestLine("SHA1", "abcd", "x", Binary), "abcd *x");
+  TLineStyle Zero;
+  Zero.Form = TNameForm::AsIs;
+  EXPECT_EQ(FormatDigestLine("SHA1", "abcd", "n\nl\\", Zero), "abcd  n\nl\\");
+}
+
+TEST(ChecksumLine, ATerminalNeverGetsAControlCharacterRaw)
+{
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
+  TLineStyle Terminal;
+  Terminal.Form = TNameForm::Terminal;
+  EXPECT_EQ(FormatDigestLine("SHA1", "abcd", "e\033[2Jx", Terminal), "\\abcd  e\\x1b[2Jx");
+  EXPECT_EQ(FormatDigestLine("SHA1", "abcd", "\xc3\xa9", Terminal), "abcd  \xc3\xa9");  // é is printable
+  EXPECT_EQ(FormatDigestLine("SHA1", "abcd", "c\rr\x7f", Terminal), "\\abcd  c\\rr\\x7f");
+  EXPECT_EQ(EscapedNameForResult("e\033x", true), "\\e\\x1bx");
+  EXPECT_EQ(EscapedNameForResult("e\033x", false), "e\033x");
+  // What a terminal showed reads back as the name.
+  const std::optional<TChecksumEntry> Back = ParseChecksumLine("\\abcd  e\\x1b[2Jx");
+  ASSERT_TRUE(Back.has_value());
+  EXPECT_EQ(Back->Name, "e\033[2Jx");
+  std::setlocale(LC_CTYPE, "C");
 }
 
 }  // namespace

@@ -18,3 +18,9 @@ struct TChildResult {
 TChildResult RunChild(const std::string& Program, const std::vector<std::string>& Args,
                       const std::string& Input = {},
                       std::chrono::milliseconds Limit = std::chrono::seconds(60));
+
+// The same, with the child's standard output a terminal (a pseudo-terminal
+// in raw mode, so what Out holds is exactly what the child wrote) and its
+// standard input empty.
+TChildResult RunChildOnTerminal(const std::string& Program, const std::vector<std::string>& Args,
+                                std::chrono::milliseconds Limit = std::chrono::seconds(60));

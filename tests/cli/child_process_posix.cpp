@@ -1,4 +1,5 @@
-// posix_spawn with three pipes, drained with poll until the child ends.
+// posix_spawn with three pipes (or a pseudo-terminal for standard output),
+// drained with poll until the child ends.
 #include "child_process.h"
 
 #include <cerrno>
@@ -8,8 +9,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -34,6 +37,46 @@ struct TPipe {
   }
   void CloseBoth() { Close(0); Close(1); }
 };
+
+
+// Collects what the child writes on OutFd and ErrFd until both end, then its
+// exit status; kills it after Limit. A terminal's reading end reports EIO
+// instead of an end once the child has closed it.
+TChildResult Drain(pid_t Pid, int OutFd, int ErrFd, std::chrono::milliseconds Limit)
+{
+  TChildResult Result;
+  const auto Deadline = std::chrono::steady_clock::now() + Limit;
+  std::string* Sinks[2] = {&Result.Out, &Result.Err};
+  int Fds[2] = {OutFd, ErrFd};
+  while (Fds[0] >= 0 || Fds[1] >= 0)
+  {
+    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+    if (Left.count() <= 0)
+    {
+      Result.TimedOut = true;
+      ::kill(Pid, SIGKILL);
+      break;
+    }
+    pollfd Polls[2] = {{Fds[0], POLLIN, 0}, {Fds[1], POLLIN, 0}};
+    if (::poll(Polls, 2, static_cast<int>(Left.count())) < 0 && errno != EINTR)
+      break;
+    for (int I = 0; I < 2; ++I)
+      if (Fds[I] >= 0 && (Polls[I].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
+      {
+        char Buffer[4096];
+        const ssize_t N = ::read(Fds[I], Buffer, sizeof Buffer);
+        if (N > 0)
+          Sinks[I]->append(Buffer, static_cast<size_t>(N));
+        else
+          Fds[I] = -1;
+      }
+  }
+  int Status = 0;
+  ::waitpid(Pid, &Status, 0);
+  if (WIFEXITED(Status))
+    Result.ExitStatus = WEXITSTATUS(Status);
+  return Result;
+}
 
 }  // namespace
 
@@ -76,36 +119,48 @@ TChildResult RunChild(const std::string& Program, const std::vector<std::string>
   }
   In.Close(1);
 
-  TChildResult Result;
-  const auto Deadline = std::chrono::steady_clock::now() + Limit;
-  std::string* Sinks[2] = {&Result.Out, &Result.Err};
-  int Fds[2] = {Out.Fd[0], Err.Fd[0]};
-  while (Fds[0] >= 0 || Fds[1] >= 0)
+  return Drain(Pid, Out.Fd[0], Err.Fd[0], Limit);
+}
+
+TChildResult RunChildOnTerminal(const std::string& Program, const std::vector<std::string>& Args,
+                                std::chrono::milliseconds Limit)
+{
+  int Master = -1;
+  int Slave = -1;
+  termios Raw {};
+  ::cfmakeraw(&Raw);
+  if (::openpty(&Master, &Slave, nullptr, &Raw, nullptr) != 0)
+    throw std::runtime_error("openpty failed");
+  ::fcntl(Master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(Slave, F_SETFD, FD_CLOEXEC);
+  TPipe Err;
+  const int DevNull = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_adddup2(&Actions, DevNull, 0);
+  posix_spawn_file_actions_adddup2(&Actions, Slave, 1);
+  posix_spawn_file_actions_adddup2(&Actions, Err.Fd[1], 2);
+
+  std::vector<std::string> Storage;
+  Storage.push_back(Program);
+  Storage.insert(Storage.end(), Args.begin(), Args.end());
+  std::vector<char*> Argv;
+  for (std::string& Arg : Storage)
+    Argv.push_back(Arg.data());
+  Argv.push_back(nullptr);
+
+  pid_t Pid = 0;
+  const int Spawned = posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Argv.data(), environ);
+  posix_spawn_file_actions_destroy(&Actions);
+  ::close(Slave);
+  ::close(DevNull);
+  Err.Close(1);
+  if (Spawned != 0)
   {
-    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
-    if (Left.count() <= 0)
-    {
-      Result.TimedOut = true;
-      ::kill(Pid, SIGKILL);
-      break;
-    }
-    pollfd Polls[2] = {{Fds[0], POLLIN, 0}, {Fds[1], POLLIN, 0}};
-    if (::poll(Polls, 2, static_cast<int>(Left.count())) < 0 && errno != EINTR)
-      break;
-    for (int I = 0; I < 2; ++I)
-      if (Fds[I] >= 0 && (Polls[I].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
-      {
-        char Buffer[4096];
-        const ssize_t N = ::read(Fds[I], Buffer, sizeof Buffer);
-        if (N > 0)
-          Sinks[I]->append(Buffer, static_cast<size_t>(N));
-        else
-          Fds[I] = -1;
-      }
+    ::close(Master);
+    throw std::runtime_error("cannot start " + Program + ": " + std::strerror(Spawned));
   }
-  int Status = 0;
-  ::waitpid(Pid, &Status, 0);
-  if (WIFEXITED(Status))
-    Result.ExitStatus = WEXITSTATUS(Status);
+  TChildResult Result = Drain(Pid, Master, Err.Fd[0], Limit);
+  ::close(Master);
   return Result;
 }

@@ -1,6 +1,9 @@
 // The built vorbinsum program, run as a child process on files made in a
 // temporary folder: its lines against OpenSSL and zlib, the check mode, the
-// exit statuses, escaped names, and things that are not files.
+// exit statuses, escaped names, things that are not files, -j, runs sharing
+// a pipe, and a terminal as standard output. (The row table of coreutils
+// behaviour is vorbinsum_rows_test.cpp.)
+#include "catalogue.h"
 #include "child_process.h"
 #include "elf_reference.h"
 
@@ -12,8 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
+#include <sstream>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +64,13 @@ std::string ElfHex(const std::string& Data)
   const uint8_t Bytes[4] = {static_cast<uint8_t>(H), static_cast<uint8_t>(H >> 8),
                             static_cast<uint8_t>(H >> 16), static_cast<uint8_t>(H >> 24)};
   return Hex(Bytes, 4);
+}
+
+// The type names a message lists, as this build's catalogue has them.
+std::string TypeNames()
+{
+  return CodeTypeFromName("SHA256") == CodeTypeNone ? "md5, sha1, crc32 or elf"
+                                                     : "md5, sha1, sha256, sha512, crc32 or elf";
 }
 
 class VorbinsumTest : public ::testing::Test {
@@ -130,12 +145,12 @@ TEST_F(VorbinsumTest, DefaultsToSha1AndKeepsTheOrderOfFiles)
                             "a9993e364706816aba3e25717850c26c9cd0d89d  " + A + "\n");
 }
 
-TEST_F(VorbinsumTest, UnreadableFilesAreNamedWithTheReasonAndGiveStatus2)
+TEST_F(VorbinsumTest, UnreadableFilesAreNamedWithTheReasonAndGiveStatus1)
 {
   const std::string Good = Make("good", "abc");
   const std::string Missing = (Folder / "missing").string();
   const TChildResult Result = Run({"-a", "md5", Missing, Folder.string(), Good});
-  EXPECT_EQ(Result.ExitStatus, 2);
+  EXPECT_EQ(Result.ExitStatus, 1);
   EXPECT_EQ(Result.Out, "900150983cd24fb0d6963f7d28e17f72  " + Good + "\n");
   EXPECT_EQ(Result.Err, "vorbinsum: " + Missing + ": No such file or directory\n" +
                             "vorbinsum: " + Folder.string() + ": Is a directory\n");
@@ -149,16 +164,25 @@ TEST_F(VorbinsumTest, FifoAndDeviceAreRefusedAtOnce)
   // killed by the time limit and the test would fail.
   TChildResult Result = RunChild(Program, {Fifo, "/dev/zero"}, {}, std::chrono::seconds(20));
   EXPECT_FALSE(Result.TimedOut);
-  EXPECT_EQ(Result.ExitStatus, 2);
+  EXPECT_EQ(Result.ExitStatus, 1);
   EXPECT_EQ(Result.Out, "");
   EXPECT_EQ(Result.Err, "vorbinsum: " + Fifo + ": Not a regular file\n" +
                             "vorbinsum: /dev/zero: Not a regular file\n");
 
-  // A FIFO without a writer as a checksum list reads as empty.
-  Result = RunChild(Program, {"-c", Fifo}, {}, std::chrono::seconds(20));
+}
+
+TEST_F(VorbinsumTest, AListThatIsAFifoWaitsForItsWriter)
+{
+  // As with coreutils, "vorbinsum -c fifo" waits for the command that feeds
+  // the FIFO; here the writer opens it only after vorbinsum has started.
+  const std::string File = Make("file", "abc");
+  const std::string Fifo = (Folder / "fifo").string();
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  const std::string Script = "\"$0\" -c \"$1\" & printf '%s  %s\\n' a9993e364706816aba3e25717850c26c9cd0d89d \"$2\" > \"$1\"; wait $!";
+  const TChildResult Result = RunChild("/bin/sh", {"-c", Script, Program, Fifo, File}, {}, std::chrono::seconds(20));
   EXPECT_FALSE(Result.TimedOut);
-  EXPECT_EQ(Result.ExitStatus, 1);
-  EXPECT_EQ(Result.Err, "vorbinsum: " + Fifo + ": no properly formatted checksum lines found\n");
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
+  EXPECT_EQ(Result.Out, File + ": OK\n");
 }
 
 TEST_F(VorbinsumTest, NamesWithLineBreaksAndBackslashesRoundTrip)
@@ -203,7 +227,7 @@ TEST_F(VorbinsumTest, CheckReportsOkFailedAndUnreadable)
   fs::remove(Gone);
   Make("same", "different");
   Result = Run({"--check", List});
-  EXPECT_EQ(Result.ExitStatus, 2);  // could not read: worse than a mismatch
+  EXPECT_EQ(Result.ExitStatus, 1);
   EXPECT_EQ(Result.Out, Same + ": FAILED\n" + Changed + ": FAILED\n" + Gone + ": FAILED open or read\n");
   EXPECT_EQ(Result.Err, "vorbinsum: " + Gone + ": No such file or directory\n" +
                             "vorbinsum: WARNING: 1 listed file could not be read\n" +
@@ -213,20 +237,20 @@ TEST_F(VorbinsumTest, CheckReportsOkFailedAndUnreadable)
 TEST_F(VorbinsumTest, CheckCountsImproperLinesAndNeedsOneProperLine)
 {
   const std::string File = Make("file", "abc");
-  const std::string List = Make("list", "garbage\n900150983cd24fb0d6963f7d28e17f72  " + File + "\n\n");
+  const std::string List = Make("list", "garbage\n900150983cd24fb0d6963f7d28e17f72  " + File + "\n \n");
   TChildResult Result = Run({"-a", "MD5", "-c", List});
   EXPECT_EQ(Result.ExitStatus, 0);
   EXPECT_EQ(Result.Out, File + ": OK\n");
   EXPECT_EQ(Result.Err, "vorbinsum: WARNING: 2 lines are improperly formatted\n");
 
-  // The same list read as SHA-1 (the default) has no line of the right length.
-  Result = Run({"-c", List});
+  // The same list read as SHA-1 has no line of the right length.
+  Result = Run({"-a", "sha1", "-c", List});
   EXPECT_EQ(Result.ExitStatus, 1);
   EXPECT_EQ(Result.Out, "");
   EXPECT_EQ(Result.Err, "vorbinsum: " + List + ": no properly formatted checksum lines found\n");
 
   Result = Run({"-c", (Folder / "nolist").string()});
-  EXPECT_EQ(Result.ExitStatus, 2);
+  EXPECT_EQ(Result.ExitStatus, 1);
   EXPECT_EQ(Result.Err, "vorbinsum: " + (Folder / "nolist").string() + ": No such file or directory\n");
 }
 
@@ -263,25 +287,172 @@ TEST_F(VorbinsumTest, HelpVersionAndCommandLineErrors)
 {
   TChildResult Result = Run({"--help"});
   EXPECT_EQ(Result.ExitStatus, 0);
-  EXPECT_EQ(Result.Out.rfind("Usage: vorbinsum [-a md5|sha1|crc32|elf] FILE...\n", 0), 0u);
+  EXPECT_EQ(Result.Out.rfind("Usage: vorbinsum [OPTION]... [FILE]...\n", 0), 0u);
+  // --help says where vorbinsum goes its own way.
+  EXPECT_NE(Result.Out.find("Where vorbinsum differs from coreutils, on purpose:"), std::string::npos);
+  // --help is acted on where it stands, as getopt's callers do.
+  EXPECT_EQ(Run({"--help", "--bogus"}).ExitStatus, 0);
 
   Result = Run({"--version"});
   EXPECT_EQ(Result.ExitStatus, 0);
   EXPECT_EQ(Result.Out.rfind("vorbinsum (Vorbin) ", 0), 0u);
 
-  struct { std::vector<std::string> Args; const char* Message; } Cases[] = {
-      {{}, "vorbinsum: missing FILE operand\n"},
-      {{"-x", "f"}, "vorbinsum: unrecognized option '-x'\n"},
-      {{"-a", "sha384", "f"}, "vorbinsum: unknown algorithm 'sha384' (md5, sha1, crc32 or elf)\n"},
-      {{"f", "-a"}, "vorbinsum: option '-a' requires an argument\n"},
+  struct { std::vector<std::string> Args; std::string Message; } Cases[] = {
+      {{"-x", "f"}, "vorbinsum: invalid option -- 'x'\n"},
+      {{"-a", "sha3", "f"}, "vorbinsum: unknown algorithm 'sha3' (" + TypeNames() + ")\n"},
+      {{"f", "-a"}, "vorbinsum: option requires an argument -- 'a'\n"},
+      {{"f", "--algorithm"}, "vorbinsum: option '--algorithm' requires an argument\n"},
+      {{"--jobs=x", "f"}, "vorbinsum: invalid number of jobs: 'x' (1 to 256)\n"},
   };
   for (const auto& Case : Cases)
   {
     Result = Run(Case.Args);
-    EXPECT_EQ(Result.ExitStatus, 2);
+    EXPECT_EQ(Result.ExitStatus, 1);
     EXPECT_EQ(Result.Out, "");
-    EXPECT_EQ(Result.Err, std::string(Case.Message) + "Try 'vorbinsum --help' for more information.\n");
+    EXPECT_EQ(Result.Err, Case.Message + "Try 'vorbinsum --help' for more information.\n");
   }
+}
+
+TEST_F(VorbinsumTest, JobsHashManyFilesAtOnceAndPrintInOperandOrder)
+{
+  // 200 files of different sizes, so later files often finish first.
+  std::vector<std::string> Args = {"-a", "md5", "-j", "2"};
+  std::string Expected;
+  for (unsigned I = 0; I < 200; ++I)
+  {
+    const std::string Data = RandomData((I * 7919) % 70000, I);
+    const std::string Path = Make("f" + std::to_string(I), Data);
+    Args.push_back(Path);
+    Expected += OpenSslHex(Data, EVP_md5()) + "  " + Path + "\n";
+  }
+  // A missing file in the middle is reported in its place.
+  Args.insert(Args.begin() + 104, (Folder / "missing").string());
+  const TChildResult Result = Run(Args);
+  EXPECT_EQ(Result.ExitStatus, 1);
+  EXPECT_EQ(Result.Out, Expected);
+  EXPECT_EQ(Result.Err, "vorbinsum: " + (Folder / "missing").string() + ": No such file or directory\n");
+
+  // Checking the list with -j 2 reports in list order too.
+  const std::string List = Make("list", Expected);
+  const TChildResult Checked = Run({"-j", "2", "-c", List});
+  EXPECT_EQ(Checked.ExitStatus, 0) << Checked.Err;
+  std::string ExpectedCheck;
+  for (size_t I = 4; I < Args.size(); ++I)
+    if (Args[I] != (Folder / "missing").string())
+      ExpectedCheck += Args[I] + ": OK\n";
+  EXPECT_EQ(Checked.Out, ExpectedCheck);
+}
+
+TEST_F(VorbinsumTest, TwoRunsWritingIntoOnePipeNeverMixTheirLines)
+{
+  // As "xargs -P 2" runs them: both write into the same pipe at once. Each
+  // line must arrive whole.
+  std::string Files;
+  std::set<std::string> Lines;
+  for (unsigned I = 0; I < 400; ++I)
+  {
+    const std::string Name = "file-with-a-rather-long-name-to-make-lines-longer-" + std::to_string(I);
+    const std::string Data = RandomData(100 + I, I);
+    Files += " '" + Make(Name, Data) + "'";
+    Lines.insert(OpenSslHex(Data, EVP_sha1()) + "  " + (Folder / Name).string());
+  }
+  const std::string Script = "\"$0\"" + Files + " & \"$0\"" + Files + " & wait";
+  const TChildResult Result = RunChild("/bin/sh", {"-c", Script, Program});
+  ASSERT_FALSE(Result.TimedOut);
+  std::istringstream Stream(Result.Out);
+  std::string Line;
+  size_t Count = 0;
+  while (std::getline(Stream, Line))
+  {
+    EXPECT_EQ(Lines.count(Line), 1u) << "a mixed line: " << Line;
+    ++Count;
+  }
+  EXPECT_EQ(Count, 800u);
+}
+
+TEST_F(VorbinsumTest, ATerminalGetsNoControlCharacterFromAName)
+{
+  // The same names go to a pipe as coreutils writes them (see the rows); to
+  // a terminal, ESC and CR arrive escaped and the line is marked.
+  const std::string Esc = Make("e\033[2Jx", "abc");
+  const std::string Cr = Make("c\rr", "abc");
+  const std::string Sha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
+  const std::string Dir = Folder.string();
+  TChildResult Result = RunChildOnTerminal(Program, {Esc, Cr});
+  ASSERT_FALSE(Result.TimedOut);
+  EXPECT_EQ(Result.ExitStatus, 0);
+  EXPECT_EQ(Result.Out, "\\" + Sha1Abc + "  " + Dir + "/e\\x1b[2Jx\n\\" + Sha1Abc + "  " + Dir + "/c\\rr\n");
+
+  const std::string List = Make("list", Sha1Abc + "  " + Esc + "\n" + Sha1Abc + "  " + Cr + "\n");
+  Result = RunChildOnTerminal(Program, {"-c", List});
+  EXPECT_EQ(Result.ExitStatus, 0);
+  EXPECT_EQ(Result.Out, "\\" + Dir + "/e\\x1b[2Jx: OK\n\\" + Dir + "/c\\rr: OK\n");
+
+  // What the terminal showed, pasted into a list, checks.
+  const std::string Pasted = Make("pasted", "\\" + Sha1Abc + "  " + Dir + "/e\\x1b[2Jx\n");
+  Result = Run({"-c", Pasted});
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
+  EXPECT_EQ(Result.Out, Esc + ": OK\n");
+}
+
+TEST_F(VorbinsumTest, JobsWithoutThreadsHashOnTheMainThread)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' runtimes need threads of their own";
+#else
+  // The system refuses every new thread (the per-user process limit, which
+  // binds only an unprivileged user): -j 2 still hashes every file, in order.
+  ::chmod(Folder.c_str(), 0755);
+  const std::string A = Make("a", "abc");
+  const std::string B = Make("b", "");
+  ::chmod(A.c_str(), 0644);
+  ::chmod(B.c_str(), 0644);
+  int Pipe[2];
+  ASSERT_EQ(::pipe(Pipe), 0);
+  std::vector<std::string> Storage{Program, "-j", "2", A, B};
+  std::vector<char*> Argv;
+  for (std::string& Arg : Storage)
+    Argv.push_back(Arg.data());
+  Argv.push_back(nullptr);
+  const pid_t Child = ::fork();
+  if (Child == 0)
+  {
+    ::dup2(Pipe[1], STDOUT_FILENO);
+    ::close(Pipe[0]);
+    ::close(Pipe[1]);
+    const uid_t Nobody = 65534;
+    if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+      ::_exit(120);
+    const struct rlimit NoMoreProcesses = {0, 0};
+    if (::setrlimit(RLIMIT_NPROC, &NoMoreProcesses) != 0)
+      ::_exit(121);
+    ::execv(Argv[0], Argv.data());
+    ::_exit(122);
+  }
+  ::close(Pipe[1]);
+  std::string Out;
+  char Buffer[4096];
+  for (ssize_t Got; (Got = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
+    Out.append(Buffer, static_cast<size_t>(Got));
+  ::close(Pipe[0]);
+  int Status = 0;
+  ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+  ASSERT_TRUE(WIFEXITED(Status));
+  EXPECT_EQ(WEXITSTATUS(Status), 0);
+  EXPECT_EQ(Out, "a9993e364706816aba3e25717850c26c9cd0d89d  " + A + "\n" +
+                     "da39a3ee5e6b4b0d3255bfef95601890afd80709  " + B + "\n");
+#endif
+}
+
+TEST_F(VorbinsumTest, ReadsFilesWhoseSizeLiesToTheirEnd)
+{
+  // /proc/version says it holds 0 bytes.
+  std::ifstream Proc("/proc/version", std::ios::binary);
+  const std::string Data((std::istreambuf_iterator<char>(Proc)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(Data.empty());
+  const TChildResult Result = Run({"-a", "md5", "/proc/version"});
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
+  EXPECT_EQ(Result.Out, OpenSslHex(Data, EVP_md5()) + "  /proc/version\n");
 }
 
 }  // namespace

@@ -1,0 +1,219 @@
+// getopt_long's reading of vorbinsum's options.
+#include "CommandLine.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+enum class TOptionId {
+  Algorithm, Binary, Check, Help, IgnoreMissing, Jobs, Quiet, Status, Strict, Tag, Text, Version, Warn, Zero
+};
+
+struct TOptionSpec {
+  std::string_view Long;
+  char Short;  // 0: long only
+  bool TakesValue;
+  TOptionId Id;
+};
+
+// In the alphabetical order getopt lists ambiguous possibilities in.
+constexpr std::array<TOptionSpec, 14> Specs{{
+    {"algorithm", 'a', true, TOptionId::Algorithm},
+    {"binary", 'b', false, TOptionId::Binary},
+    {"check", 'c', false, TOptionId::Check},
+    {"help", 0, false, TOptionId::Help},
+    {"ignore-missing", 0, false, TOptionId::IgnoreMissing},
+    {"jobs", 'j', true, TOptionId::Jobs},
+    {"quiet", 0, false, TOptionId::Quiet},
+    {"status", 0, false, TOptionId::Status},
+    {"strict", 0, false, TOptionId::Strict},
+    {"tag", 0, false, TOptionId::Tag},
+    {"text", 't', false, TOptionId::Text},
+    {"version", 0, false, TOptionId::Version},
+    {"warn", 'w', false, TOptionId::Warn},
+    {"zero", 'z', false, TOptionId::Zero},
+}};
+
+// Most files at once: far beyond what helps on any disk, small enough that a
+// typing slip does not start thousands of threads.
+constexpr unsigned MaxJobs = 256;
+
+class TParser {
+ public:
+  std::optional<std::string> Apply(TOptionId Id, const std::string& Value, TOptions& Options)
+  {
+    switch (Id)
+    {
+      case TOptionId::Algorithm:
+        Options.Type = DigestTypeFromName(Value);
+        if (!Options.Type)
+          return "unknown algorithm '" + Value + "' (" + DigestTypeNamesForHumans() + ")";
+        break;
+      case TOptionId::Binary: Options.BinaryMode = 1; break;
+      case TOptionId::Text: Options.BinaryMode = 0; break;
+      case TOptionId::Check: Options.Check = true; break;
+      case TOptionId::Help: Options.Help = true; break;
+      case TOptionId::Version: Options.Version = true; break;
+      case TOptionId::IgnoreMissing: Options.IgnoreMissing = true; break;
+      case TOptionId::Strict: Options.Strict = true; break;
+      case TOptionId::Tag: Options.Tag = true; break;
+      case TOptionId::Zero: Options.Zero = true; break;
+      case TOptionId::Quiet: Options.Report = TCheckReport::Quiet; Options.ReportOption = "--quiet"; break;
+      case TOptionId::Status: Options.Report = TCheckReport::Status; Options.ReportOption = "--status"; break;
+      case TOptionId::Warn: Options.Report = TCheckReport::Warn; Options.ReportOption = "--warn"; break;
+      case TOptionId::Jobs:
+      {
+        unsigned Jobs = 0;
+        const char* End = Value.data() + Value.size();
+        const auto [Stop, Error] = std::from_chars(Value.data(), End, Jobs);
+        if (Value.empty() || Error != std::errc() || Stop != End || Jobs < 1 || Jobs > MaxJobs)
+          return "invalid number of jobs: '" + Value + "' (1 to " + std::to_string(MaxJobs) + ")";
+        Options.Jobs = Jobs;
+        break;
+      }
+    }
+    return std::nullopt;
+  }
+};
+
+// The option Word ("--sta", without "=VALUE") names: an exact name, or the
+// one name it begins; the error otherwise.
+const TOptionSpec* FindLong(std::string_view Name, std::string& Error)
+{
+  const TOptionSpec* Found = nullptr;
+  std::string Possibilities;
+  size_t Matches = 0;
+  for (const TOptionSpec& Spec : Specs)
+  {
+    if (Spec.Long == Name)
+      return &Spec;
+    if (Spec.Long.starts_with(Name))
+    {
+      Found = &Spec;
+      ++Matches;
+      Possibilities += " '--" + std::string(Spec.Long) + "'";
+    }
+  }
+  if (Matches == 1)
+    return Found;
+  if (Matches == 0)
+    Error = "unrecognized option '--" + std::string(Name) + "'";
+  else
+    Error = "option '--" + std::string(Name) + "' is ambiguous; possibilities:" + Possibilities;
+  return nullptr;
+}
+
+std::optional<std::string> CheckCombinations(const TOptions& Options)
+{
+  if (Options.Check)
+  {
+    if (Options.Tag)
+      return "the --tag option is meaningless when verifying checksums";
+    if (Options.BinaryMode >= 0)
+      return "the --binary and --text options are meaningless when verifying checksums";
+    if (Options.Zero)
+      return "the --zero option is not supported when verifying checksums";
+    return std::nullopt;
+  }
+  if (Options.IgnoreMissing)
+    return "the --ignore-missing option is meaningful only when verifying checksums";
+  if (Options.Report != TCheckReport::Normal)
+    return "the " + Options.ReportOption + " option is meaningful only when verifying checksums";
+  if (Options.Strict)
+    return "the --strict option is meaningful only when verifying checksums";
+  if (Options.Tag && Options.BinaryMode == 0)
+    return "--tag does not support --text mode";
+  return std::nullopt;
+}
+
+}  // namespace
+
+TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
+{
+  TParsedCommandLine Parsed;
+  TOptions Options;
+  TParser Parser;
+  auto Fail = [&Parsed](std::string Error) {
+    Parsed.Error = std::move(Error);
+    return Parsed;
+  };
+
+  bool OptionsEnded = false;
+  for (size_t I = 0; I < Args.size(); ++I)
+  {
+    const std::string& Arg = Args[I];
+    if (OptionsEnded || Arg.size() < 2 || Arg[0] != '-')
+    {
+      Options.Operands.push_back(Arg);
+      continue;
+    }
+    if (Arg == "--")
+    {
+      OptionsEnded = true;
+      continue;
+    }
+    if (Arg.starts_with("--"))
+    {
+      const size_t Equals = Arg.find('=');
+      const std::string_view Name = std::string_view(Arg).substr(2, Equals == std::string::npos ? std::string::npos : Equals - 2);
+      std::string Error;
+      const TOptionSpec* Spec = FindLong(Name, Error);
+      if (!Spec)
+        return Fail(Error);
+      std::string Value;
+      if (Equals != std::string::npos)
+      {
+        if (!Spec->TakesValue)
+          return Fail("option '--" + std::string(Spec->Long) + "' doesn't allow an argument");
+        Value = Arg.substr(Equals + 1);
+      }
+      else if (Spec->TakesValue)
+      {
+        if (I + 1 == Args.size())
+          return Fail("option '--" + std::string(Spec->Long) + "' requires an argument");
+        Value = Args[++I];
+      }
+      if (std::optional<std::string> Error2 = Parser.Apply(Spec->Id, Value, Options))
+        return Fail(*Error2);
+      if (Options.Help || Options.Version)
+        break;  // acted on at once, as getopt's caller does
+      continue;
+    }
+    // A group of short options.
+    for (size_t J = 1; J < Arg.size(); ++J)
+    {
+      const TOptionSpec* Spec = nullptr;
+      for (const TOptionSpec& Candidate : Specs)
+        if (Candidate.Short != 0 && Candidate.Short == Arg[J])
+          Spec = &Candidate;
+      if (!Spec)
+        return Fail(std::string("invalid option -- '") + Arg[J] + "'");
+      std::string Value;
+      if (Spec->TakesValue)
+      {
+        if (J + 1 < Arg.size())
+          Value = Arg.substr(J + 1);
+        else if (I + 1 < Args.size())
+          Value = Args[++I];
+        else
+          return Fail(std::string("option requires an argument -- '") + Arg[J] + "'");
+        J = Arg.size();
+      }
+      if (std::optional<std::string> Error = Parser.Apply(Spec->Id, Value, Options))
+        return Fail(*Error);
+    }
+  }
+  // --help and --version are acted on where they stand, as getopt's caller
+  // does; only the words before them have been read.
+  if (Options.Help || Options.Version)
+  {
+    Parsed.Options = std::move(Options);
+    return Parsed;
+  }
+  if (std::optional<std::string> Error = CheckCombinations(Options))
+    return Fail(*Error);
+  Parsed.Options = std::move(Options);
+  return Parsed;
+}

@@ -1,0 +1,41 @@
+// The command line of vorbinsum, read the way GNU getopt_long reads
+// coreutils' command lines: options and operands in any order, "--" ends the
+// options, short options may be grouped (-cw) and take their argument joined
+// or as the next word (-amd5, -a md5), long options may be shortened to any
+// unique prefix and take "=VALUE" or the next word. The messages are
+// getopt's. Pure; any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DigestTypes.h"
+
+// The last of --quiet, --status and --warn given wins, as in coreutils.
+enum class TCheckReport { Normal, Quiet, Status, Warn };
+
+struct TOptions {
+  std::optional<TDigestType> Type;   // -a; none: SHA1 to print, from each line to check
+  bool Check = false;                // -c
+  bool Tag = false;                  // --tag
+  bool Zero = false;                 // -z
+  int BinaryMode = -1;               // -1 not given, 0 -t, 1 -b (the last wins)
+  bool IgnoreMissing = false;
+  bool Strict = false;
+  TCheckReport Report = TCheckReport::Normal;
+  std::string ReportOption;          // "--quiet", "--status" or "--warn" as given last
+  unsigned Jobs = 1;                 // -j
+  bool Help = false;
+  bool Version = false;
+  std::vector<std::string> Operands;
+};
+
+struct TParsedCommandLine {
+  std::optional<TOptions> Options;  // nothing when the command line is wrong
+  std::string Error;                // then the message (without the program name)
+};
+
+// Reads Args (the program name left out) and checks the options against one
+// another ("the --tag option is meaningless when verifying checksums", ...).
+TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args);

@@ -1,0 +1,36 @@
+// The hash types vorbinsum names on its command line and in checksum lists:
+// each catalogue type with the coreutils program it stands in for, the names
+// a list line may tag it with, and the length of its digest text. Built from
+// the hash catalogue, so a type the catalogue learns shows up here as soon as
+// this table names it. Pure; any thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue.h"
+
+struct TDigestType {
+  TCodeType Type = CodeTypeNone;
+  std::string Name;         // the catalogue's name: "MD5", "SHA256", ...
+  std::string Program;      // the coreutils program it replaces, or empty
+  size_t HexLength = 0;     // characters of its digest text
+};
+
+// The types the catalogue knows, in the table's order (MD5, SHA1, SHA256,
+// SHA512, CRC32, ELF; those the catalogue lacks are left out).
+const std::vector<TDigestType>& KnownDigestTypes();
+
+// The type named Name, in any case: a catalogue name ("sha256"), or a tag
+// another tool writes for it ("SHA2-256", as OpenSSL 3 does). Nothing for
+// any other text.
+std::optional<TDigestType> DigestTypeFromName(std::string_view Name);
+
+// The one type whose digest text has HexLength characters; nothing when no
+// type or more than one has it (8: CRC32 and ELF).
+std::optional<TDigestType> DigestTypeFromLength(size_t HexLength);
+
+// "md5, sha1, crc32 or elf": the known names in lower case, for messages.
+std::string DigestTypeNamesForHumans();

@@ -1,0 +1,43 @@
+// One file hashed to its end with the hash engine: read in 16384-byte
+// chunks, each filled whole unless the file ends, until a read returns
+// nothing. A regular file whose size lies (/proc/version reports 0 bytes) is
+// read to its real end, as coreutils reads it; the window's worker keeps its
+// own rule of failing a file that changes while it is read.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CliHost.h"
+#include "ahash.h"
+#include "catalogue.h"
+
+struct TFileDigest {
+  bool Ok = false;
+  std::string Digest;  // lower-case hexadecimal, as the window shows it, when Ok
+  std::string Error;   // why not, when not Ok: the system's text for the error
+  bool Missing = false;  // not Ok because nothing has that name
+};
+
+// Hashes files one after another, reusing its buffer and hash objects: many
+// small files cost no allocation each. Used by one thread.
+class TFileDigester {
+ public:
+  TFileDigester();
+
+  // Hashes Path ("-": standard input) with Type, a type the catalogue knows.
+  TFileDigest Digest(const std::string& Path, TCodeType Type);
+
+ private:
+  static constexpr size_t ChunkSize = 16384;  // a multiple of the 64-byte block
+
+  AHash& HashFor(TCodeType Type);
+
+  std::unique_ptr<uint8_t[]> Buffer;
+  std::array<std::unique_ptr<AHash>, 256> Hashes;
+  std::vector<uint8_t> DigestBytes;
+  TInputFile File;
+};

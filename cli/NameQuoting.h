@@ -1,0 +1,29 @@
+// How vorbinsum shows a file or list name: in messages, quoted as GNU
+// coreutils 9 quotes names (its "shell-escape" style: bare when nothing needs
+// quoting, else 'single quotes', "double quotes" around a lone apostrophe, and
+// $'\033' for what cannot be printed); and the characters of a name that a
+// terminal would take as controls. Printable means printable in the current
+// locale's character set (LC_CTYPE), so "é" stays as it is in a UTF-8 locale.
+// Any thread, once the locale is set.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One character of a name: a printable character whole, or one byte of
+// anything else (a control character, a byte that is no character).
+struct TNamePiece {
+  std::string_view Bytes;
+  bool Printable = false;
+};
+
+// Name cut into pieces, in order; the pieces together are Name.
+std::vector<TNamePiece> SplitPrintable(std::string_view Name);
+
+// True when Name holds anything but printable characters.
+bool HasUnprintable(std::string_view Name);
+
+// Name as a message shows it, e.g. "plain", "'a b'", "\"it's\"",
+// "'a'$'\\033''b'". The empty name is "''".
+std::string QuotedForMessage(std::string_view Name);

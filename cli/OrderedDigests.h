@@ -1,0 +1,66 @@
+// Hashing up to N files at once (-j N) while every result is reported in
+// the order the files were given (when the system refuses to start threads,
+// with as many as it allows, or none). With N = 1 each file is hashed on the
+// calling thread when it is added, so its line is out before the next file
+// starts. With more, N worker threads are started once for the whole run
+// (never one per file) and take files as they come; the caller's thread
+// reports, in order, whatever is done at the front, and waits only when too
+// many files are ahead of it. Standard input ("-") is always read on the
+// caller's thread, in its turn.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FileDigest.h"
+
+class TOrderedDigests {
+ public:
+  using TReport = std::function<void(const TFileDigest&)>;
+
+  explicit TOrderedDigests(unsigned Jobs);
+  // Reports nothing more: call Finish first to have every report run.
+  ~TOrderedDigests();
+  TOrderedDigests(const TOrderedDigests&) = delete;
+  TOrderedDigests& operator=(const TOrderedDigests&) = delete;
+
+  // Hashes Path with Type; Report runs on the caller's thread in order.
+  void Add(std::string Path, TCodeType Type, TReport Report);
+  // An action without a file (a message) in its place in the order.
+  void Add(std::function<void()> Action);
+  // Runs every report still due, in order.
+  void Finish();
+
+ private:
+  struct TItem {
+    std::string Path;
+    TCodeType Type = CodeTypeNone;
+    bool HasFile = false;
+    bool Done = false;
+    TFileDigest Result;
+    TReport Report;
+    std::function<void()> Action;
+  };
+
+  void WorkerLoop();
+  // Reports the front item once it is done; waits for it when Wait is set.
+  bool ReportFront(bool Wait);
+
+  unsigned Jobs;  // 1 when no worker thread could be started
+  TFileDigester Local;  // the caller's own: -j 1 and standard input
+
+  std::mutex Lock;
+  std::condition_variable WorkReady;
+  std::condition_variable ItemDone;
+  std::deque<std::shared_ptr<TItem>> InOrder;  // the caller's only
+  std::deque<std::shared_ptr<TItem>> ToHash;   // under Lock
+  bool Stopping = false;                        // under Lock
+  std::vector<std::thread> Workers;
+};
