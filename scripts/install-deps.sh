@@ -11,7 +11,16 @@ packages=(
   clang libclang-rt-dev
   tzdata
   fonts-liberation2
+  desktop-file-utils appstream
 )
+# A virtual X server for the dialog screenshots; not needed to build or test.
+if [[ "${VORBIN_SCREENSHOT_DEPS:-0}" == 1 ]]; then
+  packages+=(xvfb xauth)
+fi
+# The SVG renderer for scripts/render-icons.sh; the PNGs are committed.
+if [[ "${VORBIN_ICON_DEPS:-0}" == 1 ]]; then
+  packages+=(librsvg2-bin)
+fi
 # Peers for the speed comparison; not needed to build or test.
 if [[ "${VORBIN_BENCH_PEERS:-0}" == 1 ]]; then
   packages+=(libisal-dev rhash openssl coreutils)
