@@ -38,6 +38,18 @@ std::string UpperCaseAscii(std::string Text) {
   return Text;
 }
 
+// Counts a modal box of the cycle as open for as long as it lives.
+class TBoxOpen {
+ public:
+  explicit TBoxOpen(int& Count_) : Count(Count_) { ++Count; }
+  ~TBoxOpen() { --Count; }
+  TBoxOpen(const TBoxOpen&) = delete;
+  TBoxOpen& operator=(const TBoxOpen&) = delete;
+
+ private:
+  int& Count;
+};
+
 }  // namespace
 
 void InitModules() {
@@ -122,18 +134,17 @@ void TJobCycle::CodeTypeChange() {
   if (!Settings.RecalculateHashOnHashTypeChange || !IsQueueEmpty()) {
     return;
   }
-  const std::string Path = View.Text(TText::LabeledEdit_Path);
-  if (!IsExistingRegularFile(Path)) {
+  if (!IsExistingRegularFile(ShownPath_)) {
     return;
   }
-  AddToQueue(Path);
+  AddToQueue(ShownPath_);
   StartNextJob();
 }
 
 // --- The cycle -------------------------------------------------------------
 
 void TJobCycle::StartNextJob() {
-  if (IsQueueEmpty() || Worker) {
+  if (IsQueueEmpty() || Worker || BoxesOpen > 0 || ShutDownDone) {
     return;
   }
   // The job obeys the log check box as it is now, whatever happens to the box
@@ -155,6 +166,7 @@ void TJobCycle::StartNextJob() {
   if (!GetFileInfo(Path, Info)) {
     // Logged whatever the log flag says. The paths behind this one wait for
     // the next drop or confirmed dialog.
+    const TBoxOpen Box(BoxesOpen);
     LogResult(View, Path, kNotAccessible);
     return;
   }
@@ -166,6 +178,7 @@ void TJobCycle::StartNextJob() {
   SetProgressAreaVisible(true);
   View.ShowFileIcon(Path);
 
+  ShownPath_ = Info.Path;
   View.SetText(TText::LabeledEdit_Path, Info.Path);
   View.SetText(TText::LabeledEdit_Size, FormatSize(Info.Size));
   View.SetText(TText::LabeledEdit_DosName, Info.DosName);
@@ -210,25 +223,33 @@ void TJobCycle::CoderDone() {
   if (!Worker) {
     return;
   }
-  ShowProgress();
-  std::string JobText = Worker->GetFirstResult();
-  StopAndFreeThread(Worker);
-  if (Settings.UpperCaseHash) {
-    JobText = UpperCaseAscii(JobText);
+  {
+    // The job's own values: a drop during one of the boxes below must not
+    // lend this job another job's path, previous digest or log flag.
+    const TBoxOpen Box(BoxesOpen);
+    const std::string Path = ShownPath_;
+    const std::string Previous = PreviousHash_;
+    const bool LogFlag = JobLogFlag_;
+
+    ShowProgress();
+    std::string JobText = Worker->GetFirstResult();
+    StopAndFreeThread(Worker);
+    if (Settings.UpperCaseHash) {
+      JobText = UpperCaseAscii(JobText);
+    }
+    View.SetText(TText::LabeledEdit_Hash, JobText);
+    RefreshLastAccess(Path);
+    SetPauseResume(false, false);
+    if (Settings.BeepOnFinish) {
+      View.Beep();
+    }
+    if (LogFlag) {
+      LogResult(View, Path, JobText);
+    }
+    // With logging off a due comparison shows a modal box; the next job starts
+    // only after it has been closed.
+    ApplyCompareToNext(View, JobText, Previous, LogFlag);
   }
-  const std::string Path = View.Text(TText::LabeledEdit_Path);
-  View.SetText(TText::LabeledEdit_Hash, JobText);
-  RefreshLastAccess(Path);
-  SetPauseResume(false, false);
-  if (Settings.BeepOnFinish) {
-    View.Beep();
-  }
-  if (JobLogFlag_) {
-    LogResult(View, Path, JobText);
-  }
-  // With logging off a due comparison shows a modal box; the next job starts
-  // only after it has been closed.
-  ApplyCompareToNext(View, JobText, PreviousHash_, JobLogFlag_);
   if (!IsQueueEmpty()) {
     StartNextJob();
   }
@@ -291,21 +312,21 @@ void TJobCycle::AskAndCompare() { ::AskAndCompare(View, View.Text(TText::Labeled
 // --- Worker events ---------------------------------------------------------
 
 void TJobCycle::customEvent(QEvent* Event) {
-  // Only workers post custom events to the cycle, so the event is a
-  // TPostedMessageEvent. Its accessors synchronise with the posting thread;
-  // they are read before anything else of the event.
-  const auto& Message = static_cast<const TPostedMessageEvent&>(*Event);
-  const int Number = Message.Message();
-  // A worker's events name it by its job number, never reused, so the events
-  // of a worker stopped by Escape or shut-down cannot touch a later job.
-  if (!Worker) {
+  // Other custom events (a window's own, another library's) may reach the
+  // cycle too; only a worker's posted message is taken. The check also
+  // synchronises with the posting thread before the event's fields are read.
+  const TPostedMessageEvent* Message = TPostedMessageEvent::FromEvent(Event);
+  if (Message == nullptr || !Worker) {
     return;
   }
+  // A worker's events name it by its job number, never reused, so the events
+  // of a worker stopped by Escape or shut-down cannot touch a later job.
+  const int Number = Message->Message();
   if (Number == WM_CODER_PROGRESS) {
-    if (Worker->TakeProgressReport(Message)) {
+    if (Worker->TakeProgressReport(*Message)) {
       ShowProgress();
     }
-  } else if (Number == WM_CODER_DONE && Message.WParam() == Worker->JobNumber()) {
+  } else if (Number == WM_CODER_DONE && Message->WParam() == Worker->JobNumber()) {
     CoderDone();
   }
 }

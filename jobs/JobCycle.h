@@ -80,23 +80,26 @@ class TJobCycle : public QObject {
   // queued and StartNextJob runs; a cancelled dialog changes nothing.
   void AddFilesFromDialog(const std::string& PresetPath);
   // ComboBox_CodeTypeChange: with RecalculateHashOnHashTypeChange on and an
-  // empty queue, queues the file named by LabeledEdit_Path (when it is an
-  // existing regular file) and runs StartNextJob; otherwise nothing.
+  // empty queue, queues the shown file (ShownPath, when it is an existing
+  // regular file) and runs StartNextJob; otherwise nothing.
   void CodeTypeChange();
 
   // --- The cycle ---------------------------------------------------------
 
-  // Starts the next queued path unless a job is under way or the queue is
-  // empty (then nothing changes). A path whose information cannot be read
-  // writes its not-accessible line to the log and stalls the cycle until the
-  // next StartNextJob.
+  // Starts the next queued path unless a job is under way, the queue is
+  // empty, a box of the cycle is open or the cycle has shut down (then
+  // nothing changes). A path whose information cannot be read writes its
+  // not-accessible line to the log and stalls the cycle until the next
+  // StartNextJob.
   void StartNextJob();
   // Recomputes the progress bar and the three figures from the current
   // worker's progress record; without a worker it only empties the figures.
   void ShowProgress();
   // Handler of the current worker's completion notice: final figures, the
   // digest, the finishing options, log and compare-to-next, the next job.
-  // Without a current worker it does nothing.
+  // Without a current worker it does nothing. It works on the path, the
+  // previous digest and the log flag its job started with: an intake while
+  // one of its boxes is open only queues, and the next job starts after it.
   void CoderDone();
   // Shows the current last-access time of the file at Path in
   // LabeledEdit_TimeLastAccess; leaves the field when Path cannot be read.
@@ -129,6 +132,10 @@ class TJobCycle : public QObject {
   bool JobUnderWay() const { return Worker != nullptr; }
   // The current worker, or null (tests use it to wait for its end).
   TCoderThread* CurrentWorker() const { return Worker.get(); }
+  // The path of the current (or last) job as shown in LabeledEdit_Path, as
+  // the bytes it was queued with: the widget's text is for the eye only and
+  // cannot hold every byte a file name may have. Empty before the first job.
+  const std::string& ShownPath() const { return ShownPath_; }
   // The hash field's text when the current (or last) job started.
   const std::string& PreviousHash() const { return PreviousHash_; }
   uint32_t JobStartTick() const { return JobStartTick_; }
@@ -137,9 +144,9 @@ class TJobCycle : public QObject {
 
  protected:
   // Receives the worker's progress reports and completion notice (posted
-  // TPostedMessageEvent of the types WM_CODER_PROGRESS and WM_CODER_DONE; no
-  // other custom event may be posted to the cycle). Events of a worker that
-  // is no longer current are dropped.
+  // TPostedMessageEvent of the types WM_CODER_PROGRESS and WM_CODER_DONE).
+  // Any other event, and the events of a worker that is no longer current,
+  // are dropped.
   void customEvent(QEvent* Event) override;
 
  private:
@@ -147,7 +154,12 @@ class TJobCycle : public QObject {
   TTickCounter Ticks;
   std::unique_ptr<TCoderThread> Worker;
   uint32_t JobStartTick_ = 0;
+  std::string ShownPath_;
   std::string PreviousHash_;
   bool JobLogFlag_ = false;
   bool ShutDownDone = false;
+  // How many of the cycle's modal boxes are open right now (they run nested
+  // event loops, in which a drop can arrive); while any is, StartNextJob
+  // leaves the queue alone.
+  int BoxesOpen = 0;
 };

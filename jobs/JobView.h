@@ -14,8 +14,9 @@
 
 class TJobView : public TCompareUi {
  public:
-  // The one-line texts the job cycle writes (and, for the path and the hash
-  // field, reads), named after their controls.
+  // The one-line texts the job cycle writes (and, for the hash field, reads),
+  // named after their controls. The path field is written only: the cycle
+  // keeps the job's path itself (TJobCycle::ShownPath), byte for byte.
   enum class TText {
     LabeledEdit_Path,
     LabeledEdit_Size,

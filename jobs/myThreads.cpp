@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <stdexcept>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,15 @@ std::atomic<uint64_t> NextJobNumber{1};
 
 constexpr const char* kFailed = "FAILED";
 
+// Every TPostedMessageEvent alive, so that a receiver can tell one from any
+// other event without trusting its type number. The lock also carries the
+// event's fields from the posting thread to the receiver.
+std::mutex LiveEventsLock;
+std::unordered_set<const QEvent*>& LiveEvents() {
+  static std::unordered_set<const QEvent*> Events;
+  return Events;
+}
+
 }  // namespace
 
 QEvent::Type CoderDoneEventType() { return static_cast<QEvent::Type>(WM_CODER_DONE); }
@@ -30,11 +40,24 @@ QEvent::Type CoderProgressEventType() { return static_cast<QEvent::Type>(WM_CODE
 TPostedMessageEvent::TPostedMessageEvent(int Message, uint64_t WParam, int64_t LParam)
     : QEvent(static_cast<QEvent::Type>(Message)), Message_(Message), WParam_(WParam), LParam_(LParam) {
   Published_.store(true, std::memory_order_release);
+  const std::lock_guard Guard(LiveEventsLock);
+  LiveEvents().insert(this);
 }
 
 // The event is freed on the receiving thread; the acquire pairs with the
 // sender's release so that the memory's last writes come before the free.
-TPostedMessageEvent::~TPostedMessageEvent() { (void)Published_.load(std::memory_order_acquire); }
+TPostedMessageEvent::~TPostedMessageEvent() {
+  (void)Published_.load(std::memory_order_acquire);
+  const std::lock_guard Guard(LiveEventsLock);
+  LiveEvents().erase(this);
+}
+
+const TPostedMessageEvent* TPostedMessageEvent::FromEvent(const QEvent* Event) {
+  if (Event == nullptr) return nullptr;
+  const std::lock_guard Guard(LiveEventsLock);
+  if (LiveEvents().count(Event) == 0) return nullptr;
+  return static_cast<const TPostedMessageEvent*>(Event);
+}
 
 int TPostedMessageEvent::Message() const {
   (void)Published_.load(std::memory_order_acquire);

@@ -6,18 +6,18 @@
 // the worker's own thread. The worker never waits for the UI thread.
 //
 // How an owner (a QObject living on the UI thread) receives a worker's events:
-// override QObject::customEvent. Only workers post custom events to their
-// owner, and the event's accessors synchronise with the posting thread, so
-// read Message() first (not type(), whose plain read a race detector that
-// cannot see Qt's own locks would report):
+// override QObject::customEvent and let TPostedMessageEvent::FromEvent tell a
+// worker's event from any other; it synchronises with the posting thread, so
+// the event's fields may be read afterwards (a plain read of type() first
+// would look like a race to a detector that cannot see Qt's own locks):
 //
 //   void TOwner::customEvent(QEvent* Event) {
-//     const auto& Message = static_cast<const TPostedMessageEvent&>(*Event);
-//     if (!Worker) return;
-//     if (Message.Message() == WM_CODER_PROGRESS) {
-//       if (Worker->TakeProgressReport(Message)) ShowProgress();
-//     } else if (Message.Message() == WM_CODER_DONE &&
-//                Message.WParam() == Worker->JobNumber()) {
+//     const TPostedMessageEvent* Message = TPostedMessageEvent::FromEvent(Event);
+//     if (Message == nullptr || !Worker) return;
+//     if (Message->Message() == WM_CODER_PROGRESS) {
+//       if (Worker->TakeProgressReport(*Message)) ShowProgress();
+//     } else if (Message->Message() == WM_CODER_DONE &&
+//                Message->WParam() == Worker->JobNumber()) {
 //       CoderDone();  // a stale notice (its worker already destroyed) is dropped
 //     }
 //   }
@@ -68,6 +68,11 @@ class TPostedMessageEvent : public QEvent {
   ~TPostedMessageEvent() override;
   TPostedMessageEvent(const TPostedMessageEvent&) = delete;
   TPostedMessageEvent& operator=(const TPostedMessageEvent&) = delete;
+
+  // Event itself when it is a live TPostedMessageEvent, else null. Safe for
+  // any event; when it gives the event, everything its sender wrote before
+  // posting is visible to the caller. Any thread.
+  static const TPostedMessageEvent* FromEvent(const QEvent* Event);
 
   int Message() const;
   uint64_t WParam() const;

@@ -147,9 +147,14 @@ TEST_F(JobCycleTest, StaleNoticesChangeNothing) {
 
 TEST_F(JobCycleTest, HashTypeChangeRehashesTheShownFile) {
   const std::string File = MakeFile("file.txt", "abc");
-  View.Texts[TText::LabeledEdit_Path] = File;
 
-  // Off: nothing happens.
+  // Nothing shown yet, or the option off: nothing happens.
+  Settings.RecalculateHashOnHashTypeChange = true;
+  Cycle->CodeTypeChange();
+  Settings.RecalculateHashOnHashTypeChange = false;
+  Cycle->CommandLineIntake({File});
+  ASSERT_TRUE(WaitForFinishedJobs(1));
+  View.Calls.clear();
   Cycle->CodeTypeChange();
   EXPECT_TRUE(View.Calls.empty());
 
@@ -160,16 +165,57 @@ TEST_F(JobCycleTest, HashTypeChangeRehashesTheShownFile) {
   View.CodeType = "MD5";
   Cycle->CodeTypeChange();
   EXPECT_EQ(GetQueueCount(), 1);
-  ASSERT_TRUE(WaitForFinishedJobs(2));
+  ASSERT_TRUE(WaitForFinishedJobs(3));
   EXPECT_EQ(View.Writes(TText::LabeledEdit_Hash),
             (std::vector<std::string>{"please wait...", OracleDigest("SHA1", "abc"),
                                       "please wait...", OracleDigest("MD5", "abc")}));
 
-  // A path field that names no file: nothing but the read.
-  View.Texts[TText::LabeledEdit_Path] = Folder() + "/missing.txt";
+  // The shown file is gone: nothing happens, and the widget is never read
+  // for the path.
+  std::filesystem::remove(File);
   View.Calls.clear();
   Cycle->CodeTypeChange();
-  EXPECT_EQ(View.Calls, std::vector<std::string>{"? LabeledEdit_Path"});
+  EXPECT_TRUE(View.Calls.empty());
+  EXPECT_EQ(GetQueueCount(), 0);
+}
+
+TEST_F(JobCycleTest, AnIntakeWhileABoxOfTheCycleIsOpenOnlyQueues) {
+  // Logging off and the compare box due: the box is open while the user drops
+  // another file. That job must wait until the box is closed, and the box
+  // compares this job's digest with the one before it.
+  const std::string First = MakeFile("first.txt", "one");
+  const std::string Second = MakeFile("second.txt", "two");
+  const std::string Third = MakeFile("third.txt", "three");
+  Settings.CompareEveryTwoFiles = true;
+  Cycle->CommandLineIntake({First});
+  ASSERT_TRUE(WaitForFinishedJobs(1));
+  std::vector<bool> JobUnderWayWhileOpen;
+  View.OnBox = [&](const TRecordingView::TBox&) {
+    Cycle->DropFiles({Third});
+    JobUnderWayWhileOpen.push_back(Cycle->JobUnderWay());
+    View.SetWriteResultsToLogFileChecked(true);
+  };
+  Cycle->DropFiles({Second});
+  ASSERT_TRUE(WaitForFinishedJobs(2));
+  ASSERT_EQ(View.Boxes.size(), 1u);
+  EXPECT_EQ(View.Boxes[0].Text,
+            CompareMessageText(OracleDigest("SHA1", "one"), OracleDigest("SHA1", "two"), false));
+  EXPECT_EQ(JobUnderWayWhileOpen, std::vector<bool>{false});
+  // The job of the dropped file started after the box, with the box's state
+  // of the log check box, and was logged under its own name.
+  View.OnBox = nullptr;
+  ASSERT_TRUE(WaitForFinishedJobs(3));
+  EXPECT_EQ(ReadLog(), "third.txt\t" + OracleDigest("SHA1", "three") + "\r\n");
+}
+
+TEST_F(JobCycleTest, ForeignCustomEventsAreIgnored) {
+  const std::string File = MakeFile("file.txt", "abc");
+  Cycle->CommandLineIntake({File});
+  // An event of a user type that no worker posted, with the done number too.
+  QCoreApplication::postEvent(Cycle.get(), new QEvent(static_cast<QEvent::Type>(WM_CODER_DONE)));
+  QCoreApplication::postEvent(Cycle.get(), new QEvent(QEvent::User));
+  ASSERT_TRUE(WaitForFinishedJobs(1));
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "abc"));
 }
 
 }  // namespace

@@ -118,7 +118,6 @@ TEST_F(JobCycleTest, DisplayStatesThroughOneJob) {
       "Text Label_TimeLeft=0.000 s",
       "Text Label_TimeTaken=2.000 s",
       "Text Label_Speed=1.500 Mb/s",
-      "? LabeledEdit_Path",
       "Text LabeledEdit_Hash=" + Digest,
       "Text LabeledEdit_TimeLastAccess=<time>",
       "Pause 0",

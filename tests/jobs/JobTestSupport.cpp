@@ -118,10 +118,11 @@ size_t TRecordingOwner::CountOf(int Type) const {
 }
 
 void TRecordingOwner::customEvent(QEvent* Event) {
-  const auto& Posted = static_cast<const TPostedMessageEvent&>(*Event);
-  const int Type = Posted.Message();
+  const TPostedMessageEvent* Posted = TPostedMessageEvent::FromEvent(Event);
+  if (Posted == nullptr) return;
+  const int Type = Posted->Message();
   if (Type != WM_CODER_DONE && Type != WM_CODER_PROGRESS) return;
-  Messages.push_back({Type, Posted.WParam(), Posted.LParam()});
+  Messages.push_back({Type, Posted->WParam(), Posted->LParam()});
   if (OnMessage) OnMessage(Messages.back());
 }
 
