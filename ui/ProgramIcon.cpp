@@ -1,4 +1,4 @@
-// The program's icon from the resource PNGs.
+// The program's icon from the resource PNGs, and its desktop entry's name.
 #include "ProgramIcon.h"
 
 QIcon ProgramIcon() {
@@ -8,3 +8,5 @@ QIcon ProgramIcon() {
   }
   return Icon;
 }
+
+QString ProgramDesktopFileName() { return QStringLiteral(VORBIN_APP_ID); }

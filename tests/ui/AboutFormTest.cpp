@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 #include "AboutForm.h"
 #include "DialogTestSupport.h"
 #include "OpenUrl.h"
+#include "ProgramIcon.h"
 
 namespace {
 
@@ -133,4 +135,14 @@ TEST_F(AboutFormTest, WhatsNewListsEachReleaseWithItsChanges) {
       EXPECT_TRUE(Lines[I].startsWith(QStringLiteral("* "))) << Lines[I].toStdString();
     }
   }
+}
+
+TEST(ProgramIconTest, HoldsEveryRenderedSize) {
+  const QIcon Icon = ProgramIcon();
+  QList<QSize> Sizes = Icon.availableSizes();
+  for (const int Size : {16, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(Sizes.contains(QSize(Size, Size))) << Size;
+    EXPECT_FALSE(Icon.pixmap(Size).isNull()) << Size;
+  }
+  EXPECT_FALSE(ProgramDesktopFileName().isEmpty());
 }
