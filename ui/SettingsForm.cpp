@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
+#include <QValidator>
 
 #include "DropDown.h"
 #include "FixedTabWidget.h"
@@ -27,6 +28,18 @@ constexpr int LastPriorityPosition = 6;
 constexpr int SeparatorMaxLength = 5;
 
 QString ToQString(const std::string& Text) { return QString::fromStdString(Text); }
+
+// Keeps the separator on one line: an edit that would put a line break into
+// it (a paste of several lines) is refused whole, leaving the field as it
+// was. A line break saved into Vorbin.ini would split the separator's line.
+class TOneLineValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& Input, int& /*Position*/) const override {
+    const bool HasBreak = Input.contains(QLatin1Char('\r')) || Input.contains(QLatin1Char('\n'));
+    return HasBreak ? Invalid : Acceptable;
+  }
+};
 
 QCheckBox* PlaceCheckBox(QWidget* Page, const char* Name, const QRect& Place, const char* Caption) {
   auto* Box = PlaceControl<QCheckBox>(Page, Name, Place);
@@ -98,6 +111,7 @@ void TForm_Settings::PlaceControls() {
       PlaceCheckBox(Page, "CheckBox_SeperateThousands", {40, 40, 152, 17}, "Seperate thousands, with:");
   Edit_ThousandsSeperator = PlaceControl<QLineEdit>(Page, "Edit_ThousandsSeperator", {192, 40, 25, 17});
   Edit_ThousandsSeperator->setMaxLength(SeparatorMaxLength);
+  Edit_ThousandsSeperator->setValidator(new TOneLineValidator(Edit_ThousandsSeperator));
   // Flat: a thin line instead of the sunken frame, so the text has the
   // field's whole height.
   Edit_ThousandsSeperator->setFrame(false);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,6 +245,24 @@ TEST_F(SettingsFormTest, TheSeparatorMayBeEmptyAndTakesAtMostFiveCharacters) {
   EXPECT_EQ(Separator->text(), QStringLiteral("\u00B7 _'."));
   QTest::mouseClick(Get<QPushButton>("BitBtn_Save"), Qt::LeftButton);
   EXPECT_EQ(Settings.ThousandsSeperator, "\xC2\xB7 _'.");
+}
+
+TEST_F(SettingsFormTest, APasteOfSeveralLinesIntoTheSeparatorIsRefused) {
+  // A line break would split the separator's line in Vorbin.ini.
+  ShowModal(Form);
+  auto* Separator = Get<QLineEdit>("Edit_ThousandsSeperator");
+  Separator->setText(QStringLiteral("ab"));
+  for (const QString& Pasted : {QStringLiteral("x\ny"), QStringLiteral("x\r\n"), QStringLiteral("\r")}) {
+    Separator->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(Pasted);
+    Separator->paste();
+    EXPECT_EQ(Separator->text(), "ab");
+  }
+  QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+  Separator->paste();
+  EXPECT_EQ(Separator->text(), "axb");
+  QTest::mouseClick(Get<QPushButton>("BitBtn_Save"), Qt::LeftButton);
+  EXPECT_EQ(Settings.ThousandsSeperator, "axb");
 }
 
 TEST_F(SettingsFormTest, ShowsGeneralFirstAndThenThePageItWasClosedOn) {
