@@ -102,7 +102,9 @@ void TForm_About::PlaceControls() {
   GroupBox_Author->setTitle(QStringLiteral(" Author : "));
   QLabel* Label_Author =
       PlaceText(GroupBox_Author, "Label_Author", {2, 15, 389, 18}, QString::fromUtf8(VORBIN_AUTHOR));
-  Label_Author->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  // The top lines sit low in their places, clear of the frame line that
+  // styles draw under the group's caption.
+  Label_Author->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   QLabel* Label_Copyright = PlaceText(GroupBox_Author, "Label_Copyright", {2, 35, 389, 20},
                                       QString::fromUtf8("Vorbin version " VORBIN_VERSION));
   Label_Copyright->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -110,6 +112,7 @@ void TForm_About::PlaceControls() {
   auto* GroupBox_Contact = PlaceControl<QGroupBox>(Page, "GroupBox_Contact", {16, 216, 393, 60});
   GroupBox_Contact->setTitle(QStringLiteral(" Support, bug reports, suggestions : "));
   Label_Email = PlaceLink(GroupBox_Contact, "Label_Email", {2, 15, 389, 18}, QString::fromUtf8(VORBIN_EMAIL));
+  Label_Email->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   Label_Web = PlaceLink(GroupBox_Contact, "Label_Web", {2, 36, 389, 22}, QString::fromUtf8(VORBIN_WEB));
 
   // Page "What's New".

@@ -70,7 +70,7 @@ TForm_Settings::TForm_Settings(QWidget* Parent) : QDialog(Parent) {
   connect(BitBtn_Save, &QPushButton::clicked, this, &TForm_Settings::BitBtn_SaveClick);
   // Cancel, Escape and the window's close button all end the showing
   // through reject(), which copies nothing.
-  connect(BitBtn_Close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(BitBtn_Close, &QPushButton::clicked, this, &TForm_Settings::BitBtn_CloseClick);
   FormCreate();
 }
 
@@ -179,7 +179,7 @@ void TForm_Settings::FormCreate() { PageControl_Settings->setCurrentIndex(0); }
 void TForm_Settings::showEvent(QShowEvent* Event) {
   // Only the program's own showing, not a window system's restore.
   if (!Event->spontaneous()) {
-    SettingsToControls();
+    FormShow();
     CentreOnScreen(this);
   }
   QDialog::showEvent(Event);

@@ -27,10 +27,12 @@ class TForm_Settings : public QDialog {
  private:
   void PlaceControls();
   void FormCreate();
+  void FormShow() { SettingsToControls(); }
   void SettingsToControls();
   void ControlsToSettings();
   void TrackBar_ThreadPriorityChange(int Position);
   void BitBtn_SaveClick();
+  void BitBtn_CloseClick() { reject(); }
 
   TFixedTabWidget* PageControl_Settings = nullptr;
   QPushButton* BitBtn_Save = nullptr;
