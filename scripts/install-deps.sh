@@ -10,13 +10,9 @@ packages=(
   libssl-dev zlib1g-dev
   clang libclang-rt-dev
   tzdata
-  fonts-liberation2
+  fonts-liberation2 adwaita-icon-theme
   desktop-file-utils appstream
 )
-# A virtual X server for the dialog screenshots; not needed to build or test.
-if [[ "${VORBIN_SCREENSHOT_DEPS:-0}" == 1 ]]; then
-  packages+=(xvfb xauth)
-fi
 # The SVG renderer for scripts/render-icons.sh; the PNGs are committed.
 if [[ "${VORBIN_ICON_DEPS:-0}" == 1 ]]; then
   packages+=(librsvg2-bin)

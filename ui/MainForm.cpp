@@ -1,8 +1,392 @@
-// The main window of Vorbin.
+// The main window's behaviour; its layout is in MainFormLayout.cpp.
 #include "MainForm.h"
 
-TForm_Main::TForm_Main(QWidget* Parent) : QMainWindow(Parent) {
-  setObjectName(QStringLiteral("Form_Main"));
-  setWindowTitle(QStringLiteral("Vorbin"));
-  resize(480, 364);
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include "DropDown.h"
+#include "IconFileName.h"
+#include "ModalBoxes.h"
+#include "myDesktop.h"
+#include "myModules.h"
+
+namespace {
+
+QString PathText(const std::string& Path) { return QFile::decodeName(QByteArray::fromStdString(Path)); }
+std::string PathBytes(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
+
+// The local path of a file URL as the bytes the file system knows it by. The
+// URL keeps a name's bytes percent-encoded; decoding them as text (as
+// QUrl::toLocalFile does) would replace a byte that is not UTF-8.
+std::string LocalPathBytes(const QUrl& Url) {
+  const QByteArray Encoded = Url.path(QUrl::FullyEncoded).toLatin1();
+  return QByteArray::fromPercentEncoding(Encoded).toStdString();
 }
+
+bool HasLocalFiles(const QMimeData* Data) {
+  if (Data == nullptr || !Data->hasUrls()) return false;
+  const QList<QUrl> Urls = Data->urls();
+  return std::any_of(Urls.begin(), Urls.end(), [](const QUrl& Url) { return Url.isLocalFile(); });
+}
+
+void SetUnderlined(QWidget* Link, bool Underlined) {
+  QFont Font = Link->font();
+  Font.setUnderline(Underlined);
+  Link->setFont(Font);
+}
+
+}  // namespace
+
+// The bundled pictures live in a static library, whose resource registration
+// the linker would drop unless something calls it.
+static void LoadBundledPictures() {
+  static const bool Loaded = [] {
+    Q_INIT_RESOURCE(main_window);
+    return true;
+  }();
+  (void)Loaded;
+}
+
+TForm_Main::TForm_Main(QWidget* Parent) : QWidget(Parent) {
+  LoadBundledPictures();
+  setObjectName(QStringLiteral("Form_Main"));
+  setWindowTitle(QStringLiteral("Vorbin  [by mirelo]"));
+  setWindowIcon(QIcon(QStringLiteral(":/icons/vorbin.png")));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Button);
+  C = PlaceMainFormControls(*this);
+  setFixedSize(kMainClientWidth, kMainExpandedHeight);
+
+  OpenDialog = new QFileDialog(this, QStringLiteral("Select File..."));
+  OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
+  OpenDialog->setNameFilter(QStringLiteral("All files (*)"));
+  OpenDialog->setFileMode(QFileDialog::ExistingFile);
+  OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+  OpenDialog->setFilter(OpenDialog->filter() | QDir::Hidden);
+  SaveDialog_SaveIcon = new QFileDialog(this, QStringLiteral("Save Icon as Bitmap"));
+  SaveDialog_SaveIcon->setObjectName(QStringLiteral("SaveDialog_SaveIcon"));
+  SaveDialog_SaveIcon->setNameFilter(QStringLiteral("Bitmaps (*.bmp)"));
+  SaveDialog_SaveIcon->setDefaultSuffix(QStringLiteral("bmp"));
+  SaveDialog_SaveIcon->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog_SaveIcon->setFileMode(QFileDialog::AnyFile);
+
+  connect(C.SpeedButton_BrowseForFile, &QToolButton::clicked, this, &TForm_Main::SpeedButton_BrowseForFileClick);
+  connect(C.SpeedButton_Settings, &QToolButton::clicked, this, &TForm_Main::SpeedButton_SettingsClick);
+  connect(C.SpeedButton_About, &QToolButton::clicked, this, &TForm_Main::SpeedButton_AboutClick);
+  connect(C.SpeedButton_StringHash, &QToolButton::clicked, this, &TForm_Main::SpeedButton_StringHashClick);
+  connect(C.SpeedButton_Pause, &QToolButton::clicked, this, &TForm_Main::SpeedButton_PauseClick);
+  connect(C.SpeedButton_Resume, &QToolButton::clicked, this, &TForm_Main::SpeedButton_ResumeClick);
+  connect(C.SpeedButton_CopyToBuffer, &QToolButton::clicked, this, &TForm_Main::SpeedButton_CopyToBufferClick);
+  connect(C.SpeedButton_CheckHashes, &QToolButton::clicked, this, &TForm_Main::SpeedButton_CheckHashesClick);
+  connect(C.ComboBox_CodeType, &QComboBox::currentIndexChanged, this, &TForm_Main::ComboBox_CodeTypeChange);
+
+  // Key preview: the filter sits on every control of the window, so it sees
+  // a key before the control that has the focus.
+  installEventFilter(this);
+  for (QWidget* Child : findChildren<QWidget*>()) Child->installEventFilter(this);
+
+  Cycle = std::make_unique<TJobCycle>(*this);
+  // FormCreate: settings and the log check box, the hash type list, drops,
+  // the icon list, the designed height, then the compact reset state.
+  Cycle->FormCreate();
+  FillDropDown(C.ComboBox_CodeType, CodeTypeList, Settings.CodeType);
+  setAcceptDrops(true);
+  ShellIconList = GetSystemImageList(true);
+  ExpandedHeight = kMainExpandedHeight;
+  Cycle->ResetDisplay();
+}
+
+TForm_Main::~TForm_Main() {
+  // Controls still exist here; Qt deletes them after this body.
+  Cycle->ShutDown();
+}
+
+void TForm_Main::SetDialogs(QDialog* Settings_, QDialog* StringHash, QDialog* About) {
+  SettingsDialog = Settings_;
+  StringHashDialog = StringHash;
+  AboutDialog = About;
+}
+
+// --- Handlers -------------------------------------------------------------------
+
+void TForm_Main::SpeedButton_BrowseForFileClick() { Cycle->AddFilesFromDialog({}); }
+void TForm_Main::SpeedButton_SettingsClick() { ShowDialog(SettingsDialog); }
+void TForm_Main::SpeedButton_AboutClick() { ShowDialog(AboutDialog); }
+void TForm_Main::SpeedButton_StringHashClick() { ShowDialog(StringHashDialog); }
+void TForm_Main::SpeedButton_PauseClick() { Cycle->PauseJob(); }
+void TForm_Main::SpeedButton_ResumeClick() { Cycle->ResumeJob(); }
+void TForm_Main::SpeedButton_CheckHashesClick() { Cycle->AskAndCompare(); }
+void TForm_Main::ComboBox_CodeTypeChange() { Cycle->CodeTypeChange(); }
+void TForm_Main::LabeledEdit_PathDblClick() { Cycle->AddFilesFromDialog(Cycle->ShownPath()); }
+
+void TForm_Main::SpeedButton_CopyToBufferClick() {
+  // Whatever the field shows is copied, "please wait..." included.
+  if (isVisible() && isEnabled()) C.LabeledEdit_Hash->setFocus();
+  C.LabeledEdit_Hash->selectAll();
+  C.LabeledEdit_Hash->copy();
+}
+
+void TForm_Main::Image_IconClick() {
+  const QString Proposed = PathText(ProposedIconFileName(Cycle->ShownPath()));
+  SaveDialog_SaveIcon->selectFile(Proposed);
+  const std::optional<QStringList> Chosen = RunFileDialog(*SaveDialog_SaveIcon, Proposed);
+  if (!Chosen || Chosen->isEmpty() || IconPicture_.isNull()) return;
+  IconPicture_.save(Chosen->front(), "BMP");
+}
+
+void TForm_Main::Label_ViewResultsFileClick() {
+  if (!QFile::exists(PathText(LogFileName))) {
+    InformationBox(this, QStringLiteral("Results file has not yet been created!"));
+    return;
+  }
+  OpenInNotepad(LogFileName, this);
+}
+
+void TForm_Main::Label_ClearResultsFileClick() {
+  if (YesNoCancelBox(this, QStringLiteral("Are you sure you want to clear the results file?")) ==
+      QMessageBox::Yes) {
+    RemoveFile(LogFileName);
+  }
+}
+
+void TForm_Main::ShowDialog(QDialog* Dialog) {
+  if (Dialog != nullptr) ShowModalWindow(*Dialog);
+}
+
+// --- Key preview and mouse ------------------------------------------------------
+
+bool TForm_Main::FormKeyDown(QWidget* Receiver, const QKeyEvent& Key) {
+  const bool Alt = Key.modifiers() & Qt::AltModifier;
+  switch (Key.key()) {
+    case Qt::Key_F1: SpeedButton_AboutClick(); return true;
+    case Qt::Key_F3: SpeedButton_BrowseForFileClick(); return true;
+    case Qt::Key_F4: SpeedButton_SettingsClick(); return true;
+    case Qt::Key_Escape: Cycle->CancelJobs(); return true;
+    case Qt::Key_P:
+      if (!Alt || !C.SpeedButton_Pause->isEnabled()) return false;
+      C.SpeedButton_Pause->click();
+      return true;
+    case Qt::Key_R:
+      if (!Alt || !C.SpeedButton_Resume->isEnabled()) return false;
+      C.SpeedButton_Resume->click();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (Receiver != C.LabeledEdit_Path) return false;
+      LabeledEdit_PathDblClick();
+      return true;
+    default: return false;
+  }
+}
+
+bool TForm_Main::eventFilter(QObject* Watched, QEvent* Event) {
+  auto* Widget = qobject_cast<QWidget*>(Watched);
+  if (Widget == nullptr || Widget->window() != this) return QWidget::eventFilter(Watched, Event);
+  switch (Event->type()) {
+    case QEvent::KeyPress:
+      // A key the window acts on ends here, so that it acts once and a
+      // control (F4 opens a drop-down list) does not act on it as well.
+      return FormKeyDown(Widget, static_cast<QKeyEvent&>(*Event));
+    case QEvent::MouseButtonDblClick:
+      if (Watched == C.LabeledEdit_Path) {
+        LabeledEdit_PathDblClick();
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      if (static_cast<QMouseEvent*>(Event)->button() != Qt::LeftButton) break;
+      if (Watched == C.Image_Icon) Image_IconClick();
+      if (Watched == C.Label_ViewResultsFile) Label_ViewResultsFileClick();
+      if (Watched == C.Label_ClearResultsFile) Label_ClearResultsFileClick();
+      break;
+    case QEvent::Enter:
+    case QEvent::Leave:
+      if (Watched == C.Label_ViewResultsFile || Watched == C.Label_ClearResultsFile) {
+        SetUnderlined(Widget, Event->type() == QEvent::Enter);
+      }
+      break;
+    default: break;
+  }
+  return QWidget::eventFilter(Watched, Event);
+}
+
+void TForm_Main::closeEvent(QCloseEvent* Event) {
+  Cycle->ShutDown();
+  Event->accept();
+}
+
+void TForm_Main::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (Centred) return;
+  Centred = true;
+  if (const QScreen* Screen = screen()) {
+    QRect Frame = frameGeometry();
+    Frame.moveCenter(Screen->availableGeometry().center());
+    move(Frame.topLeft());
+  }
+}
+
+void TForm_Main::dragEnterEvent(QDragEnterEvent* Event) {
+  if (HasLocalFiles(Event->mimeData())) Event->acceptProposedAction();
+}
+
+void TForm_Main::dragMoveEvent(QDragMoveEvent* Event) {
+  if (HasLocalFiles(Event->mimeData())) Event->acceptProposedAction();
+}
+
+void TForm_Main::dropEvent(QDropEvent* Event) {
+  if (!HasLocalFiles(Event->mimeData())) return;
+  TStringsArray Paths;
+  for (const QUrl& Url : Event->mimeData()->urls()) {
+    if (Url.isLocalFile()) Paths.push_back(LocalPathBytes(Url));
+  }
+  Event->acceptProposedAction();
+  Cycle->DropFiles(Paths);
+}
+
+// --- TJobView ---------------------------------------------------------------------
+
+QWidget* TForm_Main::TextControl(TText Control) const {
+  switch (Control) {
+    case TText::LabeledEdit_Path: return C.LabeledEdit_Path;
+    case TText::LabeledEdit_Size: return C.LabeledEdit_Size;
+    case TText::LabeledEdit_DosName: return C.LabeledEdit_DosName;
+    case TText::LabeledEdit_Attr: return C.LabeledEdit_Attr;
+    case TText::LabeledEdit_TimeCreated: return C.LabeledEdit_TimeCreated;
+    case TText::LabeledEdit_TimeLastModified: return C.LabeledEdit_TimeLastModified;
+    case TText::LabeledEdit_TimeLastAccess: return C.LabeledEdit_TimeLastAccess;
+    case TText::LabeledEdit_Hash: return C.LabeledEdit_Hash;
+    case TText::Label_TimeTaken: return C.Label_TimeTaken;
+    case TText::Label_TimeLeft: return C.Label_TimeLeft;
+    case TText::Label_Speed: return C.Label_Speed;
+    case TText::StatusBar_Main: return C.StatusText;
+  }
+  return nullptr;
+}
+
+std::string TForm_Main::Text(TText Control) {
+  const QWidget* Widget = TextControl(Control);
+  if (const auto* Edit = qobject_cast<const QLineEdit*>(Widget)) return Edit->text().toStdString();
+  if (const auto* Label = qobject_cast<const QLabel*>(Widget)) return Label->text().toStdString();
+  return {};
+}
+
+void TForm_Main::SetText(TText Control, const std::string& Value) {
+  // A path may hold bytes that are not UTF-8: shown as the file system would
+  // decode them; the cycle keeps the bytes themselves.
+  const QString Shown = Control == TText::LabeledEdit_Path ? PathText(Value) : QString::fromStdString(Value);
+  QWidget* Widget = TextControl(Control);
+  if (auto* Edit = qobject_cast<QLineEdit*>(Widget)) {
+    Edit->setText(Shown);
+  } else if (auto* Label = qobject_cast<QLabel*>(Widget)) {
+    Label->setText(Shown);
+  }
+}
+
+std::string TForm_Main::CodeTypeText() { return C.ComboBox_CodeType->currentText().toStdString(); }
+bool TForm_Main::WriteResultsToLogFileChecked() { return C.CheckBox_WriteResultsToLogFile->isChecked(); }
+void TForm_Main::SetWriteResultsToLogFileChecked(bool Checked) {
+  C.CheckBox_WriteResultsToLogFile->setChecked(Checked);
+}
+void TForm_Main::SetProgressPosition(int Position) { C.ProgressBar_Status->setValue(Position); }
+void TForm_Main::SetPauseEnabled(bool Enabled) { C.SpeedButton_Pause->setEnabled(Enabled); }
+void TForm_Main::SetResumeEnabled(bool Enabled) { C.SpeedButton_Resume->setEnabled(Enabled); }
+bool TForm_Main::StringHashButtonVisible() { return !C.SpeedButton_StringHash->isHidden(); }
+void TForm_Main::HideStringHashButton() { C.SpeedButton_StringHash->hide(); }
+
+void TForm_Main::SetExpanded(bool Expanded) {
+  const int Height = Expanded ? ExpandedHeight : kMainCompactHeight;
+  setFixedSize(kMainClientWidth, Height);
+  C.StatusBar_Main->move(0, Height - kStatusBarHeight);
+  // The strip below the panel is cut off in the compact height; hidden, it
+  // also leaves the accessibility tree.
+  for (QWidget* Strip : std::initializer_list<QWidget*>{C.ProgressBar_Status, C.Label_TimeTaken,
+                                                        C.Label_TimeLeft, C.Label_Speed,
+                                                        C.SpeedButton_Resume, C.SpeedButton_Pause}) {
+    Strip->setVisible(Expanded);
+  }
+}
+
+void TForm_Main::ShowFileIcon(const std::string& Path) {
+  const int Index = GetShellIconIndex(Path, 0);
+  const QPixmap Icon = ShellIconList != nullptr ? ShellIconList->Pixmap(Index) : QPixmap();
+  C.Image_Icon->clear();
+  IconPicture_ = QImage();
+  if (Icon.isNull()) {
+    C.Image_Icon->setToolTip({});
+    C.Image_Icon->unsetCursor();
+    return;
+  }
+  // On screen the icon is drawn as it is; the saved bitmap has it on white.
+  const int Size = ShellIconList->IconSize();
+  IconPicture_ = QImage(Size, Size, QImage::Format_RGB32);
+  IconPicture_.fill(Qt::white);
+  QPainter Painter(&IconPicture_);
+  Painter.drawPixmap(QRect(0, 0, Size, Size), Icon);
+  Painter.end();
+  C.Image_Icon->setPixmap(Icon);
+  C.Image_Icon->setToolTip(QStringLiteral("Click on Icon to Save"));
+  C.Image_Icon->setCursor(Qt::PointingHandCursor);
+}
+
+std::optional<TStringsArray> TForm_Main::ChooseFiles(const std::string& PresetFile,
+                                                     const std::string& PresetFolder) {
+  QString Preset;
+  if (!PresetFolder.empty()) OpenDialog->setDirectory(PathText(PresetFolder));
+  if (!PresetFile.empty()) {
+    Preset = PathText(PresetFile);
+    OpenDialog->selectFile(Preset);
+  }
+  const std::optional<QStringList> Chosen = RunFileDialog(*OpenDialog, Preset);
+  if (!Chosen) return std::nullopt;
+  TStringsArray Files;
+  for (const QString& File : *Chosen) Files.push_back(PathBytes(File));
+  return Files;
+}
+
+void TForm_Main::Beep() { QApplication::beep(); }
+
+void TForm_Main::BringToFront() {
+  activateWindow();
+  raise();
+}
+
+void TForm_Main::EndProgram() {
+  // Asynchronously: the cycle that asks is still on the stack.
+  QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+// --- TCompareUi -------------------------------------------------------------------
+
+void TForm_Main::ShowInfo(const std::string& Text) { InformationBox(this, QString::fromStdString(Text)); }
+void TForm_Main::ShowWarning(const std::string& Text) { WarningBox(this, QString::fromStdString(Text)); }
+
+std::optional<std::string> TForm_Main::InputBox(const std::string& Title, const std::string& Prompt,
+                                                const std::string& Preset) {
+  const std::optional<QString> Answer = InputTextBox(this, QString::fromStdString(Title),
+                                                     QString::fromStdString(Prompt), QString::fromStdString(Preset));
+  if (!Answer) return std::nullopt;
+  return Answer->toStdString();
+}
+
+std::string TForm_Main::ClipboardText() { return GetClipboardText(); }
+bool TForm_Main::CompareToNextChecked() { return C.CheckBox_CompareToNextFile->isChecked(); }
+void TForm_Main::SetCompareToNextChecked(bool Checked) { C.CheckBox_CompareToNextFile->setChecked(Checked); }

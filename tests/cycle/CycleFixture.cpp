@@ -98,6 +98,6 @@ void JobCycleTest::Drain() {
   ASSERT_TRUE(WaitUntil([&Reached] { return Reached; }));
 }
 
-bool JobCycleTest::WaitForFinishedJobs(int Count) {
-  return WaitUntil([this, Count] { return View.Beeps >= Count; });
+bool JobCycleTest::WaitForJobsToEnd() {
+  return WaitUntil([this] { return !Cycle->JobUnderWay(); });
 }

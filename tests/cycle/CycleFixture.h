@@ -44,9 +44,10 @@ class JobCycleTest : public ::testing::Test {
   // Runs the event loop until every event posted before the call has been
   // handled.
   static void Drain();
-  // Waits until View.Beeps reaches Count (BeepOnFinish is on by default, so
-  // each finished job beeps once).
-  bool WaitForFinishedJobs(int Count);
+  // Waits until no job is under way: the job just started has ended, and so
+  // have those it started from the queue (or the cycle stalled on a path).
+  // Independent of BeepOnFinish, so a test may turn the beep off.
+  bool WaitForJobsToEnd();
 
   QTemporaryDir Dir;
   TRecordingView View;

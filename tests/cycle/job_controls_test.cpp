@@ -55,7 +55,7 @@ TEST_F(JobCycleTest, EscapeWhilePausedAbandonsTheJobAndResets) {
   View.LogChecked = false;
   Cycle->DropFiles({Next});
   EXPECT_EQ(Cycle->PreviousHash(), "");
-  ASSERT_TRUE(WaitForFinishedJobs(1));
+  ASSERT_TRUE(WaitForJobsToEnd());
   ASSERT_EQ(View.Boxes.size(), 1u);
   EXPECT_EQ(View.Boxes[0].Kind, "warning");
   EXPECT_EQ(View.Boxes[0].Text,
@@ -138,7 +138,7 @@ TEST_F(JobCycleTest, StaleNoticesChangeNothing) {
 
   // The held job finishes as its own.
   Cycle->ResumeJob();
-  ASSERT_TRUE(WaitForFinishedJobs(1));
+  ASSERT_TRUE(WaitForJobsToEnd());
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash),
             OracleDigest("SHA1", std::string(64u << 20, '\0')));
   Drain();
@@ -153,7 +153,7 @@ TEST_F(JobCycleTest, HashTypeChangeRehashesTheShownFile) {
   Cycle->CodeTypeChange();
   Settings.RecalculateHashOnHashTypeChange = false;
   Cycle->CommandLineIntake({File});
-  ASSERT_TRUE(WaitForFinishedJobs(1));
+  ASSERT_TRUE(WaitForJobsToEnd());
   View.Calls.clear();
   Cycle->CodeTypeChange();
   EXPECT_TRUE(View.Calls.empty());
@@ -165,7 +165,7 @@ TEST_F(JobCycleTest, HashTypeChangeRehashesTheShownFile) {
   View.CodeType = "MD5";
   Cycle->CodeTypeChange();
   EXPECT_EQ(GetQueueCount(), 1);
-  ASSERT_TRUE(WaitForFinishedJobs(3));
+  ASSERT_TRUE(WaitForJobsToEnd());
   EXPECT_EQ(View.Writes(TText::LabeledEdit_Hash),
             (std::vector<std::string>{"please wait...", OracleDigest("SHA1", "abc"),
                                       "please wait...", OracleDigest("MD5", "abc")}));
@@ -188,7 +188,7 @@ TEST_F(JobCycleTest, AnIntakeWhileABoxOfTheCycleIsOpenOnlyQueues) {
   const std::string Third = MakeFile("third.txt", "three");
   Settings.CompareEveryTwoFiles = true;
   Cycle->CommandLineIntake({First});
-  ASSERT_TRUE(WaitForFinishedJobs(1));
+  ASSERT_TRUE(WaitForJobsToEnd());
   std::vector<bool> JobUnderWayWhileOpen;
   View.OnBox = [&](const TRecordingView::TBox&) {
     Cycle->DropFiles({Third});
@@ -196,7 +196,7 @@ TEST_F(JobCycleTest, AnIntakeWhileABoxOfTheCycleIsOpenOnlyQueues) {
     View.SetWriteResultsToLogFileChecked(true);
   };
   Cycle->DropFiles({Second});
-  ASSERT_TRUE(WaitForFinishedJobs(2));
+  ASSERT_TRUE(WaitForJobsToEnd());
   ASSERT_EQ(View.Boxes.size(), 1u);
   EXPECT_EQ(View.Boxes[0].Text,
             CompareMessageText(OracleDigest("SHA1", "one"), OracleDigest("SHA1", "two"), false));
@@ -204,18 +204,26 @@ TEST_F(JobCycleTest, AnIntakeWhileABoxOfTheCycleIsOpenOnlyQueues) {
   // The job of the dropped file started after the box, with the box's state
   // of the log check box, and was logged under its own name.
   View.OnBox = nullptr;
-  ASSERT_TRUE(WaitForFinishedJobs(3));
+  ASSERT_TRUE(WaitForJobsToEnd());
   EXPECT_EQ(ReadLog(), "third.txt\t" + OracleDigest("SHA1", "three") + "\r\n");
 }
 
 TEST_F(JobCycleTest, ForeignCustomEventsAreIgnored) {
-  const std::string File = MakeFile("file.txt", "abc");
-  Cycle->CommandLineIntake({File});
+  const std::string Big = MakeFile("big.bin", "");
+  std::filesystem::resize_file(Big, 64u << 20);
+  Cycle->CommandLineIntake({Big});
+  // Held, the worker posts nothing while the test posts its own events.
+  Cycle->PauseJob();
+  ASSERT_TRUE(Cycle->CurrentWorker()->WaitUntilHeld(10s));
   // An event of a user type that no worker posted, with the done number too.
   QCoreApplication::postEvent(Cycle.get(), new QEvent(static_cast<QEvent::Type>(WM_CODER_DONE)));
   QCoreApplication::postEvent(Cycle.get(), new QEvent(QEvent::User));
-  ASSERT_TRUE(WaitForFinishedJobs(1));
-  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "abc"));
+  Drain();
+  EXPECT_TRUE(Cycle->JobUnderWay());
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), "please wait...");
+  Cycle->ResumeJob();
+  ASSERT_TRUE(WaitForJobsToEnd());
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", std::string(64u << 20, '\0')));
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // The display states through one job (reset, running, paused, finished), the
 // order of the steps of a job's start and end, the final figures for a known
-// elapsed time, and the hash field carried into PreviousHash.
+// elapsed time, the hash field carried into PreviousHash, and the three time
+// fields against the file's own stamps.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "CycleFixture.h"
 #include "FileQueue.h"
 
@@ -88,7 +94,7 @@ TEST_F(JobCycleTest, DisplayStatesThroughOneJob) {
 
   // Finished, 2 s after the start (across the wrap).
   Tick += 2000;
-  ASSERT_TRUE(WaitForFinishedJobs(1));
+  ASSERT_TRUE(WaitForJobsToEnd());
   EXPECT_FALSE(Cycle->JobUnderWay());
   const std::string Digest = OracleDigest("SHA1", Content);
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), Digest);
@@ -134,7 +140,7 @@ TEST_F(JobCycleTest, DisplayStatesThroughOneJob) {
   EXPECT_EQ(Cycle->PreviousHash(), Digest);
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), "please wait...");
   EXPECT_EQ(View.FrontCalls, 1);
-  ASSERT_TRUE(WaitForFinishedJobs(2));
+  ASSERT_TRUE(WaitForJobsToEnd());
   EXPECT_EQ(View.Writes(TText::LabeledEdit_Hash),
             (std::vector<std::string>{"please wait...", Digest, "please wait...", Digest}));
 
@@ -143,6 +149,59 @@ TEST_F(JobCycleTest, DisplayStatesThroughOneJob) {
   ExpectResetState(View);
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Path), Path);
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Size), "3,000,000 bytes");
+}
+
+// Seconds since 1970 shown in the local zone in the default pattern
+// "dd-mm-yyyy hh:mm:ss", by the C library.
+std::string LocalText(int64_t Seconds) {
+  const time_t Moment = static_cast<time_t>(Seconds);
+  struct tm Fields {};
+  EXPECT_NE(localtime_r(&Moment, &Fields), nullptr);
+  char Text[32] = {};
+  strftime(Text, sizeof Text, "%d-%m-%Y %H:%M:%S", &Fields);
+  return Text;
+}
+
+// Sets the access and modification times of Path (UTIME_OMIT in a
+// tv_nsec keeps that time).
+void SetTimes(const std::string& Path, const timespec& Accessed, const timespec& Modified) {
+  const timespec Stamps[2] = {Accessed, Modified};
+  ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Stamps, 0), 0) << Path;
+}
+
+TEST_F(JobCycleTest, TimeFieldsShowTheFileStamps) {
+  TScopedTimeZone Zone(BerlinTimeZone());
+  const std::string Path = MakeFile("stamped.txt", "abc");
+  // Accessed 2024-01-15 and modified 2024-07-01, both 12:00 UTC: winter and
+  // summer time in Berlin. Created (or changed) now.
+  SetTimes(Path, {1705320000, 0}, {1719835200, 0});
+  const std::string Accessed = "15-01-2024 13:00:00";
+  const std::string Modified = "01-07-2024 14:00:00";
+  // Created shows the birth time where the file system records one, else the
+  // status-change time.
+  struct statx Status {};
+  ASSERT_EQ(statx(AT_FDCWD, Path.c_str(), 0, STATX_BTIME | STATX_CTIME, &Status), 0);
+  const bool HasBirth = (Status.stx_mask & STATX_BTIME) != 0;
+  const std::string Created = LocalText((HasBirth ? Status.stx_btime : Status.stx_ctime).tv_sec);
+  ASSERT_NE(Created, Modified);
+  ASSERT_NE(Created, Accessed);
+
+  Cycle->CommandLineIntake({Path});
+  ASSERT_TRUE(WaitForJobsToEnd());
+  EXPECT_EQ(View.Writes(TText::LabeledEdit_TimeCreated), std::vector<std::string>{Created})
+      << (HasBirth ? "birth time" : "status-change time");
+  EXPECT_EQ(View.Writes(TText::LabeledEdit_TimeLastModified), std::vector<std::string>{Modified});
+  // The access time at the start, then after hashing, which may have moved it
+  // (an access older than the modification is updated on reading).
+  ASSERT_EQ(statx(AT_FDCWD, Path.c_str(), 0, STATX_ATIME, &Status), 0);
+  EXPECT_EQ(View.Writes(TText::LabeledEdit_TimeLastAccess),
+            (std::vector<std::string>{Accessed, LocalText(Status.stx_atime.tv_sec)}));
+
+  // A new access stamp, 2023-03-05 08:09:10 UTC, shows on refreshing.
+  SetTimes(Path, {1678003750, 0}, {0, UTIME_OMIT});
+  Cycle->RefreshLastAccess(Path);
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_TimeLastAccess), "05-03-2023 09:09:10");
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_TimeLastModified), Modified);
 }
 
 TEST_F(JobCycleTest, ProgressWithoutAWorkerOnlyEmptiesTheFigures) {

@@ -1,6 +1,6 @@
 // Intake: the command line, the open-file dialog, dropped files and folders,
-// and the queue texts; files queued while a job runs; a queued file that is
-// gone when its turn comes.
+// and the queue texts; shortcuts followed or taken as they are; files queued
+// while a job runs; a queued file that is gone when its turn comes.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -39,20 +39,61 @@ TEST_F(JobCycleTest, CommandLineQueuesOnlyAnExistingFirstFile) {
   Cycle->CommandLineIntake({File});
   EXPECT_TRUE(Cycle->JobUnderWay());
   EXPECT_EQ(View.Writes(TText::StatusBar_Main).back(), Status(0));
-  ASSERT_TRUE(WaitForFinishedJobs(1));
+  ASSERT_TRUE(WaitForJobsToEnd());
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "abc"));
 }
 
-TEST_F(JobCycleTest, SymbolicLinkIsFollowedToItsTarget) {
+// What a queued shortcut's job shows with FollowShortcutTarget on and off.
+enum class TShortcutJob { Target, ItsOwnPath, NotAccessible };
+
+struct TShortcutCase {
+  const char* Name;  // link.bin: a symbolic link to target.bin; broken.lnk: garbage
+  bool Follow;
+  TShortcutJob Job;
+};
+
+TEST_F(JobCycleTest, FollowShortcutTargetOnAndOff) {
+  const TShortcutCase Cases[] = {
+      {"link.bin", true, TShortcutJob::Target},
+      {"link.bin", false, TShortcutJob::ItsOwnPath},
+      {"broken.lnk", true, TShortcutJob::NotAccessible},
+      {"broken.lnk", false, TShortcutJob::ItsOwnPath},
+  };
   const std::string Target = MakeFile("target.bin", "abc");
-  const std::string Link = Folder() + "/link.bin";
-  std::filesystem::create_symlink(Target, Link);
-  Cycle->CommandLineIntake({Link});
-  ASSERT_TRUE(WaitForFinishedJobs(1));
-  EXPECT_EQ(View.Shown(TText::LabeledEdit_Path), GetShortcutTarget(Link));
-  EXPECT_EQ(std::filesystem::path(View.Shown(TText::LabeledEdit_Path)),
-            std::filesystem::canonical(Target));
-  EXPECT_EQ(View.IconPath, View.Shown(TText::LabeledEdit_Path));
+  std::filesystem::create_symlink(Target, Folder() + "/link.bin");
+  const std::string Garbage = "not a shell link\r\n";
+  MakeFile("broken.lnk", Garbage);
+  ASSERT_FALSE(View.LogChecked);
+
+  for (const TShortcutCase& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Name) + (Case.Follow ? " on" : " off"));
+    Settings.FollowShortcutTarget = Case.Follow;
+    View.Texts.erase(TText::LabeledEdit_Path);
+    std::filesystem::remove(LogFileName);
+    const std::string Queued = Folder() + "/" + Case.Name;
+    Cycle->CommandLineIntake({Queued});
+
+    if (Case.Job == TShortcutJob::NotAccessible) {
+      // The unresolved link is an empty path: a line with no name, logged
+      // with logging off, and no job.
+      EXPECT_FALSE(Cycle->JobUnderWay());
+      EXPECT_EQ(ReadLog(), "\tFile is Not Accessible!\r\n");
+      EXPECT_EQ(View.Shown(TText::LabeledEdit_Path), "");
+      continue;
+    }
+    ASSERT_TRUE(WaitForJobsToEnd());
+    const std::string Shown = View.Shown(TText::LabeledEdit_Path);
+    if (Case.Job == TShortcutJob::Target) {
+      EXPECT_EQ(Shown, GetShortcutTarget(Queued));
+      EXPECT_EQ(std::filesystem::path(Shown), std::filesystem::canonical(Target));
+    } else {
+      EXPECT_EQ(Shown, Queued);
+    }
+    EXPECT_EQ(View.IconPath, Shown);
+    const bool Garbled = std::string(Case.Name) == "broken.lnk";
+    EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", Garbled ? Garbage : "abc"));
+    EXPECT_FALSE(LogExists());
+  }
 }
 
 TEST_F(JobCycleTest, QueuedFilesRunInOrderWithTheTypeChosenAtTheirStart) {
@@ -69,7 +110,7 @@ TEST_F(JobCycleTest, QueuedFilesRunInOrderWithTheTypeChosenAtTheirStart) {
   View.CodeType = "MD5";
   Cycle->DropFiles({C});
   EXPECT_EQ(GetQueueCount(), 3);
-  ASSERT_TRUE(WaitForFinishedJobs(4));
+  ASSERT_TRUE(WaitForJobsToEnd());
 
   EXPECT_EQ(View.Writes(TText::LabeledEdit_Path), (std::vector<std::string>{A, B, A, C}));
   EXPECT_EQ(View.Writes(TText::LabeledEdit_Hash),
@@ -105,7 +146,7 @@ TEST_F(JobCycleTest, OpenFileDialogPresetsAndCancel) {
   View.ChooseAnswer = TStringsArray{File};
   Cycle->AddFilesFromDialog("");
   EXPECT_TRUE(Cycle->JobUnderWay());
-  ASSERT_TRUE(WaitForFinishedJobs(1));
+  ASSERT_TRUE(WaitForJobsToEnd());
 }
 
 TEST_F(JobCycleTest, DroppedFolderQueuesItsFilesDepthFirst) {
@@ -132,7 +173,7 @@ TEST_F(JobCycleTest, DroppedFolderQueuesItsFilesDepthFirst) {
 
   // A missing path among the dropped ones is refused.
   Cycle->DropFiles({Folder() + "/missing.txt", Top});
-  ASSERT_TRUE(WaitForFinishedJobs(static_cast<int>(Files.size())));
+  ASSERT_TRUE(WaitForJobsToEnd());
   EXPECT_EQ(View.Writes(TText::LabeledEdit_Path), Walk);
   std::vector<std::string> Hashed = Walk;
   std::vector<std::string> Expected = Files;
@@ -153,7 +194,7 @@ TEST_F(JobCycleTest, FileGoneBeforeItsTurnIsLoggedAndStallsTheQueue) {
   Cycle->AddFilesFromDialog("");
   ASSERT_TRUE(Cycle->JobUnderWay());
   std::filesystem::remove(Gone);
-  ASSERT_TRUE(WaitForFinishedJobs(1));
+  ASSERT_TRUE(WaitForJobsToEnd());
   Drain();
 
   // The gone file's line is written with logging off; its job never starts,
@@ -176,7 +217,7 @@ TEST_F(JobCycleTest, FileGoneBeforeItsTurnIsLoggedAndStallsTheQueue) {
   // resumes the cycle.
   Cycle->DropFiles({EmptyFolder});
   EXPECT_TRUE(Cycle->JobUnderWay());
-  ASSERT_TRUE(WaitForFinishedJobs(2));
+  ASSERT_TRUE(WaitForJobsToEnd());
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Path), Behind);
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "hello"));
   EXPECT_EQ(ReadLog(), "gone.txt\tFile is Not Accessible!\r\n");

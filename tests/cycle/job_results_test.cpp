@@ -1,8 +1,9 @@
 // Results: compare-to-next in pairs with and without logging, the hash types
-// (none, upper case, CRC32), the log flag taken at a job's start, and the
-// manual comparison.
+// (none, upper case, CRC32), the log flag taken at a job's start, the beep on
+// finishing, and the manual comparison.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CycleFixture.h"
@@ -32,7 +33,7 @@ TEST_P(CompareToNextPairs, FourFilesPairUp) {
     ShownAtBox.push_back(View.Shown(TText::LabeledEdit_Hash));
   };
   Cycle->AddFilesFromDialog("");
-  ASSERT_TRUE(WaitForFinishedJobs(4));
+  ASSERT_TRUE(WaitForJobsToEnd());
   Drain();
 
   if (Logging) {
@@ -71,7 +72,6 @@ TEST_F(JobCycleTest, HashTypesUpperCaseAndTheLogFlagOfTheJob) {
       {"CRC32", false, "352441c2"},
   };
   const std::string File = MakeFile("t.txt", "abc");
-  int Finished = 0;
   std::string ExpectedLog;
   for (const THashTypeCase& Case : Cases) {
     Settings.UpperCaseHash = Case.UpperCase;
@@ -81,11 +81,25 @@ TEST_F(JobCycleTest, HashTypesUpperCaseAndTheLogFlagOfTheJob) {
     EXPECT_TRUE(Settings.WriteResultsToLogFile);
     // Clearing the box during the job counts only from the next job on.
     View.LogChecked = false;
-    ASSERT_TRUE(WaitForFinishedJobs(++Finished)) << Case.CodeType;
+    ASSERT_TRUE(WaitForJobsToEnd()) << Case.CodeType;
     EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), Case.Shown) << Case.CodeType;
     EXPECT_EQ(View.Position, 100) << Case.CodeType;
     ExpectedLog += std::string("t.txt\t") + Case.Shown + "\r\n";
     EXPECT_EQ(ReadLog(), ExpectedLog) << Case.CodeType;
+  }
+}
+
+TEST_F(JobCycleTest, BeepOnFinishBeepsOncePerFileOrNever) {
+  const std::pair<bool, int> Cases[] = {{true, 2}, {false, 0}};  // the setting, beeps
+  const std::string A = MakeFile("a.txt", "abc");
+  const std::string B = MakeFile("b.txt", "hello");
+  for (const auto& [Beep, Beeps] : Cases) {
+    Settings.BeepOnFinish = Beep;
+    View.Beeps = 0;
+    Cycle->DropFiles({A, B});
+    ASSERT_TRUE(WaitForJobsToEnd()) << Beep;
+    EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "hello")) << Beep;
+    EXPECT_EQ(View.Beeps, Beeps) << Beep;
   }
 }
 
@@ -95,7 +109,7 @@ TEST_F(JobCycleTest, FinalFiguresUseTheLocaleDecimalSeparator) {
   SetLocaleOverride(Locale);
   // No time passes: the final report shows 100 and a zero time left only.
   Cycle->CommandLineIntake({MakeFile("f.txt", "abc")});
-  const bool Finished = WaitForFinishedJobs(1);
+  const bool Finished = WaitForJobsToEnd();
   SetLocaleOverride(std::nullopt);
   ASSERT_TRUE(Finished);
   EXPECT_EQ(View.Position, 100);
@@ -113,7 +127,7 @@ TEST_F(JobCycleTest, ManualComparisonWhileAJobRuns) {
   EXPECT_EQ(View.InputPrompts[0], "Compare to...|Enter the second Hash:|");
   ASSERT_EQ(View.Boxes.size(), 1u);
   EXPECT_EQ(View.Boxes[0].Text, "Comparing two Hashes:\rplease wait...\rabc\r\rResult: DIFFERENT");
-  ASSERT_TRUE(WaitForFinishedJobs(1));
+  ASSERT_TRUE(WaitForJobsToEnd());
   EXPECT_FALSE(LogExists());
 }
 

@@ -1,14 +1,15 @@
 // Takes PNG pictures of the three dialogs as the program shows them (its own
 // font, sample contents), for the README and the AppStream entry:
 //   vorbin_dialog_screenshots OUTPUT_FOLDER
-// scripts/screenshot-dialogs.sh runs it under a virtual X server.
+// scripts/screenshot.sh runs it under a virtual X server.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTest>
+#include <QEventLoop>
+#include <QTimer>
 #include <cstdio>
 
 #include "AboutForm.h"
@@ -20,10 +21,16 @@
 
 namespace {
 
+// Runs the event loop for Milliseconds, so the window is mapped and painted.
+void Settle(int Milliseconds) {
+  QEventLoop Loop;
+  QTimer::singleShot(Milliseconds, &Loop, &QEventLoop::quit);
+  Loop.exec();
+}
+
 bool Shoot(QDialog& Dialog, const QDir& Folder, const QString& Name) {
   Dialog.show();
-  if (!QTest::qWaitForWindowExposed(&Dialog)) return false;
-  QTest::qWait(50);  // let the style finish its first paint
+  Settle(200);
   const QString Path = Folder.filePath(Name + QStringLiteral(".png"));
   const bool Saved = Dialog.grab().save(Path);
   std::printf("%s %s\n", Saved ? "wrote" : "could not write", qPrintable(Path));

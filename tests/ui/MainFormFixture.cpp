@@ -1,0 +1,104 @@
+// The main window test fixture.
+#include "MainFormFixture.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QTest>
+
+#include <openssl/evp.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "FileQueue.h"
+#include "myConfig.h"
+
+std::string OracleDigest(const std::string& Algorithm, const std::string& Data) {
+  const EVP_MD* Md = Algorithm == "MD5" ? EVP_md5() : EVP_sha1();
+  unsigned char Digest[EVP_MAX_MD_SIZE];
+  unsigned int Length = 0;
+  EVP_Digest(Data.data(), Data.size(), Digest, &Length, Md, nullptr);
+  static const char* const Hex = "0123456789abcdef";
+  std::string Text;
+  for (unsigned int Index = 0; Index < Length; ++Index) {
+    Text += Hex[Digest[Index] >> 4];
+    Text += Hex[Digest[Index] & 15];
+  }
+  return Text;
+}
+
+QUrl FileUrl(const std::string& Path) {
+  return QUrl::fromEncoded("file://" + QByteArray::fromStdString(Path).toPercentEncoding("/"));
+}
+
+void MainFormTest::SetUp() {
+  ASSERT_TRUE(Dir.isValid());
+  InitConfig(Folder());
+  Settings = TSettingsRecord{};
+  ResetFileQueue();
+  SettingsDialog.setWindowTitle(QStringLiteral("Settings"));
+  StringHashDialog.setWindowTitle(QStringLiteral("String Hash"));
+  AboutDialog.setWindowTitle(QStringLiteral("About"));
+  SetModalHook([this](const TModalRequest& Request) {
+    Requests.push_back(Request);
+    if (Answer) return Answer(Request);
+    TModalAnswer Reply;
+    if (Request.Kind == TModalRequest::TKind::OpenFile || Request.Kind == TModalRequest::TKind::SaveFile) {
+      Reply.Button = QMessageBox::Cancel;
+    }
+    return Reply;
+  });
+}
+
+void MainFormTest::TearDown() {
+  Window.reset();
+  SetModalHook({});
+  ResetFileQueue();
+}
+
+void MainFormTest::Create() {
+  Window = std::make_unique<TForm_Main>();
+  Window->SetDialogs(&SettingsDialog, &StringHashDialog, &AboutDialog);
+  Window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+}
+
+std::string MainFormTest::Folder() const { return Dir.path().toStdString(); }
+
+std::string MainFormTest::MakeFile(const std::string& Name, const std::string& Content) {
+  const std::string Path = Folder() + "/" + Name;
+  std::ofstream File(Path, std::ios::binary | std::ios::trunc);
+  File << Content;
+  return Path;
+}
+
+std::string MainFormTest::MakeSparseFile(const std::string& Name, uint64_t Size) {
+  const std::string Path = MakeFile(Name, "");
+  std::filesystem::resize_file(Path, Size);
+  return Path;
+}
+
+std::string MainFormTest::ReadLog() const {
+  std::ifstream File(LogFileName, std::ios::binary);
+  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+}
+
+void MainFormTest::Drop(const QList<QUrl>& Urls) {
+  QMimeData Data;
+  Data.setUrls(Urls);
+  const QPoint At = Window->rect().center();
+  QDragEnterEvent Enter(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Window.get(), &Enter);
+  ASSERT_TRUE(Enter.isAccepted());
+  QDropEvent DropEvent(QPointF(At), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Window.get(), &DropEvent);
+}
+
+bool MainFormTest::WaitUntil(const std::function<bool()>& Done) {
+  return QTest::qWaitFor(Done, 30000);
+}
+
+bool MainFormTest::WaitForIdle() {
+  return WaitUntil([this] { return !Window->JobCycle().JobUnderWay(); });
+}

@@ -1,0 +1,113 @@
+// The real program ended by a signal during a job, as at log-out: it stops
+// the worker, writes Vorbin.ini once and exits 0, also when a second signal
+// comes during the shut-down.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// True once process Pid holds File open (its worker is reading it).
+bool HoldsOpen(pid_t Pid, const std::string& File) {
+  std::error_code Error;
+  for (const auto& Entry :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(Pid) + "/fd", Error)) {
+    if (std::filesystem::read_symlink(Entry.path(), Error) == File) return true;
+  }
+  return false;
+}
+
+// Waits for Pid's end, at most Limit; its exit status, -1 when it did not
+// exit normally or in time (it is then killed).
+int WaitForExit(pid_t Pid, std::chrono::milliseconds Limit) {
+  const auto Deadline = std::chrono::steady_clock::now() + Limit;
+  int Status = 0;
+  while (::waitpid(Pid, &Status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > Deadline) {
+      ::kill(Pid, SIGKILL);
+      ::waitpid(Pid, &Status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+// How many times Vorbin.ini was written into the watched folder: replaced
+// by a rename, or written in place.
+int IniWrites(int Watch) {
+  int Writes = 0;
+  alignas(inotify_event) char Buffer[16384];
+  ssize_t Length;
+  while ((Length = ::read(Watch, Buffer, sizeof Buffer)) > 0) {
+    for (char* At = Buffer; At < Buffer + Length;) {
+      const auto* Event = reinterpret_cast<const inotify_event*>(At);
+      if (Event->len > 0 && std::string(Event->name) == "Vorbin.ini" &&
+          (Event->mask & (IN_MOVED_TO | IN_CLOSE_WRITE))) {
+        ++Writes;
+      }
+      At += sizeof(inotify_event) + Event->len;
+    }
+  }
+  return Writes;
+}
+
+class SignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SignalTest, ASignalDuringAJobClosesTheWindowCleanly) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const std::string Folder = Dir.path().toStdString();
+  // The program keeps its settings beside itself when that folder is
+  // writable: a copy in the temporary folder keeps the test's to itself.
+  const std::string Program = Folder + "/vorbin";
+  std::filesystem::copy_file(VORBIN_PROGRAM, Program);
+  const std::string Big = Folder + "/big.bin";
+  std::ofstream(Big).close();
+  std::filesystem::resize_file(Big, 64ull << 30);
+
+  const int Watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(Watch, 0);
+  ASSERT_GE(::inotify_add_watch(Watch, Folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A runtime folder of its own: no other Vorbin window takes the file.
+  ::setenv("XDG_RUNTIME_DIR", Folder.c_str(), 1);
+  std::vector<char*> Args = {const_cast<char*>(Program.c_str()), const_cast<char*>(Big.c_str()), nullptr};
+  pid_t Pid = 0;
+  ASSERT_EQ(::posix_spawn(&Pid, Program.c_str(), nullptr, nullptr, Args.data(), environ), 0);
+
+  const auto Deadline = std::chrono::steady_clock::now() + 30s;
+  while (!HoldsOpen(Pid, Big) && std::chrono::steady_clock::now() < Deadline) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(HoldsOpen(Pid, Big)) << "the job did not start";
+
+  for (int Count = 0; Count < GetParam(); ++Count) ::kill(Pid, SIGTERM);
+  // 64 GiB would take a minute to hash: ending in time means the worker was
+  // stopped, not waited for.
+  EXPECT_EQ(WaitForExit(Pid, 20s), 0);
+  EXPECT_EQ(IniWrites(Watch), 1);
+  ::close(Watch);
+  std::ifstream Ini(Folder + "/Vorbin.ini", std::ios::binary);
+  const std::string Text{std::istreambuf_iterator<char>(Ini), std::istreambuf_iterator<char>()};
+  EXPECT_NE(Text.find("[Formats]\r\nCodeType=SHA1\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(1, 2),
+                         [](const auto& Info) { return Info.param == 1 ? "Once" : "Twice"; });
+
+}  // namespace

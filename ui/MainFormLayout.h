@@ -1,0 +1,62 @@
+// The main window's controls and where they sit: one function builds and
+// places them all, in logical pixels, with their captions, hints, cursors and
+// focus order. The window's behaviour lives in MainForm.cpp.
+#pragma once
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QStatusBar;
+class QToolButton;
+class QWidget;
+
+struct TMainFormControls {
+  QFrame* ToolBar_Main = nullptr;
+  QToolButton* SpeedButton_BrowseForFile = nullptr;
+  QToolButton* SpeedButton_Settings = nullptr;
+  QToolButton* SpeedButton_About = nullptr;
+  QWidget* Panel_Main = nullptr;
+  QFrame* Bevel_FileInfo = nullptr;
+  QLineEdit* LabeledEdit_Path = nullptr;
+  QLabel* Image_Icon = nullptr;
+  QGroupBox* GroupBox_Information = nullptr;
+  QLineEdit* LabeledEdit_Size = nullptr;
+  QLineEdit* LabeledEdit_Attr = nullptr;
+  QLineEdit* LabeledEdit_DosName = nullptr;
+  QLineEdit* LabeledEdit_TimeCreated = nullptr;
+  QLineEdit* LabeledEdit_TimeLastModified = nullptr;
+  QLineEdit* LabeledEdit_TimeLastAccess = nullptr;
+  QToolButton* SpeedButton_StringHash = nullptr;
+  QLineEdit* LabeledEdit_Hash = nullptr;
+  QCheckBox* CheckBox_CompareToNextFile = nullptr;
+  QCheckBox* CheckBox_WriteResultsToLogFile = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label_ViewResultsFile = nullptr;
+  QLabel* Label_ClearResultsFile = nullptr;
+  QComboBox* ComboBox_CodeType = nullptr;
+  QToolButton* SpeedButton_CopyToBuffer = nullptr;
+  QToolButton* SpeedButton_CheckHashes = nullptr;
+  QProgressBar* ProgressBar_Status = nullptr;
+  QLabel* Label_TimeTaken = nullptr;
+  QLabel* Label_TimeLeft = nullptr;
+  QLabel* Label_Speed = nullptr;
+  QToolButton* SpeedButton_Resume = nullptr;
+  QToolButton* SpeedButton_Pause = nullptr;
+  QStatusBar* StatusBar_Main = nullptr;
+  QLabel* StatusText = nullptr;  // the status line's single panel
+};
+
+// The client sizes of the window.
+inline constexpr int kMainClientWidth = 385;
+inline constexpr int kMainExpandedHeight = 411;
+inline constexpr int kMainCompactHeight = 33 + 312 + 19;
+inline constexpr int kStatusBarHeight = 19;
+
+// Builds every control as a child of Window (which owns them) at its place.
+// The status line is placed for the expanded height; the window moves it
+// when it changes height.
+TMainFormControls PlaceMainFormControls(QWidget& Window);
