@@ -11,7 +11,12 @@ packages=(
   clang libclang-rt-dev
   tzdata locales
   fonts-liberation2 adwaita-icon-theme
+  desktop-file-utils appstream
 )
+# The SVG renderer for scripts/render-icons.sh; the PNGs are committed.
+if [[ "${VORBIN_ICON_DEPS:-0}" == 1 ]]; then
+  packages+=(librsvg2-bin)
+fi
 # Peers for the speed comparison; not needed to build or test.
 if [[ "${VORBIN_BENCH_PEERS:-0}" == 1 ]]; then
   packages+=(libisal-dev rhash openssl coreutils)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes screenshots of Vorbin's main window under a virtual X server, as a
-# user would see it: at start-up, while a file is hashed, and finished.
+# user would see it: at start-up, while a file is hashed, and finished; then
+# of the settings, string hash and about dialogs.
 #   bash scripts/screenshot.sh [OUTPUT_FOLDER]   (default docs/screenshots)
 # Installs Xvfb and ImageMagick when they are missing (as root).
 set -euo pipefail
@@ -51,4 +52,8 @@ shoot main-running 1.5 disk-image.iso
 shoot main-finished 3 backup-2026-12.tar.gz
 SHOT
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/shoot.sh"
-ls -l "$out"/main-*.png
+# The settings, string hash and about dialogs, each grabbed from its own
+# window contents by a small program that shows them with sample contents.
+cmake --build build/release --target vorbin_dialog_screenshots
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" build/release/ui/vorbin_dialog_screenshots "$out"
+ls -l "$out"/*.png

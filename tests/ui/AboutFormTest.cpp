@@ -1,0 +1,148 @@
+// The about dialog, driven offscreen: the controls at their places in their
+// fonts, the first page, Escape from either page, the contact links opened
+// through the OpenUrl hook, and the version history.
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QUrl>
+#include <vector>
+
+#include "AboutForm.h"
+#include "DialogTestSupport.h"
+#include "OpenUrl.h"
+#include "ProgramIcon.h"
+
+namespace {
+
+class AboutFormTest : public ::testing::Test {
+ protected:
+  AboutFormTest() {
+    SetOpenUrlHook([this](const QUrl& Url) { Opened.push_back(Url); });
+  }
+  ~AboutFormTest() override { SetOpenUrlHook({}); }
+
+  std::vector<QUrl> Opened;
+  TForm_About Form;
+
+  QTabWidget* Pages() { return Control<QTabWidget>(Form, "PageControl"); }
+  QLabel* Label(const char* Name) { return Control<QLabel>(Form, Name); }
+};
+
+}  // namespace
+
+TEST_F(AboutFormTest, ControlsSitAtTheirDesignedPlacesAndNothingIsClipped) {
+  ShowModal(Form);
+  EXPECT_EQ(Form.size(), QSize(438, 323));
+  EXPECT_EQ(Form.windowTitle(), "About");
+  EXPECT_FALSE(Form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  ExpectDesignedPlaces(Form, {
+      {"PageControl", {0, 0, 438, 323}},
+      {"Bevel_Logo", {16, 16, 105, 105}},
+      {"Image", {33, 33, 70, 70}},
+      {"Label4", {202, 32, 0, 0}},
+      {"Label5", {221, 80, 0, 0}},
+      {"GroupBox_Author", {16, 144, 393, 57}},
+      {"Label_Author", {2, 15, 389, 18}},
+      {"Label_Copyright", {2, 35, 389, 20}},
+      {"GroupBox_Contact", {16, 216, 393, 60}},
+      {"Label_Email", {2, 15, 389, 18}},
+      {"Label_Web", {2, 36, 389, 22}},
+  });
+  ASSERT_EQ(Pages()->count(), 2);
+  EXPECT_EQ(Pages()->tabText(0), "About");
+  EXPECT_EQ(Pages()->tabText(1), "What's New");
+  EXPECT_FALSE(Label("Image")->pixmap().isNull());
+  EXPECT_EQ(ClippedCaptions(Form), QStringList());
+  EXPECT_EQ(UnnamedFocusableControls(Form), QStringList());
+  // Every part of the About page lies inside the page.
+  const QWidget* Page = Pages()->widget(0);
+  for (const QWidget* Part : Page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    EXPECT_TRUE(Page->rect().contains(Part->geometry())) << Part->objectName().toStdString();
+  }
+}
+
+TEST_F(AboutFormTest, TheTitleAndBylineHaveTheirFonts) {
+  const QFontInfo Title(Label("Label4")->font());
+  EXPECT_EQ(Label("Label4")->text(), "Vorbin");
+  EXPECT_EQ(Title.family(), "Liberation Serif");
+  EXPECT_EQ(Title.pixelSize(), 40);
+  EXPECT_TRUE(Title.bold());
+  EXPECT_TRUE(Title.italic());
+  const QFontInfo Byline(Label("Label5")->font());
+  EXPECT_EQ(Label("Label5")->text(), "[by mirelo]");
+  EXPECT_EQ(Byline.pixelSize(), 16);
+  EXPECT_TRUE(Byline.bold());
+  EXPECT_FALSE(Byline.italic());
+}
+
+TEST_F(AboutFormTest, ShowsAboutFirstAndThenThePageItWasClosedOn) {
+  ShowModal(Form);
+  EXPECT_EQ(Pages()->currentWidget()->objectName(), "TabSheet_About");
+  Pages()->setCurrentIndex(1);
+  Form.reject();
+  ShowModal(Form);
+  EXPECT_EQ(Pages()->currentWidget()->objectName(), "TabSheet_News");
+}
+
+TEST_F(AboutFormTest, EscapeClosesFromEitherPage) {
+  for (int Page : {0, 1}) {
+    ShowModal(Form);
+    Pages()->setCurrentIndex(Page);
+    if (Page == 1) Control<QPlainTextEdit>(Form, "Memo_News")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(Form.isVisible()) << Page;
+  }
+}
+
+TEST_F(AboutFormTest, TheLinksOpenTheAddressesTheyShow) {
+  ShowModal(Form);
+  EXPECT_EQ(Label("Label_Email")->text(), VORBIN_EMAIL);
+  EXPECT_EQ(Label("Label_Web")->text(), VORBIN_WEB);
+  EXPECT_EQ(Label("Label_Email")->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(Label("Label_Email")->font().underline());
+  QTest::mouseClick(Label("Label_Email"), Qt::LeftButton);
+  QTest::mouseClick(Label("Label_Web"), Qt::LeftButton);
+  QTest::mouseClick(Label("Label_Author"), Qt::LeftButton);  // not a link
+  ASSERT_EQ(Opened.size(), 2u);
+  EXPECT_EQ(Opened[0].toString(), QStringLiteral("mailto:" VORBIN_EMAIL "?subject=Vorbin"));
+  EXPECT_EQ(Opened[0].scheme(), "mailto");
+  EXPECT_EQ(Opened[0].query(), "subject=Vorbin");
+  EXPECT_EQ(Opened[1], QUrl(QStringLiteral(VORBIN_WEB)));
+  EXPECT_TRUE(Form.isVisible());
+}
+
+TEST_F(AboutFormTest, WhatsNewListsEachReleaseWithItsChanges) {
+  const auto* News = Control<QPlainTextEdit>(Form, "Memo_News");
+  EXPECT_TRUE(News->isReadOnly());
+  const QStringList Lines = News->toPlainText().split(QLatin1Char('\n'));
+  ASSERT_GE(Lines.size(), 2);
+  EXPECT_TRUE(Lines[0].startsWith(QStringLiteral("Vorbin " VORBIN_VERSION " ("))) << Lines[0].toStdString();
+  EXPECT_TRUE(Lines[0].endsWith(QLatin1Char(')')));
+  // After a release's heading come its changes, then one empty line.
+  bool InRelease = true;
+  for (qsizetype I = 1; I < Lines.size(); ++I) {
+    if (Lines[I].isEmpty()) {
+      InRelease = false;
+    } else if (!InRelease) {
+      EXPECT_TRUE(Lines[I].startsWith(QStringLiteral("Vorbin "))) << Lines[I].toStdString();
+      InRelease = true;
+    } else {
+      EXPECT_TRUE(Lines[I].startsWith(QStringLiteral("* "))) << Lines[I].toStdString();
+    }
+  }
+}
+
+TEST(ProgramIconTest, HoldsEveryRenderedSize) {
+  const QIcon Icon = ProgramIcon();
+  QList<QSize> Sizes = Icon.availableSizes();
+  for (const int Size : {16, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(Sizes.contains(QSize(Size, Size))) << Size;
+    EXPECT_FALSE(Icon.pixmap(Size).isNull()) << Size;
+  }
+  EXPECT_FALSE(ProgramDesktopFileName().isEmpty());
+}

@@ -1,0 +1,78 @@
+// Takes PNG pictures of the three dialogs as the program shows them (its own
+// font, sample contents), for the README and the AppStream entry:
+//   vorbin_dialog_screenshots OUTPUT_FOLDER
+// scripts/screenshot.sh runs it under a virtual X server.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdio>
+
+#include "AboutForm.h"
+#include "ProgramFont.h"
+#include "ProgramIcon.h"
+#include "SettingsForm.h"
+#include "StringHashForm.h"
+#include "myConfig.h"
+
+namespace {
+
+// Runs the event loop for Milliseconds, so the window is mapped and painted.
+void Settle(int Milliseconds) {
+  QEventLoop Loop;
+  QTimer::singleShot(Milliseconds, &Loop, &QEventLoop::quit);
+  Loop.exec();
+}
+
+bool Shoot(QDialog& Dialog, const QDir& Folder, const QString& Name) {
+  Dialog.show();
+  Settle(200);
+  const QString Path = Folder.filePath(Name + QStringLiteral(".png"));
+  const bool Saved = Dialog.grab().save(Path);
+  std::printf("%s %s\n", Saved ? "wrote" : "could not write", qPrintable(Path));
+  return Saved;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication App(argc, argv);
+  ApplyProgramFont();
+  QApplication::setWindowIcon(ProgramIcon());
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: vorbin_dialog_screenshots OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const QDir Folder(QString::fromLocal8Bit(argv[1]));
+  // The default settings; nothing is read or written.
+  InitConfig(QDir::tempPath().toStdString());
+  Settings.BeepOnFinish = false;
+  bool Ok = true;
+
+  TForm_Settings SettingsForm;
+  auto* Pages = SettingsForm.findChild<QTabWidget*>(QStringLiteral("PageControl_Settings"));
+  const char* const PageNames[] = {"settings-general", "settings-formats", "settings-priority"};
+  for (int Page = 0; Page < 3; ++Page) {
+    Pages->setCurrentIndex(Page);
+    Ok = Shoot(SettingsForm, Folder, QString::fromLatin1(PageNames[Page])) && Ok;
+    SettingsForm.hide();
+  }
+
+  TForm_StringHash StringHashForm;
+  StringHashForm.show();
+  StringHashForm.findChild<QPlainTextEdit*>(QStringLiteral("Memo_String"))
+      ->setPlainText(QStringLiteral("The quick brown fox jumps over the lazy dog"));
+  StringHashForm.findChild<QPushButton*>(QStringLiteral("Button_Calculate"))->click();
+  Ok = Shoot(StringHashForm, Folder, QStringLiteral("string-hash")) && Ok;
+
+  TForm_About AboutForm;
+  Ok = Shoot(AboutForm, Folder, QStringLiteral("about")) && Ok;
+  AboutForm.hide();
+  AboutForm.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
+  Ok = Shoot(AboutForm, Folder, QStringLiteral("about-whats-new")) && Ok;
+  return Ok ? 0 : 1;
+}
