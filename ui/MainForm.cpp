@@ -23,6 +23,7 @@
 #include "DropDown.h"
 #include "IconFileName.h"
 #include "ModalBoxes.h"
+#include "ProgramIcon.h"
 #include "myDesktop.h"
 #include "myModules.h"
 
@@ -67,7 +68,7 @@ TForm_Main::TForm_Main(QWidget* Parent) : QWidget(Parent) {
   LoadBundledPictures();
   setObjectName(QStringLiteral("Form_Main"));
   setWindowTitle(QStringLiteral("Vorbin  [by mirelo]"));
-  setWindowIcon(QIcon(QStringLiteral(":/icons/vorbin.png")));
+  setWindowIcon(ProgramIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setAutoFillBackground(true);

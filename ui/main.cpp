@@ -2,24 +2,17 @@
 // title, the four windows, the file named on the command line, the event
 // loop. Shut-down runs when the main window closes.
 #include <QApplication>
-#include <QDialog>
 
+#include "AboutForm.h"
 #include "IconTheme.h"
 #include "JobCycle.h"
 #include "MainForm.h"
 #include "OtherInstance.h"
 #include "ProgramFont.h"
+#include "ProgramIcon.h"
+#include "SettingsForm.h"
+#include "StringHashForm.h"
 #include "TerminationSignals.h"
-
-namespace {
-
-// A plain modal dialog under the main window, with its caption.
-void PrepareDialog(QDialog& Dialog, const char* Caption) {
-  Dialog.setWindowTitle(QString::fromLatin1(Caption));
-  Dialog.setModal(true);
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   InitModules();
@@ -32,14 +25,15 @@ int main(int argc, char* argv[]) {
 
   ApplyProgramFont();
   UseDesktopIconTheme();
+  QApplication::setWindowIcon(ProgramIcon());
+  QGuiApplication::setDesktopFileName(ProgramDesktopFileName());
 
+  // The four windows, in this order; the dialogs are shown modally from the
+  // main window and kept between showings.
   TForm_Main MainForm;
-  QDialog SettingsForm(&MainForm);
-  PrepareDialog(SettingsForm, "Settings");
-  QDialog StringHashForm(&MainForm);
-  PrepareDialog(StringHashForm, "String Hash");
-  QDialog AboutForm(&MainForm);
-  PrepareDialog(AboutForm, "About");
+  TForm_Settings SettingsForm(&MainForm);
+  TForm_StringHash StringHashForm(&MainForm);
+  TForm_About AboutForm(&MainForm);
   MainForm.SetDialogs(&SettingsForm, &StringHashForm, &AboutForm);
   CloseOnTerminationSignals(MainForm);
   const TInstanceServer LaterStarts(
