@@ -11,7 +11,7 @@ enum class TOptionId {
   Algorithm, Binary, Check, Help, IgnoreMissing, Jobs, Quiet, Status, Strict, Tag, Text, Version, Warn, Zero
 };
 
-struct TOptionSpec {
+struct TOptionRule {
   std::string_view Long;
   char Short;  // 0: long only
   bool TakesValue;
@@ -19,7 +19,7 @@ struct TOptionSpec {
 };
 
 // In the alphabetical order getopt lists ambiguous possibilities in.
-constexpr std::array<TOptionSpec, 14> Specs{{
+constexpr std::array<TOptionRule, 14> Rules{{
     {"algorithm", 'a', true, TOptionId::Algorithm},
     {"binary", 'b', false, TOptionId::Binary},
     {"check", 'c', false, TOptionId::Check},
@@ -80,20 +80,20 @@ class TParser {
 
 // The option Word ("--sta", without "=VALUE") names: an exact name, or the
 // one name it begins; the error otherwise.
-const TOptionSpec* FindLong(std::string_view Name, std::string& Error)
+const TOptionRule* FindLong(std::string_view Name, std::string& Error)
 {
-  const TOptionSpec* Found = nullptr;
+  const TOptionRule* Found = nullptr;
   std::string Possibilities;
   size_t Matches = 0;
-  for (const TOptionSpec& Spec : Specs)
+  for (const TOptionRule& Rule : Rules)
   {
-    if (Spec.Long == Name)
-      return &Spec;
-    if (Spec.Long.starts_with(Name))
+    if (Rule.Long == Name)
+      return &Rule;
+    if (Rule.Long.starts_with(Name))
     {
-      Found = &Spec;
+      Found = &Rule;
       ++Matches;
-      Possibilities += " '--" + std::string(Spec.Long) + "'";
+      Possibilities += " '--" + std::string(Rule.Long) + "'";
     }
   }
   if (Matches == 1)
@@ -159,23 +159,23 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
       const size_t Equals = Arg.find('=');
       const std::string_view Name = std::string_view(Arg).substr(2, Equals == std::string::npos ? std::string::npos : Equals - 2);
       std::string Error;
-      const TOptionSpec* Spec = FindLong(Name, Error);
-      if (!Spec)
+      const TOptionRule* Rule = FindLong(Name, Error);
+      if (!Rule)
         return Fail(Error);
       std::string Value;
       if (Equals != std::string::npos)
       {
-        if (!Spec->TakesValue)
-          return Fail("option '--" + std::string(Spec->Long) + "' doesn't allow an argument");
+        if (!Rule->TakesValue)
+          return Fail("option '--" + std::string(Rule->Long) + "' doesn't allow an argument");
         Value = Arg.substr(Equals + 1);
       }
-      else if (Spec->TakesValue)
+      else if (Rule->TakesValue)
       {
         if (I + 1 == Args.size())
-          return Fail("option '--" + std::string(Spec->Long) + "' requires an argument");
+          return Fail("option '--" + std::string(Rule->Long) + "' requires an argument");
         Value = Args[++I];
       }
-      if (std::optional<std::string> Error2 = Parser.Apply(Spec->Id, Value, Options))
+      if (std::optional<std::string> Error2 = Parser.Apply(Rule->Id, Value, Options))
         return Fail(*Error2);
       if (Options.Help || Options.Version)
         break;  // acted on at once, as getopt's caller does
@@ -184,14 +184,14 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
     // A group of short options.
     for (size_t J = 1; J < Arg.size(); ++J)
     {
-      const TOptionSpec* Spec = nullptr;
-      for (const TOptionSpec& Candidate : Specs)
+      const TOptionRule* Rule = nullptr;
+      for (const TOptionRule& Candidate : Rules)
         if (Candidate.Short != 0 && Candidate.Short == Arg[J])
-          Spec = &Candidate;
-      if (!Spec)
+          Rule = &Candidate;
+      if (!Rule)
         return Fail(std::string("invalid option -- '") + Arg[J] + "'");
       std::string Value;
-      if (Spec->TakesValue)
+      if (Rule->TakesValue)
       {
         if (J + 1 < Arg.size())
           Value = Arg.substr(J + 1);
@@ -201,7 +201,7 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
           return Fail(std::string("option requires an argument -- '") + Arg[J] + "'");
         J = Arg.size();
       }
-      if (std::optional<std::string> Error = Parser.Apply(Spec->Id, Value, Options))
+      if (std::optional<std::string> Error = Parser.Apply(Rule->Id, Value, Options))
         return Fail(*Error);
     }
   }
