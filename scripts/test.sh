@@ -11,9 +11,12 @@ jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 
+# Four builds of the same sources: a compiler cache keyed on paths relative to
+# this folder makes a second run, or a run from another clone, much quicker.
+export CCACHE_BASEDIR=$PWD
 configure() {  # folder, compiler, extra cmake options...
   local dir=$1 cxx=$2; shift 2
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
 }
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
