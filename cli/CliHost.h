@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "FileDescriptor.h"
+
 // One input to hash: a regular file, or standard input for "-". A folder,
 // FIFO, device or socket named as a file is refused at once, never waited
 // on. Closed by the destructor or the next Open. Used by one thread.
@@ -30,8 +32,8 @@ class TInputFile {
   void Close();
 
  private:
+  TFileDescriptor Owned;  // what this opened; not standard input
   int Fd = -1;
-  bool OwnsFd = false;
   bool Missing = false;
 };
 
@@ -55,8 +57,8 @@ class TListReader {
   bool Fill();
 
   std::string Path_;
+  TFileDescriptor Owned;  // what this opened; not standard input
   int Fd = -1;
-  bool OwnsFd = false;
   std::string Pending;
   size_t PendingStart = 0;
   bool AtEnd = false;

@@ -29,10 +29,8 @@ TInputFile::~TInputFile()
 
 void TInputFile::Close()
 {
-  if (OwnsFd)
-    ::close(Fd);
+  Owned.Reset();
   Fd = -1;
-  OwnsFd = false;
 }
 
 bool TInputFile::Open(const std::string& Path, std::string& Error)
@@ -46,14 +44,14 @@ bool TInputFile::Open(const std::string& Path, std::string& Error)
   }
   // O_NONBLOCK: opening a FIFO without a writer, or a device that waits,
   // must not hold the program; the fstat below refuses both.
-  Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  Owned.Reset(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  Fd = Owned.Get();
   if (Fd < 0)
   {
     Missing = errno == ENOENT;
     Error = ErrorText(errno);
     return false;
   }
-  OwnsFd = true;
   struct stat Info {};
   if (::fstat(Fd, &Info) != 0)
     Error = ErrorText(errno);
@@ -79,7 +77,7 @@ std::ptrdiff_t TInputFile::Read(uint8_t* Buf, size_t Len, std::string& Error)
     const ssize_t Got = ::read(Fd, Buf, Len);
     if (Got >= 0)
       return Got;
-    if (errno == EAGAIN && OwnsFd)
+    if (errno == EAGAIN && Owned.Valid())
     {
       const int Flags = ::fcntl(Fd, F_GETFL);
       if (Flags >= 0 && ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) == 0)
@@ -106,10 +104,10 @@ TListReader::TListReader(const std::string& Path) : Path_(Path)
   // examined again below: a name that changed in between is refused too.
   struct stat Named {};
   const bool Fifo = ::stat(Path.c_str(), &Named) == 0 && S_ISFIFO(Named.st_mode);
-  Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (Fifo ? 0 : O_NONBLOCK));
+  Owned.Reset(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (Fifo ? 0 : O_NONBLOCK)));
+  Fd = Owned.Get();
   if (Fd < 0)
     Throw(errno, Path);
-  OwnsFd = true;
   struct stat Info {};
   int Error = 0;
   if (::fstat(Fd, &Info) != 0)
@@ -126,18 +124,13 @@ TListReader::TListReader(const std::string& Path) : Path_(Path)
   }
   if (Error != 0)
   {
-    ::close(Fd);
+    Owned.Reset();
     Fd = -1;
-    OwnsFd = false;
     Throw(Error, Path);
   }
 }
 
-TListReader::~TListReader()
-{
-  if (OwnsFd)
-    ::close(Fd);
-}
+TListReader::~TListReader() = default;
 
 bool TListReader::Fill()
 {

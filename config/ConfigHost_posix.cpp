@@ -12,29 +12,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "FileDescriptor.h"
+
 namespace {
-
-// Owns one file descriptor.
-class TFd {
- public:
-  explicit TFd(int Value) : Fd(Value) {}
-  TFd(const TFd&) = delete;
-  TFd& operator=(const TFd&) = delete;
-  ~TFd() {
-    if (Fd >= 0) ::close(Fd);
-  }
-  int Get() const { return Fd; }
-  // Closes now and tells whether the close (the last chance for a delayed
-  // write error) succeeded.
-  bool Close() {
-    const int Result = ::close(Fd);
-    Fd = -1;
-    return Result == 0;
-  }
-
- private:
-  int Fd;
-};
 
 bool WriteAll(int Fd, std::string_view Content) {
   while (!Content.empty()) {
@@ -125,7 +105,7 @@ bool WriteAllAt(int Fd, std::string_view Content, off_t Offset) {
 // on any failure the old content is written back the same way.
 bool WriteInPlace(const std::string& Target, std::string_view Content) {
   // O_NONBLOCK: a FIFO swapped in since the check must not block the open.
-  TFd File(::open(Target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  TFileDescriptor File(::open(Target.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (File.Get() < 0) return false;
   struct stat Info {};
   if (::fstat(File.Get(), &Info) != 0 || !S_ISREG(Info.st_mode)) return false;
@@ -157,7 +137,7 @@ std::string WithSlash(std::string Folder) {
 
 TReadResult ReadSettingsText(const std::string& FileName, std::string& Text) {
   // O_NONBLOCK: opening a FIFO planted at the path must not wait for a writer.
-  TFd File(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  TFileDescriptor File(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (File.Get() < 0) {
     return (errno == ENOENT || errno == ENOTDIR) ? TReadResult::Missing : TReadResult::Failed;
   }
@@ -193,7 +173,7 @@ bool ReplaceFileContent(const std::string& FileName, std::string_view Content) {
     if (Fd < 0 && errno != EEXIST) return HasOld && FolderRefused(errno) && WriteInPlace(Target, Content);
   }
   if (Fd < 0) return false;
-  TFd File(Fd);
+  TFileDescriptor File(Fd);
 
   if (HasOld) {
     // Keeping the permissions is a courtesy; a refusal does not stop the save.
@@ -213,7 +193,7 @@ bool ReplaceFileContent(const std::string& FileName, std::string_view Content) {
     return HasOld && FolderRefused(Error) && WriteInPlace(Target, Content);
   }
   // Make the rename itself durable; the file is already complete either way.
-  TFd Dir(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  TFileDescriptor Dir(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (Dir.Get() >= 0) (void)::fsync(Dir.Get());
   return true;
 }

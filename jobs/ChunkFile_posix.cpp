@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileDescriptor.h"
+
 namespace {
 
 [[noreturn]] void ThrowErrno(int Error) {
@@ -37,19 +39,15 @@ TChunkFile::TChunkFile(const std::string& Path) {
   // O_NONBLOCK: should a FIFO or device take the file's place after the
   // check above, opening it must not hold the worker; the fstat below then
   // refuses it.
-  Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (Fd < 0) ThrowErrno(errno);
-  try {
-    if (::fstat(Fd, &Info) != 0) ThrowErrno(errno);
-    if (!S_ISREG(Info.st_mode)) ThrowNotRegular(Info.st_mode);
-    const int Flags = ::fcntl(Fd, F_GETFL);
-    if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0) ThrowErrno(errno);
-  } catch (...) {
-    // The destructor does not run for a constructor that throws.
-    ::close(Fd);
-    Fd = -1;
-    throw;
-  }
+  // Owned here until every check has passed: the destructor does not run for
+  // a constructor that throws.
+  TFileDescriptor Opened(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!Opened.Valid()) ThrowErrno(errno);
+  if (::fstat(Opened.Get(), &Info) != 0) ThrowErrno(errno);
+  if (!S_ISREG(Info.st_mode)) ThrowNotRegular(Info.st_mode);
+  const int Flags = ::fcntl(Opened.Get(), F_GETFL);
+  if (Flags < 0 || ::fcntl(Opened.Get(), F_SETFL, Flags & ~O_NONBLOCK) != 0) ThrowErrno(errno);
+  Fd = Opened.Release();
   Size = static_cast<int64_t>(Info.st_size);
   ModifiedSeconds = static_cast<int64_t>(Info.st_mtim.tv_sec);
   ModifiedNanoseconds = static_cast<int64_t>(Info.st_mtim.tv_nsec);

@@ -55,8 +55,8 @@ void AppendLine(const std::string& FileName, const std::string& Line) {
 
   // Closed before any error leaves; on Linux the descriptor is gone even when
   // close is interrupted, so EINTR is no failure.
-  int CloseResult = close(File.Release());
-  int CloseError = CloseResult != 0 && errno != EINTR ? errno : 0;
+  const bool Closed = File.Close();
+  const int CloseError = !Closed && errno != EINTR ? errno : 0;
   if (WriteError != 0) ThrowFileError(WriteError, "Could not write to", FileName);
   if (CloseError != 0) ThrowFileError(CloseError, "Could not close", FileName);
 }

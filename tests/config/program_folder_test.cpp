@@ -8,6 +8,7 @@
 
 #include "ConfigHost.h"
 #include "TempFolder.h"
+#include "myConfig.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(ProgramFolder, MakeProgramFolderMakesEveryMissingParent) {
   EXPECT_TRUE(MakeProgramFolder());
   EXPECT_TRUE(std::filesystem::is_directory(Folder / "a/b/c"));
   EXPECT_TRUE(MakeProgramFolder());
-  WriteBytes(Folder / "file", "");
+  WriteFileBytes(Folder / "file", "");
   InitConfig(Folder / "file/sub");
   EXPECT_FALSE(MakeProgramFolder());
 }

@@ -12,7 +12,8 @@
 #include <functional>
 #include <random>
 
-#include "TempFolder.h"
+#include "SettingsFixture.h"
+#include "Unprivileged.h"
 #include "myConfig.h"
 
 namespace fs = std::filesystem;
@@ -52,25 +53,6 @@ std::vector<std::string> FolderNames(const fs::path& Folder) {
   for (const auto& Entry : fs::directory_iterator(Folder)) Names.push_back(Entry.path().filename().string());
   std::sort(Names.begin(), Names.end());
   return Names;
-}
-
-// Runs Body in a child process as an unprivileged user: folder permissions
-// do not stop root, so a child of root gives its privileges up first (to
-// "nobody"). Body's record changes stay in the child. True when the child
-// ran Body and ended normally.
-bool RunUnprivileged(const std::function<void()>& Body) {
-  const pid_t Child = ::fork();
-  if (Child < 0) return false;
-  if (Child == 0) {
-    const uid_t Nobody = 65534;
-    if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(2);
-    Body();
-    ::_exit(0);
-  }
-  int Status = 0;
-  while (::waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
 }
 
 // A folder that the unprivileged user may enter and read but not write.
@@ -236,7 +218,7 @@ TEST_F(SettingsFixture, AFlagFollowsAWholeNumberAndKeepsItsValueForAnythingElse)
   for (const bool Start : {false, true}) {
     for (const TCase& Case : Cases) {
       const std::string File = Case.Value == nullptr ? "[General]\r\n" : "[General]\r\nBeepOnFinish=" + std::string(Case.Value);
-      WriteBytes(IniFileName, File);
+      WriteFileBytes(IniFileName, File);
       Settings = TSettingsRecord{};
       Settings.BeepOnFinish = Start;
       LoadSettings();
@@ -354,7 +336,7 @@ TEST_F(SettingsFixture, BytesThatAreNotUtf8AreKeptByteForByte) {
 
 TEST_F(SettingsFixture, AFailedWriteLeavesTheOldFileAsItWasAndNoNewFile) {
   const std::string Old = "[General]\r\nForeign=old\r\n";
-  WriteBytes(IniFileName, Old);
+  WriteFileBytes(IniFileName, Old);
   Settings.CodeType = "MD5";
   // A file size limit below the new file's size makes the write fail midway.
   // Root is bound by it too, unlike by permission bits.
@@ -369,25 +351,25 @@ TEST_F(SettingsFixture, AFailedWriteLeavesTheOldFileAsItWasAndNoNewFile) {
   std::signal(SIGXFSZ, OldHandler);
 
   EXPECT_EQ(IniBytes(), Old);
-  EXPECT_EQ(FolderNames(Folder.Get()), std::vector<std::string>{"Vorbin.ini"});
+  EXPECT_EQ(FolderNames(Folder.Path()), std::vector<std::string>{"Vorbin.ini"});
   SaveSettings();  // the next save goes through
   EXPECT_NE(IniBytes().find("CodeType=MD5"), std::string::npos);
-  EXPECT_EQ(FolderNames(Folder.Get()), std::vector<std::string>{"Vorbin.ini"});
+  EXPECT_EQ(FolderNames(Folder.Path()), std::vector<std::string>{"Vorbin.ini"});
 }
 
 TEST_F(SettingsFixture, AnUnwritableOrUnreadablePlaceIsIgnoredSilently) {
   // A regular file where the program folder's parent should be: no folder
   // can be made there, whoever runs the test.
-  WriteBytes(Folder / "plain", "not a folder");
+  WriteFileBytes(Folder / "plain", "not a folder");
   InitConfig(Folder / "plain/sub");
   LoadSettings();
   SaveSettings();
   EXPECT_EQ(Settings, TSettingsRecord{});
-  EXPECT_EQ(ReadBytes(Folder / "plain"), "not a folder");
+  EXPECT_EQ(ReadFileBytes(Folder / "plain"), "not a folder");
 
   // A folder standing at the settings file's name: loading stops, the save
   // is dropped.
-  InitConfig(Folder.Get().string());
+  InitConfig(Folder.Path());
   fs::create_directory(IniFileName);
   Settings.UpperCaseHash = true;
   LoadSettings();
@@ -406,7 +388,7 @@ TEST_F(SettingsFixture, AnUnwritableOrUnreadablePlaceIsIgnoredSilently) {
 TEST_F(SettingsFixture, AFileOverTheSizeBoundIsNeitherLoadedNorReplaced) {
   // Sparse: 64 MiB and one byte, no disk space used.
   const std::string Header = "[General]\r\nBeepOnFinish=0\r\n";
-  WriteBytes(IniFileName, Header);
+  WriteFileBytes(IniFileName, Header);
   fs::resize_file(IniFileName, (std::uintmax_t{64} << 20) + 1);
   LoadSettings();
   EXPECT_TRUE(Settings.BeepOnFinish);
@@ -415,7 +397,7 @@ TEST_F(SettingsFixture, AFileOverTheSizeBoundIsNeitherLoadedNorReplaced) {
 }
 
 TEST_F(SettingsFixture, TheSaveKeepsPermissionsAndSymbolicLinks) {
-  WriteBytes(IniFileName, "[General]\r\n");
+  WriteFileBytes(IniFileName, "[General]\r\n");
   fs::permissions(IniFileName, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
   SaveSettings();
   EXPECT_EQ(fs::status(IniFileName).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
@@ -426,25 +408,25 @@ TEST_F(SettingsFixture, TheSaveKeepsPermissionsAndSymbolicLinks) {
   Settings.CodeType = "ELF";
   SaveSettings();
   EXPECT_TRUE(fs::is_symlink(IniFileName));
-  EXPECT_NE(ReadBytes(Target).find("CodeType=ELF"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(Target).find("CodeType=ELF"), std::string::npos);
 }
 
 TEST_F(SettingsFixture, AReadOnlyFileIsNotReplaced) {
   // The owner write bit is what makes a file read-only here, for root too.
   const std::string Old = "[General]\r\nBeepOnFinish=0\r\n";
-  WriteBytes(IniFileName, Old);
+  WriteFileBytes(IniFileName, Old);
   fs::permissions(IniFileName, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   Settings.CodeType = "MD5";
   SaveSettings();
   EXPECT_EQ(IniBytes(), Old);
-  EXPECT_EQ(FolderNames(Folder.Get()), std::vector<std::string>{"Vorbin.ini"});
+  EXPECT_EQ(FolderNames(Folder.Path()), std::vector<std::string>{"Vorbin.ini"});
   fs::permissions(IniFileName, fs::perms::owner_write, fs::perm_options::add);
 }
 
 // A settings file the user may write in a folder they may not (a link to a
 // shared file, or a file in a locked folder) is written in place.
 TEST_F(SettingsFixture, AWritableFileInALockedFolderIsWrittenInPlace) {
-  fs::permissions(Folder.Get(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(Folder.Path(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
   const std::string Shared = Folder / "shared";
   fs::create_directory(Shared);
   const std::string SharedIni = Shared + "/Vorbin.ini";
@@ -462,12 +444,12 @@ TEST_F(SettingsFixture, AWritableFileInALockedFolderIsWrittenInPlace) {
     for (const bool Shorter : {false, true}) {
       SCOPED_TRACE(SettingsFolder + (Shorter ? " shorter" : " longer"));
       InitConfig(SettingsFolder);
-      WriteBytes(SharedIni, Shorter ? New + std::string(5000, ';') : Old);
+      WriteFileBytes(SharedIni, Shorter ? New + std::string(5000, ';') : Old);
       OpenToAll(SharedIni);
       LockFolder(Shared);
-      ASSERT_TRUE(RunUnprivileged([] { SaveSettings(); }));
+      ASSERT_TRUE(RunInUnprivilegedChild([] { SaveSettings(); }));
       fs::permissions(Shared, fs::perms::owner_write, fs::perm_options::add);
-      EXPECT_EQ(ReadBytes(SharedIni), New);
+      EXPECT_EQ(ReadFileBytes(SharedIni), New);
       EXPECT_EQ(FolderNames(Shared), std::vector<std::string>{"Vorbin.ini"});
       EXPECT_TRUE(fs::is_symlink(Program + "/Vorbin.ini"));
     }
@@ -477,11 +459,11 @@ TEST_F(SettingsFixture, AWritableFileInALockedFolderIsWrittenInPlace) {
   // be made beside the file but cannot be renamed over another user's file.
   if (::geteuid() == 0) {
     InitConfig(Program);
-    WriteBytes(SharedIni, Old);
+    WriteFileBytes(SharedIni, Old);
     OpenToAll(SharedIni);
     fs::permissions(Shared, fs::perms::all | fs::perms::sticky_bit);
-    ASSERT_TRUE(RunUnprivileged([] { SaveSettings(); }));
-    EXPECT_EQ(ReadBytes(SharedIni), New);
+    ASSERT_TRUE(RunInUnprivilegedChild([] { SaveSettings(); }));
+    EXPECT_EQ(ReadFileBytes(SharedIni), New);
     EXPECT_EQ(FolderNames(Shared), std::vector<std::string>{"Vorbin.ini"});
   }
 }
@@ -489,14 +471,14 @@ TEST_F(SettingsFixture, AWritableFileInALockedFolderIsWrittenInPlace) {
 // The in-place write fails midway (a file size limit, which binds root too):
 // the old content is put back.
 TEST_F(SettingsFixture, AFailedWriteInPlaceLeavesTheOldFile) {
-  fs::permissions(Folder.Get(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(Folder.Path(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
   // The new file begins as the old one does, up to the flag.
   const std::string Old = "[General]\r\nBeepOnFinish=0\r\n";
-  WriteBytes(IniFileName, Old);
+  WriteFileBytes(IniFileName, Old);
   OpenToAll(IniFileName);
-  LockFolder(Folder.Get().string());
+  LockFolder(Folder.Path());
   Settings.CodeType = "MD5";
-  ASSERT_TRUE(RunUnprivileged([] {
+  ASSERT_TRUE(RunInUnprivilegedChild([] {
     rlimit Small{};
     if (getrlimit(RLIMIT_FSIZE, &Small) != 0) ::_exit(4);
     Small.rlim_cur = 64;
@@ -504,9 +486,9 @@ TEST_F(SettingsFixture, AFailedWriteInPlaceLeavesTheOldFile) {
     if (setrlimit(RLIMIT_FSIZE, &Small) != 0) ::_exit(5);
     SaveSettings();
   }));
-  fs::permissions(Folder.Get(), fs::perms::owner_write, fs::perm_options::add);
+  fs::permissions(Folder.Path(), fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(IniBytes(), Old);
-  EXPECT_EQ(FolderNames(Folder.Get()), std::vector<std::string>{"Vorbin.ini"});
+  EXPECT_EQ(FolderNames(Folder.Path()), std::vector<std::string>{"Vorbin.ini"});
 }
 
 // A settings file that is a dangling symbolic link: the save creates the
@@ -520,14 +502,14 @@ TEST_F(SettingsFixture, ADanglingLinkGetsItsTargetMade) {
   fs::create_symlink("../real/missing folder/settings.ini", Folder / "nowhere.ini");
   fs::create_symlink("loop-b.ini", Folder / "loop-a.ini");
   fs::create_symlink("loop-a.ini", Folder / "loop-b.ini");
-  const std::vector<std::string> Before = FolderNames(Folder.Get());
+  const std::vector<std::string> Before = FolderNames(Folder.Path());
 
   fs::rename(Folder / "chain.ini", IniFileName);
   Settings.CodeType = "CRC32";
   SaveSettings();
   EXPECT_TRUE(fs::is_symlink(IniFileName));
   EXPECT_TRUE(fs::is_symlink(Folder / "relative.ini"));
-  const std::string Written = ReadBytes(Folder / "real/settings.ini");
+  const std::string Written = ReadFileBytes(Folder / "real/settings.ini");
   EXPECT_NE(Written.find("CodeType=CRC32\r\n"), std::string::npos);
   EXPECT_EQ(Written.size(), DefaultFile.size() + 1);  // "SHA1" -> "CRC32"
   EXPECT_EQ(FolderNames(Folder / "real"), std::vector<std::string>{"settings.ini"});
@@ -539,7 +521,7 @@ TEST_F(SettingsFixture, ADanglingLinkGetsItsTargetMade) {
     SaveSettings();
     EXPECT_TRUE(fs::is_symlink(IniFileName));
     fs::rename(IniFileName, Folder / Link);
-    EXPECT_EQ(FolderNames(Folder.Get()), Before);
+    EXPECT_EQ(FolderNames(Folder.Path()), Before);
   }
 }
 
@@ -548,7 +530,7 @@ TEST_F(SettingsFixture, TheFirstSaveMakesAMissingProgramFolder) {
   LoadSettings();
   EXPECT_FALSE(fs::exists(Folder / "config"));
   SaveSettings();
-  EXPECT_EQ(ReadBytes(IniFileName), DefaultFile);
+  EXPECT_EQ(ReadFileBytes(IniFileName), DefaultFile);
 }
 
 // ---------------------------------------------------------------- bad input

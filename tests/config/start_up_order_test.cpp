@@ -18,7 +18,7 @@ TEST(StartUpOrder, LoadSettingsBeforeInitConfigTakesTheListValues) {
 
   TTempFolder Folder;
   IniFileName = Folder / "Vorbin.ini";
-  WriteBytes(IniFileName,
+  WriteFileBytes(IniFileName,
              "[Formats]\r\nCodeType=MD5\r\nDateFormat=dd mmmm yyyy\r\nTimeFormat=h:mm\r\nSizeFormat=auto\r\n"
              "[Threads]\r\nThreadPriority=Idle\r\n");
   LoadSettings();
@@ -29,7 +29,7 @@ TEST(StartUpOrder, LoadSettingsBeforeInitConfigTakesTheListValues) {
   EXPECT_EQ(Settings.ThreadPriority, "Idle");
 
   // InitConfig afterwards sets the paths and leaves the lists as they are.
-  InitConfig(Folder.Get().string());
+  InitConfig(Folder.Path());
   EXPECT_EQ(IniFileName, Folder / "Vorbin.ini");
   EXPECT_EQ(CodeTypeList, (TStringsArray{"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "none"}));
 }

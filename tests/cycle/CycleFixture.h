@@ -3,8 +3,6 @@
 // recording view, a tick counter the test sets, and event-loop waits.
 #pragma once
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,10 +12,10 @@
 #include <string>
 
 #include "JobCycle.h"
+#include "OracleDigest.h"
 #include "RecordingView.h"
+#include "TempFolder.h"
 
-// Lower-case hexadecimal digests by OpenSSL, the independent oracle.
-std::string OracleDigest(const std::string& Algorithm, const std::string& Data);
 
 // Checks the display's reset state: collapsed, hash and figures empty, bar at
 // 0, Pause and Resume disabled.
@@ -49,7 +47,7 @@ class JobCycleTest : public ::testing::Test {
   // Independent of BeepOnFinish, so a test may turn the beep off.
   bool WaitForJobsToEnd();
 
-  QTemporaryDir Dir;
+  TTempFolder Dir;
   TRecordingView View;
   uint32_t Tick = 1000;
   std::unique_ptr<TJobCycle> Cycle;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/TempFolder.h"
+#include "ScopedTimeZone.h"
 #include "CycleFixture.h"
 #include "FileQueue.h"
 

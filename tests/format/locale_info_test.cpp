@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/TempFolder.h"
+#include "TempFolder.h"
 
 #include "LocaleInfo.h"
 

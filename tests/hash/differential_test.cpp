@@ -2,6 +2,7 @@
 // SHA-256 and SHA-512, zlib CRC-32, the published ELF loop): every message length 0..1100, whole
 // and in random chunkings, and the portable kernels on their own.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <random>
 #include <string>
@@ -15,7 +16,7 @@ namespace {
 
 constexpr size_t MaxLength = 1100;
 
-std::string Oracle(int Type, const std::string& Message) { return OracleText(Type, Message); }
+std::string Oracle(int Type, const std::string& Message) { return OracleDigest(Type, Message); }
 
 // Random bytes, the same on every run.
 std::string RandomMessage(std::mt19937& Rng, size_t Length) {
@@ -81,11 +82,11 @@ TEST(PortableKernels, AgreeWithIndependentLibraries) {
     K.Sha256Blocks(Sha256, Last.data(), static_cast<size_t>(BuildLastBlocks(nullptr, 0, 64 * static_cast<int64_t>(Blocks), true, Last)));
     uint8_t Out[32];
     for (size_t I = 0; I < 8; ++I) StoreBe32(Out + 4 * I, Sha256[I]);
-    EXPECT_EQ(Hex(Out, 32), OpenSslText(EVP_sha256(), Message)) << Blocks << " blocks";
+    EXPECT_EQ(Hex(Out, 32), OracleDigest("SHA256", Message)) << Blocks << " blocks";
     for (size_t I = 0; I < 5; ++I) StoreBe32(Out + 4 * I, Sha1[I]);
-    EXPECT_EQ(Hex(Out, 20), OpenSslText(EVP_sha1(), Message)) << Blocks << " blocks";
+    EXPECT_EQ(Hex(Out, 20), OracleDigest("SHA1", Message)) << Blocks << " blocks";
     for (size_t I = 0; I < 4; ++I) StoreLe32(Out + 4 * I, Md5[I]);
-    EXPECT_EQ(Hex(Out, 16), OpenSslText(EVP_md5(), Message)) << Blocks << " blocks";
+    EXPECT_EQ(Hex(Out, 16), OracleDigest("MD5", Message)) << Blocks << " blocks";
   }
   // SHA-512 over whole 128-byte blocks, then its own final block: 0x80,
   // zeros and the 128-bit bit length.
@@ -100,7 +101,7 @@ TEST(PortableKernels, AgreeWithIndependentLibraries) {
     K.Sha512Blocks(Sha512, Last, 1);
     uint8_t Out[64];
     for (size_t I = 0; I < 8; ++I) StoreBe64(Out + 8 * I, Sha512[I]);
-    EXPECT_EQ(Hex(Out, 64), OpenSslText(EVP_sha512(), Message)) << Blocks << " blocks";
+    EXPECT_EQ(Hex(Out, 64), OracleDigest("SHA512", Message)) << Blocks << " blocks";
   }
   // The checksums at every length and every start offset within 8 bytes.
   for (size_t Offset = 0; Offset < 8; ++Offset) {

@@ -117,7 +117,7 @@ TEST(FeedBuffer, FinalBlockBoundaries) {
       std::string Message(Length, '\0');
       for (size_t I = 0; I < Length; ++I) Message[I] = static_cast<char>(I * 131 + 7);
       const std::string Whole = DigestTextFedAs(Type, Message);
-      const std::string Expected = OracleText(Type, Message);
+      const std::string Expected = OracleDigest(Type, Message);
       EXPECT_EQ(Whole, Expected) << "type " << Type << ", " << Length << " bytes";
       // In 16384-byte chunks, the last one (possibly full) marked last.
       std::vector<size_t> Chunks((Length - 1) / 16384, 16384);
@@ -223,7 +223,7 @@ TEST(FeedBuffer, StartDigestBeginsAgain) {
 TEST(Sha512HalfBlock, KeptBetweenBuffersAndDroppedByStartDigest) {
   std::string Message(64 * 7 + 5, '\0');
   for (size_t I = 0; I < Message.size(); ++I) Message[I] = static_cast<char>(I * 37 + 1);
-  const std::string Expected = OpenSslText(EVP_sha512(), Message);
+  const std::string Expected = OracleDigest("SHA512", Message);
 
   auto Hash = CreateHashByType(6);
   std::vector<uint8_t> Digest(64);

@@ -45,15 +45,15 @@ class ComparisonTest : public ::testing::Test {
   void SetUp() override {
     SavedLog = LogFileName;
     SavedEveryTwo = Settings.CompareEveryTwoFiles;
-    LogFileName = Dir.File("Vorbin.log");
+    LogFileName = Dir / "Vorbin.log";
   }
   void TearDown() override {
     LogFileName = SavedLog;
     Settings.CompareEveryTwoFiles = SavedEveryTwo;
   }
-  std::string LogBytes() const { return ReadFileBytes(Dir.File("Vorbin.log")); }
+  std::string LogBytes() const { return ReadFileBytes(Dir / "Vorbin.log"); }
 
-  TTempDir Dir;
+  TTempFolder Dir;
   TRecorderUi Ui;
   std::string SavedLog;
   bool SavedEveryTwo = false;
@@ -192,7 +192,7 @@ TEST_F(ComparisonTest, AskAndCompare) {
 }
 
 TEST_F(ComparisonTest, ResultLinesByteForByte) {
-  LogResult(Ui, Dir.File("sub/file name.bin"), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
+  LogResult(Ui, Dir / "sub/file name.bin", "da39a3ee5e6b4b0d3255bfef95601890afd80709");
   LogResult(Ui, "/other/file name.bin", "FAILED");  // names, not paths
   LogResult(Ui, "/x/none.bin", "");                 // hash type "none"
   LogResult(Ui, "", "File is Not Accessible!");     // unresolved shortcut
@@ -235,16 +235,16 @@ TEST_F(ComparisonTest, NamesWithControlCharactersStayOnOneLine) {
 TEST_F(ComparisonTest, FirstLineMakesTheMissingProgramFolder) {
   // Before the first settings save the per-user folder does not exist yet.
   const std::string SavedIni = IniFileName;
-  InitConfig(Dir.File("fresh/config"));
+  InitConfig(Dir / "fresh/config");
   LogResult(Ui, "/x/a.bin", "abc");
-  const std::string Written = ReadFileBytes(Dir.File("fresh/config/Vorbin.log"));
+  const std::string Written = ReadFileBytes(Dir / "fresh/config/Vorbin.log");
   InitConfig(SavedIni.substr(0, SavedIni.rfind('/') + 1));
   EXPECT_TRUE(Ui.Boxes.empty());
   EXPECT_EQ(Written, "a.bin\tabc\r\n");
 }
 
 TEST_F(ComparisonTest, FailedAppendsWarnAndGoOn) {
-  for (const std::string& Target : {Dir.File("no such folder/Vorbin.log"), Dir.Path()}) {
+  for (const std::string& Target : {Dir / "no such folder/Vorbin.log", Dir.Path()}) {
     SCOPED_TRACE(Target);
     LogFileName = Target;
     TRecorderUi Fresh;

@@ -1,5 +1,4 @@
-// Shared helpers of the job tests: a temporary folder, file contents,
-// independent digests (OpenSSL, zlib) and a QObject owner that records the
+// Shared helpers of the job tests: file contents and a QObject owner that records the
 // worker's posted messages.
 #pragma once
 
@@ -12,32 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "OracleDigest.h"
+#include "TempFolder.h"
 #include "catalogue.h"
-
-// A fresh folder under the system's temporary folder, removed with its
-// contents at the end of the test.
-class TTempDir {
- public:
-  TTempDir();
-  ~TTempDir();
-  TTempDir(const TTempDir&) = delete;
-  TTempDir& operator=(const TTempDir&) = delete;
-  const std::string& Path() const { return Path_; }
-  std::string File(const std::string& Name) const { return Path_ + "/" + Name; }
-
- private:
-  std::string Path_;
-};
 
 // Size bytes of a fixed, non-repeating-looking pattern (Seed varies it).
 std::string PatternBytes(size_t Size, uint32_t Seed = 1);
-void WriteFileBytes(const std::string& Path, const std::string& Bytes);
-std::string ReadFileBytes(const std::string& Path);
-
-// The expected digest text of Bytes by an independent implementation:
-// OpenSSL for MD5 and SHA-1, zlib for CRC-32 (the usual eight-digit form),
-// the System V reference loop for ELF; empty for type 0.
-std::string OracleDigest(TCodeType Type, const std::string& Bytes);
 
 // Records the messages a worker posts; the test's stand-in for the window.
 class TRecordingOwner : public QObject {

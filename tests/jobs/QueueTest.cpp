@@ -25,11 +25,11 @@ class QueueTest : public ::testing::Test {
   void TearDown() override { ResetFileQueue(); }
 
   std::string MakeFile(const std::string& Name) {
-    WriteFileBytes(Dir.File(Name), "x");
-    return Dir.File(Name);
+    WriteFileBytes(Dir / Name, "x");
+    return Dir / Name;
   }
 
-  TTempDir Dir;
+  TTempFolder Dir;
   std::vector<std::string> Statuses;
 };
 
@@ -54,16 +54,16 @@ TEST_F(QueueTest, FirstInFirstOutWithStatusAfterEachOperation) {
 
 TEST_F(QueueTest, OnlyRegularFilesAreAdmitted) {
   const std::string File = MakeFile("file.bin");
-  ASSERT_EQ(mkdir(Dir.File("folder").c_str(), 0700), 0);
-  ASSERT_EQ(mkfifo(Dir.File("fifo").c_str(), 0600), 0);
-  ASSERT_EQ(symlink(File.c_str(), Dir.File("link-to-file").c_str()), 0);
-  ASSERT_EQ(symlink(Dir.File("folder").c_str(), Dir.File("link-to-folder").c_str()), 0);
-  ASSERT_EQ(symlink("nowhere", Dir.File("dangling").c_str()), 0);
+  ASSERT_EQ(mkdir((Dir / "folder").c_str(), 0700), 0);
+  ASSERT_EQ(mkfifo((Dir / "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink(File.c_str(), (Dir / "link-to-file").c_str()), 0);
+  ASSERT_EQ(symlink((Dir / "folder").c_str(), (Dir / "link-to-folder").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", (Dir / "dangling").c_str()), 0);
   const int Socket = socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(Socket, 0);
   sockaddr_un Address{};
   Address.sun_family = AF_UNIX;
-  const std::string SocketPath = Dir.File("socket");
+  const std::string SocketPath = Dir / "socket";
   ASSERT_LT(SocketPath.size(), sizeof Address.sun_path);
   SocketPath.copy(Address.sun_path, SocketPath.size());
   ASSERT_EQ(bind(Socket, reinterpret_cast<sockaddr*>(&Address), sizeof Address), 0);
@@ -74,22 +74,22 @@ TEST_F(QueueTest, OnlyRegularFilesAreAdmitted) {
   };
   const std::vector<TCase> Cases = {
       {File, 0},
-      {Dir.File("link-to-file"), 1},  // followed; the link's own path is queued
-      {Dir.File("missing"), -1},
+      {Dir / "link-to-file", 1},  // followed; the link's own path is queued
+      {Dir / "missing", -1},
       {"", -1},
-      {Dir.File("folder"), -1},
-      {Dir.File("fifo"), -1},  // would hold the worker's read forever
+      {Dir / "folder", -1},
+      {Dir / "fifo", -1},  // would hold the worker's read forever
       {SocketPath, -1},
       {"/dev/null", -1},
-      {Dir.File("link-to-folder"), -1},
-      {Dir.File("dangling"), -1},
+      {Dir / "link-to-folder", -1},
+      {Dir / "dangling", -1},
   };
   for (const auto& Case : Cases) EXPECT_EQ(AddToQueue(Case.Path), Case.Index) << Case.Path;
   close(Socket);
   EXPECT_EQ(Statuses.size(), Cases.size());  // refused paths refresh the status too
   EXPECT_EQ(Statuses.back(), "2 file(s) in queue...");
   EXPECT_EQ(TakeFromQueue(), File);
-  EXPECT_EQ(TakeFromQueue(), Dir.File("link-to-file"));
+  EXPECT_EQ(TakeFromQueue(), Dir / "link-to-file");
 }
 
 TEST_F(QueueTest, ClearEmptiesAndReports) {

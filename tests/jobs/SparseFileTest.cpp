@@ -11,7 +11,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include "JobTestSupport.h"
@@ -29,30 +28,20 @@ long ResidentKiB() {
 }
 
 std::string OpenSslSha1OfFile(const std::string& Path) {
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  EVP_DigestInit_ex(Context.get(), EVP_sha1(), nullptr);
+  TOpenSslDigest Digest(EVP_sha1());
   std::ifstream In(Path, std::ios::binary);
   std::vector<char> Buffer(1 << 20);
   while (In) {
     In.read(Buffer.data(), static_cast<std::streamsize>(Buffer.size()));
-    EVP_DigestUpdate(Context.get(), Buffer.data(), static_cast<size_t>(In.gcount()));
+    Digest.Update(reinterpret_cast<const uint8_t*>(Buffer.data()), static_cast<size_t>(In.gcount()));
   }
-  unsigned char Digest[EVP_MAX_MD_SIZE];
-  unsigned int Size = 0;
-  EVP_DigestFinal_ex(Context.get(), Digest, &Size);
-  static const char* Hex = "0123456789abcdef";
-  std::string Text;
-  for (unsigned I = 0; I < Size; ++I) {
-    Text += Hex[Digest[I] >> 4];
-    Text += Hex[Digest[I] & 15];
-  }
-  return Text;
+  return Digest.FinalText();
 }
 
 TEST(SparseFileTest, FiveGibibytes) {
   constexpr int64_t kSize = int64_t{5} << 30;
-  TTempDir Dir;
-  const std::string Path = Dir.File("sparse.bin");
+  TTempFolder Dir;
+  const std::string Path = Dir / "sparse.bin";
   {
     const int Fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(Fd, 0);

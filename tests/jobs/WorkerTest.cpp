@@ -27,6 +27,7 @@
 
 #include "ChunkFile.h"
 #include "JobTestSupport.h"
+#include "Unprivileged.h"
 #include "myThreads.h"
 
 namespace {
@@ -157,7 +158,7 @@ class WorkerTest : public ::testing::Test {
     return Worker->GetFirstResult();
   }
 
-  TTempDir Dir;
+  TTempFolder Dir;
   TReportLog Log;
 };
 
@@ -173,7 +174,7 @@ class WorkerDigestTest : public WorkerTest, public ::testing::WithParamInterface
 TEST_P(WorkerDigestTest, MatchesIndependentDigest) {
   const auto [Size, Type] = GetParam();
   const std::string Bytes = PatternBytes(Size, static_cast<uint32_t>(Size) + Type);
-  const std::string Path = Dir.File("data.bin");
+  const std::string Path = Dir / "data.bin";
   WriteFileBytes(Path, Bytes);
   const std::string Result = HashFile(Path, Type);
   EXPECT_EQ(Result, OracleDigest(Type, Bytes));
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(SizesAndTypes, WorkerDigestTest, ::testing::ValuesIn(Di
                          });
 
 TEST_F(WorkerTest, Crc32InDisplayOrderAndElfAsStored) {
-  const std::string Path = Dir.File("check.txt");
+  const std::string Path = Dir / "check.txt";
   WriteFileBytes(Path, "123456789");
   EXPECT_EQ(HashFile(Path, CodeTypeCRC32), "cbf43926");
   EXPECT_EQ(HashFile(Path, CodeTypeELF), "e9ae7806");
@@ -204,17 +205,17 @@ TEST_F(WorkerTest, Crc32InDisplayOrderAndElfAsStored) {
 
 TEST_F(WorkerTest, NonAsciiNameAndSymbolicLink) {
   const std::string Bytes = PatternBytes(20000);
-  const std::string Path = Dir.File("d\xC3\xA9j\xC3\xA0 vu.bin");
+  const std::string Path = Dir / "d\xC3\xA9j\xC3\xA0 vu.bin";
   WriteFileBytes(Path, Bytes);
-  ASSERT_EQ(symlink(Path.c_str(), Dir.File("link").c_str()), 0);
+  ASSERT_EQ(symlink(Path.c_str(), (Dir / "link").c_str()), 0);
   EXPECT_EQ(HashFile(Path, CodeTypeSHA1), OracleDigest(CodeTypeSHA1, Bytes));
-  EXPECT_EQ(HashFile(Dir.File("link"), CodeTypeSHA1), OracleDigest(CodeTypeSHA1, Bytes));
+  EXPECT_EQ(HashFile(Dir / "link", CodeTypeSHA1), OracleDigest(CodeTypeSHA1, Bytes));
 }
 
 // ---- cadence ----------------------------------------------------------------
 
 TEST_F(WorkerTest, CadenceOfOneMebibyteThenNotice) {
-  const std::string Path = Dir.File("mib.bin");
+  const std::string Path = Dir / "mib.bin";
   WriteFileBytes(Path, PatternBytes(1048576));
   std::vector<std::string> Order;  // worker reports and the owner's notice, in order
   std::mutex OrderLock;
@@ -242,10 +243,10 @@ TEST_F(WorkerTest, CadenceOfOneMebibyteThenNotice) {
 
 TEST_F(WorkerTest, ChunkCountRunsOnAcrossFiles) {
   // 40 chunks, then 20: the report after chunk 51 falls in the second file.
-  WriteFileBytes(Dir.File("a"), PatternBytes(40 * kChunk, 1));
-  WriteFileBytes(Dir.File("b"), PatternBytes(20 * kChunk, 2));
+  WriteFileBytes(Dir / "a", PatternBytes(40 * kChunk, 1));
+  WriteFileBytes(Dir / "b", PatternBytes(20 * kChunk, 2));
   auto Worker = MakeWorker("", CodeTypeMD5);
-  Worker->Files = {Dir.File("a"), Dir.File("missing"), Dir.File("b")};
+  Worker->Files = {Dir / "a", Dir / "missing", Dir / "b"};
   Worker->start();
   ASSERT_TRUE(Ends(*Worker));
   EXPECT_EQ(Log.Values(), (std::vector<int64_t>{0, kChunk, 40 * kChunk, 40 * kChunk, 40 * kChunk,
@@ -277,7 +278,7 @@ TEST_F(WorkerTest, SmallFilesAndHashTypeNone) {
     SCOPED_TRACE(Case.Name);
     Log.Processed.clear();
     const std::string Bytes = PatternBytes(Case.Size);
-    const std::string Path = Dir.File("small.bin");
+    const std::string Path = Dir / "small.bin";
     WriteFileBytes(Path, Bytes);
     auto Worker = MakeWorker(Path, Case.Type);
     Worker->start();
@@ -292,7 +293,7 @@ TEST_F(WorkerTest, SmallFilesAndHashTypeNone) {
 }
 
 TEST_F(WorkerTest, NoReportsWithoutHook) {
-  const std::string Path = Dir.File("x.bin");
+  const std::string Path = Dir / "x.bin";
   WriteFileBytes(Path, PatternBytes(100000));
   TCoderThread Worker;
   Worker.SetFile(Path, CodeTypeCRC32);
@@ -305,7 +306,7 @@ TEST_F(WorkerTest, NoReportsWithoutHook) {
 // ---- posting to the owner ------------------------------------------------------
 
 TEST_F(WorkerTest, PostedReportsCoalesceAndPrecedeTheNotice) {
-  const std::string Path = Dir.File("big.bin");
+  const std::string Path = Dir / "big.bin";
   WriteFileBytes(Path, PatternBytes(200 * kChunk));
   TRecordingOwner Owner;
   auto Worker = std::make_unique<TCoderThread>();
@@ -329,7 +330,7 @@ TEST_F(WorkerTest, PostedReportsCoalesceAndPrecedeTheNotice) {
 }
 
 TEST_F(WorkerTest, PostedReportsWhileHandledAsTheyCome) {
-  const std::string Path = Dir.File("big.bin");
+  const std::string Path = Dir / "big.bin";
   WriteFileBytes(Path, PatternBytes(400 * kChunk));
   TRecordingOwner Owner;
   auto Worker = std::make_unique<TCoderThread>();
@@ -356,7 +357,7 @@ TEST_F(WorkerTest, PostedReportsWhileHandledAsTheyCome) {
 }
 
 TEST_F(WorkerTest, NoOwnerNoPosting) {
-  const std::string Path = Dir.File("x.bin");
+  const std::string Path = Dir / "x.bin";
   WriteFileBytes(Path, "abc");
   TRecordingOwner Bystander;
   auto Worker = MakeWorker(Path, CodeTypeMD5);
@@ -370,7 +371,7 @@ TEST_F(WorkerTest, NoOwnerNoPosting) {
 }
 
 TEST_F(WorkerTest, StaleNoticeNeverMatchesALaterWorker) {
-  const std::string Path = Dir.File("x.bin");
+  const std::string Path = Dir / "x.bin";
   WriteFileBytes(Path, PatternBytes(1000));
   TRecordingOwner Owner;
   std::unique_ptr<TCoderThread> Current;
@@ -406,18 +407,18 @@ TEST_F(WorkerTest, StaleNoticeNeverMatchesALaterWorker) {
 // ---- failures -----------------------------------------------------------------
 
 TEST_F(WorkerTest, UnhashablePathsGiveFailedAndANotice) {
-  ASSERT_EQ(mkfifo(Dir.File("fifo").c_str(), 0600), 0);
-  ASSERT_EQ(mkdir(Dir.File("folder").c_str(), 0700), 0);
-  ASSERT_EQ(symlink("nowhere", Dir.File("dangling").c_str()), 0);
+  ASSERT_EQ(mkfifo((Dir / "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((Dir / "folder").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("nowhere", (Dir / "dangling").c_str()), 0);
   struct TCase {
     std::string Path;
     std::string Failure;  // the cause kept beside "FAILED"
   };
-  const std::vector<TCase> Cases = {{Dir.File("missing"), "No such file or directory"},
-                                    {Dir.File("folder"), "Is a directory"},
-                                    {Dir.File("fifo"), "Not a regular file"},
+  const std::vector<TCase> Cases = {{Dir / "missing", "No such file or directory"},
+                                    {Dir / "folder", "Is a directory"},
+                                    {Dir / "fifo", "Not a regular file"},
                                     {"/dev/null", "Not a regular file"},
-                                    {Dir.File("dangling"), "No such file or directory"},
+                                    {Dir / "dangling", "No such file or directory"},
                                     {"", "No such file or directory"}};
   for (const auto& [Path, Failure] : Cases) {
     for (TCodeType Type : {CodeTypeSHA1, CodeTypeNone}) {
@@ -441,10 +442,10 @@ TEST_F(WorkerTest, UnhashablePathsGiveFailedAndANotice) {
 // would die of SIGPIPE once the worker closed it), neither by its own name nor
 // through a symbolic link.
 TEST_F(WorkerTest, FifoWithAWaitingWriterIsNeverOpened) {
-  const std::string Fifo = Dir.File("queued.bin");
+  const std::string Fifo = Dir / "queued.bin";
   ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
-  ASSERT_EQ(symlink(Fifo.c_str(), Dir.File("link").c_str()), 0);
-  for (const std::string& Path : {Fifo, Dir.File("link")}) {
+  ASSERT_EQ(symlink(Fifo.c_str(), (Dir / "link").c_str()), 0);
+  for (const std::string& Path : {Fifo, Dir / "link"}) {
     SCOPED_TRACE(Path);
     TWaitingFifoWriter Writer(Fifo);
     ASSERT_TRUE(Writer.IsWaiting());
@@ -454,11 +455,11 @@ TEST_F(WorkerTest, FifoWithAWaitingWriterIsNeverOpened) {
 }
 
 TEST_F(WorkerTest, LinksToDevicesAreRefused) {
-  ASSERT_EQ(symlink("/dev/null", Dir.File("null").c_str()), 0);
-  ASSERT_EQ(symlink("/dev/zero", Dir.File("zero").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", (Dir / "null").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/zero", (Dir / "zero").c_str()), 0);
   for (const char* Name : {"null", "zero"}) {
     SCOPED_TRACE(Name);
-    auto Worker = MakeWorker(Dir.File(Name), CodeTypeMD5);
+    auto Worker = MakeWorker(Dir / Name, CodeTypeMD5);
     Worker->start();
     ASSERT_TRUE(Ends(*Worker));
     EXPECT_EQ(Worker->GetFirstResult(), "FAILED");
@@ -466,40 +467,10 @@ TEST_F(WorkerTest, LinksToDevicesAreRefused) {
   }
 }
 
-// Body's text as an unprivileged user gets it: permissions do not stop root,
-// so root runs Body in a child process that has given up its privileges (to
-// "nobody") and hands the text back through a pipe. Nothing when the child
-// fails.
-std::optional<std::string> RunUnprivileged(const std::function<std::string()>& Body) {
-  if (geteuid() != 0) return Body();
-  int Pipe[2];
-  if (pipe(Pipe) != 0) return std::nullopt;
-  const pid_t Child = fork();
-  if (Child < 0) return std::nullopt;
-  if (Child == 0) {
-    close(Pipe[0]);
-    const uid_t Nobody = 65534;
-    if (setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(2);
-    const std::string Out = Body();
-    const ssize_t Written = write(Pipe[1], Out.data(), Out.size());
-    _exit(Written == static_cast<ssize_t>(Out.size()) ? 0 : 3);
-  }
-  close(Pipe[1]);
-  std::string In;
-  char Buffer[4096];
-  for (ssize_t Got; (Got = read(Pipe[0], Buffer, sizeof Buffer)) > 0;) In.append(Buffer, static_cast<size_t>(Got));
-  close(Pipe[0]);
-  int Status = 0;
-  while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return std::nullopt;
-  return In;
-}
-
 TEST_F(WorkerTest, PermissionDeniedAtOpen) {
   // The folder may be entered by anyone, so the file's own mode refuses.
   ASSERT_EQ(chmod(Dir.Path().c_str(), 0755), 0);
-  const std::string Path = Dir.File("locked.bin");
+  const std::string Path = Dir / "locked.bin";
   WriteFileBytes(Path, "secret");
   ASSERT_EQ(chmod(Path.c_str(), 0), 0);
   EXPECT_EQ(RunUnprivileged([&] { return HashFile(Path, CodeTypeSHA1); }), "FAILED");
@@ -510,7 +481,7 @@ TEST_F(WorkerTest, PermissionDeniedAtOpen) {
 // as soon as the growth is seen, and the worker ends although the file never
 // stops growing. (It used to be followed to an end and given a digest.)
 TEST_F(WorkerTest, FileGrowingInOddPiecesFailsAtOnce) {
-  const std::string Path = Dir.File("growing.bin");
+  const std::string Path = Dir / "growing.bin";
   for (int Round = 0; Round < 3; ++Round) {
     SCOPED_TRACE(Round);
     WriteFileBytes(Path, PatternBytes(4 * kChunk + 7, 3));
@@ -601,7 +572,7 @@ TEST_F(WorkerTest, FileChangedWhileHashed) {
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    const std::string Path = Dir.File(std::string("changing ") + Case.Name);
+    const std::string Path = Dir / (std::string("changing ") + Case.Name);
     WriteFileBytes(Path, PatternBytes(Size));
     MakeOld(Path);
     const std::string Original = PatternBytes(Size);
@@ -639,7 +610,7 @@ TEST_F(WorkerTest, FileChangedWhileHashed) {
 
 TEST_F(WorkerTest, PauseHoldsBetweenChunksAndResumeFinishes) {
   const std::string Bytes = PatternBytes(80 * kChunk);
-  const std::string Path = Dir.File("p.bin");
+  const std::string Path = Dir / "p.bin";
   WriteFileBytes(Path, Bytes);
   auto Worker = MakeWorker(Path, CodeTypeMD5, [](TCoderThread& W) {
     if (W.Progress.Processed.load() == kChunk) W.Pause();
@@ -659,7 +630,7 @@ TEST_F(WorkerTest, PauseHoldsBetweenChunksAndResumeFinishes) {
 }
 
 TEST_F(WorkerTest, StopWhilePausedReadsNothingMoreAndPostsNothing) {
-  const std::string Path = Dir.File("p.bin");
+  const std::string Path = Dir / "p.bin";
   WriteFileBytes(Path, PatternBytes(80 * kChunk));
   TRecordingOwner Owner;
   // Reports are both recorded and posted, as the job cycle binds them.
@@ -684,7 +655,7 @@ TEST_F(WorkerTest, StopWhilePausedReadsNothingMoreAndPostsNothing) {
 }
 
 TEST_F(WorkerTest, StopDuringAFileLeavesItsResultEmpty) {
-  const std::string Path = Dir.File("s.bin");
+  const std::string Path = Dir / "s.bin";
   WriteFileBytes(Path, PatternBytes(80 * kChunk));
   TRecordingOwner Owner;
   auto Worker = MakeWorker(Path, CodeTypeSHA1, [](TCoderThread& W) {
@@ -704,7 +675,7 @@ TEST_F(WorkerTest, StopFromTheUiThreadAtAnyMoment) {
   // Not placed: the stop lands wherever the worker is, possibly after its
   // end. It never hangs, and a notice comes only from a worker that reached
   // its final report before the stop.
-  const std::string Path = Dir.File("r.bin");
+  const std::string Path = Dir / "r.bin";
   WriteFileBytes(Path, PatternBytes(300 * kChunk));
   TRecordingOwner Owner;
   std::mutex Lock;
@@ -747,7 +718,7 @@ TEST_F(WorkerTest, StopAndFreeThreadOnEmptyReference) {
 // will never run.
 TEST_F(WorkerTest, ThreadThatCannotBeCreatedEndsTheJobAsFailed) {
   const std::string Bytes = PatternBytes(5000);
-  const std::string Path = Dir.File("x.bin");
+  const std::string Path = Dir / "x.bin";
   WriteFileBytes(Path, Bytes);
   TRecordingOwner Owner;
   auto Worker = MakeWorker(Path, CodeTypeSHA1);
@@ -780,13 +751,12 @@ TEST_F(WorkerTest, ProcessLimitReachedFailsTheJob) {
 #if defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "ThreadSanitizer cannot start threads in a child forked from threads";
 #else
-  const std::string Path = Dir.File("x.bin");
+  const std::string Path = Dir / "x.bin";
   WriteFileBytes(Path, "abc");
   ASSERT_EQ(chmod(Dir.Path().c_str(), 0755), 0);
   const pid_t Child = fork();
   if (Child == 0) {
-    const uid_t Nobody = 65534;
-    if (geteuid() == 0 && (setgid(Nobody) != 0 || setuid(Nobody) != 0)) _exit(10);
+    if (!DropRootPrivileges()) _exit(10);
     const struct rlimit NoMoreProcesses = {0, 0};
     if (setrlimit(RLIMIT_NPROC, &NoMoreProcesses) != 0) _exit(11);
     TCoderThread Worker;
@@ -808,9 +778,9 @@ TEST_F(WorkerTest, ProcessLimitReachedFailsTheJob) {
 TEST_F(WorkerTest, BeforeExecuteTheFirstResultIsEmpty) {
   auto Worker = std::make_unique<TCoderThread>();
   EXPECT_EQ(Worker->GetFirstResult(), "");
-  Worker->SetFile(Dir.File("never-run"), CodeTypeSHA1);
+  Worker->SetFile(Dir / "never-run", CodeTypeSHA1);
   EXPECT_EQ(Worker->GetFirstResult(), "");
-  EXPECT_EQ(Worker->Files, TStringsArray{Dir.File("never-run")});
+  EXPECT_EQ(Worker->Files, TStringsArray{Dir / "never-run"});
   EXPECT_EQ(Worker->HashType, CodeTypeSHA1);
   EXPECT_TRUE(StopAndFreeThread(Worker));  // never started: freed all the same
 }
@@ -831,7 +801,7 @@ TEST_F(WorkerTest, JobNumbersAreUniqueAndNeverZero) {
 // ---- priority --------------------------------------------------------------------
 
 TEST_F(WorkerTest, AppliesThePriorityCapturedAtConstruction) {
-  const std::string Path = Dir.File("x.bin");
+  const std::string Path = Dir / "x.bin";
   WriteFileBytes(Path, "x");
   const std::string Saved = Settings.ThreadPriority;
   struct TCase {

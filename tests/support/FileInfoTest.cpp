@@ -1,4 +1,6 @@
 // GetFileInfo, AttrToText, the file time conversions and file sizes.
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -6,6 +8,7 @@
 #include <climits>
 
 #include "FileHelpers.h"
+#include "ScopedTimeZone.h"
 #include "TempFolder.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // AppendLine, RemoveFile and PriorityFromName.
+#include <gtest/gtest.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>

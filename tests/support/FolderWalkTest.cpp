@@ -1,4 +1,6 @@
 // ListFolderFiles: order, recursion, links, empty and unlistable folders.
+#include <gtest/gtest.h>
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -6,9 +8,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "FileHelpers.h"
 #include "TempFolder.h"
+#include "Unprivileged.h"
 
 namespace {
 
@@ -128,30 +132,15 @@ TEST(FolderWalk, DeepTreeEnds) {
 // The walk as an unprivileged user: permissions do not stop root, so root
 // runs it in a child process that has given up its privileges.
 TStringsArray WalkUnprivileged(const std::string& Folder) {
-  if (geteuid() != 0) return ListFolderFiles(Folder, true);
-  int Pipe[2];
-  if (pipe(Pipe) != 0) return {"pipe failed"};
-  pid_t Child = fork();
-  if (Child == 0) {
-    close(Pipe[0]);
-    const uid_t Nobody = 65534;
-    if (setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(2);
+  const std::optional<std::string> In = RunUnprivileged([&Folder] {
     std::string Out;
     for (const std::string& File : ListFolderFiles(Folder, true)) Out += File + '\n';
-    ssize_t Written = write(Pipe[1], Out.data(), Out.size());
-    _exit(Written == static_cast<ssize_t>(Out.size()) ? 0 : 3);
-  }
-  close(Pipe[1]);
-  std::string In;
-  char Buffer[4096];
-  for (ssize_t Got; (Got = read(Pipe[0], Buffer, sizeof Buffer)) > 0;) In.append(Buffer, static_cast<size_t>(Got));
-  close(Pipe[0]);
-  int Status = 0;
-  waitpid(Child, &Status, 0);
-  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) return {"child failed"};
+    return Out;
+  });
+  if (!In) return {"child failed"};
   TStringsArray Files;
-  for (size_t Start = 0, End; (End = In.find('\n', Start)) != std::string::npos; Start = End + 1)
-    Files.push_back(In.substr(Start, End - Start));
+  for (size_t Start = 0, End; (End = In->find('\n', Start)) != std::string::npos; Start = End + 1)
+    Files.push_back(In->substr(Start, End - Start));
   return Files;
 }
 

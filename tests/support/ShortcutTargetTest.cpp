@@ -1,5 +1,7 @@
 // GetShortcutTarget on real files: shell links written by the test writer,
 // symbolic links, and paths that are neither.
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include "FileHelpers.h"

@@ -18,17 +18,12 @@
 #include "ProgramFont.h"
 
 TTempSettings::TTempSettings() {
-  std::string Template = (std::filesystem::temp_directory_path() / "vorbin-ui-test-XXXXXX").string();
-  if (::mkdtemp(Template.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  Folder_ = Template;
   InitConfig(Folder_.string());
   Settings = TSettingsRecord{};
 }
 
 TTempSettings::~TTempSettings() {
   Settings = TSettingsRecord{};
-  std::error_code Ignored;
-  std::filesystem::remove_all(Folder_, Ignored);
 }
 
 void ExpectDesignedPlaces(const QWidget& Form, const std::vector<TDesignedPlace>& Places) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "myConfig.h"
 
 // Texts in test messages as text.
@@ -32,7 +33,8 @@ class TTempSettings {
   const std::filesystem::path& Folder() const { return Folder_; }
 
  private:
-  std::filesystem::path Folder_;
+  TTempFolder Temp_;
+  std::filesystem::path Folder_{Temp_.Path()};
 };
 
 // One control of a designed layout: its name and place relative to its parent.

@@ -5,8 +5,6 @@
 #include <QMimeData>
 #include <QTest>
 
-#include <openssl/evp.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,26 +12,11 @@
 #include "FileQueue.h"
 #include "myConfig.h"
 
-std::string OracleDigest(const std::string& Algorithm, const std::string& Data) {
-  const EVP_MD* Md = Algorithm == "MD5" ? EVP_md5() : EVP_sha1();
-  unsigned char Digest[EVP_MAX_MD_SIZE];
-  unsigned int Length = 0;
-  EVP_Digest(Data.data(), Data.size(), Digest, &Length, Md, nullptr);
-  static const char* const Hex = "0123456789abcdef";
-  std::string Text;
-  for (unsigned int Index = 0; Index < Length; ++Index) {
-    Text += Hex[Digest[Index] >> 4];
-    Text += Hex[Digest[Index] & 15];
-  }
-  return Text;
-}
-
 QUrl FileUrl(const std::string& Path) {
   return QUrl::fromEncoded("file://" + QByteArray::fromStdString(Path).toPercentEncoding("/"));
 }
 
 void MainFormTest::SetUp() {
-  ASSERT_TRUE(Dir.isValid());
   InitConfig(Folder());
   Settings = TSettingsRecord{};
   ResetFileQueue();
@@ -64,7 +47,7 @@ void MainFormTest::Create() {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
 }
 
-std::string MainFormTest::Folder() const { return Dir.path().toStdString(); }
+std::string MainFormTest::Folder() const { return Dir.Path(); }
 
 std::string MainFormTest::MakeFile(const std::string& Name, const std::string& Content) {
   const std::string Path = Folder() + "/" + Name;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -17,9 +16,9 @@
 
 #include "MainForm.h"
 #include "ModalBoxes.h"
+#include "OracleDigest.h"
+#include "TempFolder.h"
 
-// Lower-case hexadecimal digest of Data by OpenSSL ("MD5" or "SHA1").
-std::string OracleDigest(const std::string& Algorithm, const std::string& Data);
 
 // A local file URL that keeps every byte of Path (percent-encoded).
 QUrl FileUrl(const std::string& Path);
@@ -50,7 +49,7 @@ class MainFormTest : public ::testing::Test {
   const TMainFormControls& Ui() const { return Window->Controls(); }
   std::string Shown(TJobView::TText Control) { return Window->Text(Control); }
 
-  QTemporaryDir Dir;
+  TTempFolder Dir;
   std::unique_ptr<TForm_Main> Window;
   QDialog SettingsDialog, StringHashDialog, AboutDialog;
   // Every box and dialog asked for, in order; Answer decides the reply (OK,

@@ -107,7 +107,7 @@ TEST_F(StringHashFormTest, ATypeChangeRecalculatesAtOnceEvenForAnEmptyMemo) {
   Settings.CodeType = "SHA1";
   ShowModal(Form);
   Pick(QStringLiteral("MD5"));
-  EXPECT_EQ(Result()->text().toStdString(), OpenSslText(EVP_md5(), ""));
+  EXPECT_EQ(Result()->text().toStdString(), OracleDigest("MD5", ""));
   Pick(QStringLiteral("CRC32"));
   EXPECT_EQ(Result()->text(), "00000000");
 }
@@ -115,10 +115,10 @@ TEST_F(StringHashFormTest, ATypeChangeRecalculatesAtOnceEvenForAnEmptyMemo) {
 TEST_F(StringHashFormTest, TwoTypedLinesAreHashedWithCrLfBetweenThem) {
   const std::string Bytes = "a\r\nb";
   const std::vector<std::pair<const char*, std::string>> Expected = {
-      {"MD5", OpenSslText(EVP_md5(), Bytes)},
-      {"SHA1", OpenSslText(EVP_sha1(), Bytes)},
-      {"CRC32", ZlibCrcText(Bytes)},
-      {"ELF", ElfReferenceText(Bytes)},
+      {"MD5", OracleDigest("MD5", Bytes)},
+      {"SHA1", OracleDigest("SHA1", Bytes)},
+      {"CRC32", OracleDigest("CRC32", Bytes)},
+      {"ELF", OracleDigest("ELF", Bytes)},
   };
   ShowModal(Form);
   TypeIntoMemo(QStringLiteral("a"));
@@ -149,7 +149,7 @@ TEST_F(StringHashFormTest, TheMemoIsHashedAsItsUtf8BytesAsTyped) {
     Memo()->setPlainText(Case.Typed);
     EXPECT_EQ(Form.MemoBytes(), Case.Bytes) << Case.Typed.toStdString();
     Calculate();
-    EXPECT_EQ(Result()->text().toStdString(), OpenSslText(EVP_sha1(), Case.Bytes)) << Case.Typed.toStdString();
+    EXPECT_EQ(Result()->text().toStdString(), OracleDigest("SHA1", Case.Bytes)) << Case.Typed.toStdString();
   }
 }
 
@@ -158,17 +158,17 @@ TEST_F(StringHashFormTest, AltEnterCalculatesAndAddsNoLineWhileEnterAloneOnlyAdd
   TypeIntoMemo(QStringLiteral("abc"));
   QTest::keyClick(Memo(), Qt::Key_Return, Qt::AltModifier);
   EXPECT_EQ(Memo()->toPlainText(), "abc");
-  EXPECT_EQ(Result()->text().toStdString(), OpenSslText(EVP_sha1(), "abc"));
+  EXPECT_EQ(Result()->text().toStdString(), OracleDigest("SHA1", "abc"));
   QTest::keyClick(Memo(), Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
   EXPECT_EQ(Memo()->toPlainText(), "abc");
 
   QTest::keyClick(Memo(), Qt::Key_Return);
   EXPECT_EQ(Memo()->toPlainText(), "abc\n");
-  EXPECT_EQ(Result()->text().toStdString(), OpenSslText(EVP_sha1(), "abc"));  // not recalculated
+  EXPECT_EQ(Result()->text().toStdString(), OracleDigest("SHA1", "abc"));  // not recalculated
   // Alt+Enter also calculates from the other controls.
   Types()->setFocus();
   QTest::keyClick(Types(), Qt::Key_Return, Qt::AltModifier);
-  EXPECT_EQ(Result()->text().toStdString(), OpenSslText(EVP_sha1(), "abc\r\n"));
+  EXPECT_EQ(Result()->text().toStdString(), OracleDigest("SHA1", "abc\r\n"));
 }
 
 TEST_F(StringHashFormTest, AltCCalculates) {
@@ -179,7 +179,7 @@ TEST_F(StringHashFormTest, AltCCalculates) {
   // ends a moment later.
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Result()->text().isEmpty(); }));
   EXPECT_EQ(Memo()->toPlainText(), "abc");
-  EXPECT_EQ(Result()->text().toStdString(), OpenSslText(EVP_sha1(), "abc"));
+  EXPECT_EQ(Result()->text().toStdString(), OracleDigest("SHA1", "abc"));
 }
 
 TEST_F(StringHashFormTest, PasteReplacesTheWholeMemoAndCalculatesNothing) {
@@ -207,7 +207,7 @@ TEST_F(StringHashFormTest, CopyPutsTheWholeResultOnTheClipboardAndKeepsTheFocus)
   Memo()->setFocus();
   QGuiApplication::clipboard()->setText(QStringLiteral("something else"));
   QTest::mouseClick(SpeedButton("SpeedButton_Copy"), Qt::LeftButton);
-  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), OpenSslText(EVP_sha1(), "abc"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), OracleDigest("SHA1", "abc"));
   EXPECT_TRUE(Memo()->hasFocus());
 }
 
@@ -215,7 +215,7 @@ TEST_F(StringHashFormTest, UpperCaseAppliesFromTheNextCalculation) {
   ShowModal(Form);
   TypeIntoMemo(QStringLiteral("abc"));
   Calculate();
-  const QString Lower = QString::fromStdString(OpenSslText(EVP_sha1(), "abc"));
+  const QString Lower = QString::fromStdString(OracleDigest("SHA1", "abc"));
   EXPECT_EQ(Result()->text(), Lower);
   Settings.UpperCaseHash = true;
   EXPECT_EQ(Result()->text(), Lower);

@@ -1,0 +1,92 @@
+// The oracle digests.
+#include "OracleDigest.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "elf_reference.h"
+
+namespace {
+
+std::string Hex(const unsigned char* Bytes, size_t Size) {
+  static const char* const Digits = "0123456789abcdef";
+  std::string Text;
+  for (size_t I = 0; I < Size; ++I) {
+    Text += Digits[Bytes[I] >> 4];
+    Text += Digits[Bytes[I] & 15];
+  }
+  return Text;
+}
+
+std::string ZlibCrcText(const std::string& Bytes) {
+  uLong Crc = crc32(0L, Z_NULL, 0);
+  // zlib takes at most 4 GiB at a time.
+  for (size_t Done = 0; Done < Bytes.size();) {
+    const size_t Part = std::min<size_t>(Bytes.size() - Done, 1u << 30);
+    Crc = crc32(Crc, reinterpret_cast<const Bytef*>(Bytes.data() + Done), static_cast<uInt>(Part));
+    Done += Part;
+  }
+  const unsigned char Be[4] = {static_cast<unsigned char>(Crc >> 24), static_cast<unsigned char>(Crc >> 16),
+                               static_cast<unsigned char>(Crc >> 8), static_cast<unsigned char>(Crc)};
+  return Hex(Be, 4);
+}
+
+std::string ElfText(const std::string& Bytes) {
+  const uint32_t H = SystemVElf(0, reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
+  const unsigned char Le[4] = {static_cast<unsigned char>(H), static_cast<unsigned char>(H >> 8),
+                               static_cast<unsigned char>(H >> 16), static_cast<unsigned char>(H >> 24)};
+  return Hex(Le, 4);
+}
+
+}  // namespace
+
+const EVP_MD* OpenSslMd(int Type) {
+  switch (Type) {
+    case 1: return EVP_md5();
+    case 2: return EVP_sha1();
+    case 5: return EVP_sha256();
+    case 6: return EVP_sha512();
+    default: throw std::invalid_argument("OpenSSL has no digest for type " + std::to_string(Type));
+  }
+}
+
+std::string OracleDigest(int Type, const std::string& Bytes) {
+  switch (Type) {
+    case 1:
+    case 2:
+    case 5:
+    case 6: {
+      TOpenSslDigest Digest(OpenSslMd(Type));
+      Digest.Update(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
+      return Digest.FinalText();
+    }
+    case 3: return ZlibCrcText(Bytes);
+    case 4: return ElfText(Bytes);
+    default: return std::string();
+  }
+}
+
+std::string OracleDigest(const std::string& Name, const std::string& Bytes) {
+  static const char* const Names[] = {"", "MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512"};
+  for (int Type = 1; Type <= 6; ++Type)
+    if (Name == Names[Type]) return OracleDigest(Type, Bytes);
+  throw std::invalid_argument("no oracle for " + Name);
+}
+
+TOpenSslDigest::TOpenSslDigest(const EVP_MD* Md) : Ctx_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
+  if (!Ctx_ || EVP_DigestInit_ex(Ctx_.get(), Md, nullptr) != 1)
+    throw std::runtime_error("OpenSSL digest init failed");
+}
+
+void TOpenSslDigest::Update(const uint8_t* Data, size_t Size) {
+  if (EVP_DigestUpdate(Ctx_.get(), Data, Size) != 1) throw std::runtime_error("OpenSSL update failed");
+}
+
+std::string TOpenSslDigest::FinalText() {
+  unsigned char Out[EVP_MAX_MD_SIZE];
+  unsigned int OutSize = 0;
+  if (EVP_DigestFinal_ex(Ctx_.get(), Out, &OutSize) != 1) throw std::runtime_error("OpenSSL final failed");
+  return Hex(Out, OutSize);
+}

@@ -1,0 +1,36 @@
+// Independent digests the tests compare the engine with: OpenSSL for MD5 and
+// the SHA family, zlib for CRC-32, the System V ABI's loop for ELF. Linked
+// into tests and benchmarks only, never into a program.
+#pragma once
+
+#include <openssl/evp.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The digest text of Bytes for a hash type number (1 MD5, 2 SHA-1, 3 CRC-32,
+// 4 ELF, 5 SHA-256, 6 SHA-512), lower-case hexadecimal in the engine's
+// order: CRC-32 most significant digit first, ELF least significant byte
+// first. Empty for any other number.
+std::string OracleDigest(int Type, const std::string& Bytes);
+// The same by the type's name ("MD5", "SHA1", "CRC32", "ELF", "SHA256",
+// "SHA512").
+std::string OracleDigest(const std::string& Name, const std::string& Bytes);
+
+// OpenSSL's message digest for a type that has one (MD5, SHA-1, SHA-256,
+// SHA-512); throws for the others.
+const EVP_MD* OpenSslMd(int Type);
+
+// An OpenSSL message digest that can be fed in pieces (for streams too long
+// to hold).
+class TOpenSslDigest {
+ public:
+  explicit TOpenSslDigest(const EVP_MD* Md);
+  void Update(const uint8_t* Data, size_t Size);
+  std::string FinalText();
+
+ private:
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Ctx_;
+};
