@@ -177,6 +177,10 @@ class TCoderThread : public TBaseThread {
  public:
   static constexpr size_t kChunkSize = 16384;
   static constexpr uint16_t kTicksPerReport = 50;
+  // The read-ahead ring of HashStream: reads of kReadSlotSize bytes, at most
+  // kReadSlots of them ahead of the hashing (1 MiB).
+  static constexpr size_t kReadSlotSize = 16 * kChunkSize;
+  static constexpr size_t kReadSlots = 4;
 
   // Creates the worker without starting it; its priority level is
   // PriorityFromName(Settings.ThreadPriority), read now (UI thread).
@@ -245,7 +249,6 @@ class TCoderThread : public TBaseThread {
   // Start's ending of a job whose thread was never created.
   void EndWithoutThread();
 
-  std::unique_ptr<uint8_t[]> ChunkBuffer;  // allocated for the run of Execute
   uint16_t ProgressTicks = 0;               // worker thread only
   mutable std::mutex ResultsLock;
   TStringsArray Results;   // guarded by ResultsLock
