@@ -28,8 +28,8 @@ TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type)
   DigestBytes.resize(static_cast<size_t>(Hash.GetDigestSize()));
   Hash.StartDigest(DigestBytes.data(), nullptr, 0);
 
-  // A reader thread reads the file in large reads while the chunks read
-  // before are hashed; only a whole chunk may go in before the last buffer
+  // Large reads, handed to the engine in chunks; only a whole chunk may go
+  // in before the last buffer
   // (the engine takes multiples of 64 bytes), and the ring hands out whole
   // chunks until the end. It is gone before the file is closed.
   bool Failed = false;
@@ -42,7 +42,7 @@ TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type)
             throw std::runtime_error(Error);
           return static_cast<size_t>(Got);
         },
-        -1, ChunkSize, ReadSize, ReadSlots);
+        -1, ChunkSize, ReadSize, ReadSlots, ReadAheadThread);
     try
     {
       for (;;)

@@ -324,18 +324,18 @@ std::string TCoderThread::HashStream(TChunkFile& File) {
 
   // The file must stay as it was opened: its size and time are asked again
   // after every chunk, the last one included, and a change fails it at once.
-  // The reader thread reads ahead by at most the ring's few slots; every
-  // check below is made when a chunk is taken for hashing, after its bytes
-  // were read, so a change is caught exactly as by a reader in step.
+  // Every check below is made when a chunk is taken for hashing, after its
+  // bytes were read (also when they were read ahead in a larger read), so a
+  // change is caught exactly as by a loop of 16384-byte reads.
   const int64_t Size = File.SizeAtOpen();
   TReadAhead Ahead([&File](uint8_t* Buf, size_t Len) { return File.Read(Buf, Len); }, Size, kChunkSize,
-                   kReadSlotSize, kReadSlots);
+                   kReadSlotSize, kReadSlots, kReadAheadThread);
   int64_t Count = 0;
   bool IsLast = false;
   while (!IsLast) {
     if (!WaitWhilePaused()) break;  // released by a stop: no further chunk
     // Every chunk but the last is whole: a short read in the middle of a
-    // file (some file systems give them) is topped up by the reader.
+    // file (some file systems give them) is topped up before it is handed out.
     const TReadAhead::TChunk Chunk = Ahead.NextChunk();
     const size_t Got = Chunk.Bytes;
     Count += static_cast<int64_t>(Got);

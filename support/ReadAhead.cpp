@@ -4,8 +4,14 @@
 #include <system_error>
 #include <utility>
 
-TReadAhead::TReadAhead(TReadFunction ReadFunction, int64_t ReadLimit, size_t Chunk, size_t Slot, size_t Slots)
-    : Read(std::move(ReadFunction)), Limit(ReadLimit), ChunkSize(Chunk), SlotSize(Slot), Ring(Slots < 2 ? 2 : Slots) {}
+TReadAhead::TReadAhead(TReadFunction ReadFunction, int64_t ReadLimit, size_t Chunk, size_t Slot, size_t Slots,
+                       bool ReaderThread)
+    : Read(std::move(ReadFunction)),
+      Limit(ReadLimit),
+      ChunkSize(Chunk),
+      SlotSize(Slot),
+      UseReaderThread(ReaderThread),
+      Ring(ReaderThread ? (Slots < 2 ? 2 : Slots) : 1) {}
 
 TReadAhead::~TReadAhead() {
   {
@@ -71,7 +77,7 @@ void TReadAhead::TakeSlot() {
     Taken = 0;
     Offset = 0;
     HaveSlot = true;
-    if (Last) return;
+    if (Last || !UseReaderThread) return;
     try {
       Reader = std::thread([this] { ReaderLoop(); });
     } catch (const std::system_error&) {
@@ -79,11 +85,13 @@ void TReadAhead::TakeSlot() {
     }
     return;
   }
-  {
-    std::lock_guard Guard(Lock);
-    Ring[Taken].Filled = false;
+  if (Reader.joinable()) {
+    {
+      std::lock_guard Guard(Lock);
+      Ring[Taken].Filled = false;
+    }
+    Changed.notify_all();
   }
-  Changed.notify_all();
   Taken = (Taken + 1) % Ring.size();
   Offset = 0;
   if (Reader.joinable()) {

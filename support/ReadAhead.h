@@ -1,7 +1,10 @@
-// Reading overlapped with hashing: a reader thread fills a small ring of
-// large buffers ahead of one consumer, which takes the bytes back in chunks of
-// a fixed size. The time of a file becomes the larger of reading and hashing
-// instead of their sum. Knows nothing of files: reads go through a callable.
+// Large reads handed out as chunks of a fixed size: a ring of large buffers
+// filled with few read calls (each read call costs more than the bytes it
+// copies), taken back by one consumer in whole chunks without a copy. The
+// ring can be filled ahead by a reader thread, so that reading overlaps with
+// hashing; measured on a busy 2-core machine that paid nothing over the large
+// reads alone, so the callers leave it off (see the README's Speed section).
+// Knows nothing of files: reads go through a callable.
 #pragma once
 
 #include <condition_variable>
@@ -34,9 +37,12 @@ class TReadAhead {
   // SlotSize is a multiple of ChunkSize; Slots >= 2. Reading stops once
   // Limit bytes (when >= 0) have been obtained, as a reader that knows the
   // input's size stops; the input's real end is read otherwise. Nothing is
-  // read before the first NextChunk; the first slot is read on the
-  // consumer's thread, so an input that fits in it never starts a thread.
-  TReadAhead(TReadFunction Read, int64_t Limit, size_t ChunkSize, size_t SlotSize, size_t Slots);
+  // read before the first NextChunk, and without ReaderThread a slot is read
+  // only when the consumer needs it. With ReaderThread the first slot is read
+  // on the consumer's thread, so an input that fits in it never starts a
+  // thread; the rest is read ahead by at most Slots - 1 slots.
+  TReadAhead(TReadFunction Read, int64_t Limit, size_t ChunkSize, size_t SlotSize, size_t Slots,
+             bool ReaderThread);
   // Stops the reader (after the read in hand) and waits for it.
   ~TReadAhead();
   TReadAhead(const TReadAhead&) = delete;
@@ -68,6 +74,7 @@ class TReadAhead {
   const int64_t Limit;
   const size_t ChunkSize;
   const size_t SlotSize;
+  const bool UseReaderThread;
   std::vector<TSlot> Ring;
   int64_t Total = 0;      // bytes obtained; the filling thread only
   size_t Taken = 0;       // index of the consumer's slot; consumer only
