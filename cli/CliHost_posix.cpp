@@ -64,6 +64,10 @@ bool TInputFile::Open(const std::string& Path, std::string& Error)
     // O_NONBLOCK stays set: reads of a regular file ignore it on this host,
     // and two system calls per file count when thousands of small files
     // are hashed. Read turns it off should a file system ever answer EAGAIN.
+    // A large file is read front to back: the kernel may read further ahead
+    // of a cold one (a small file is not worth the call).
+    if (Info.st_size > 1024 * 1024)
+      (void)::posix_fadvise(Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return true;
   }
   Close();

@@ -1,9 +1,12 @@
 // The read-to-end loop of vorbinsum over the hash engine.
 #include "FileDigest.h"
 
+#include <stdexcept>
+
+#include "ReadAhead.h"
 #include "digest_text.h"
 
-TFileDigester::TFileDigester() : Buffer(std::make_unique_for_overwrite<uint8_t[]>(ChunkSize)) {}
+TFileDigester::TFileDigester() = default;
 
 AHash& TFileDigester::HashFor(TCodeType Type)
 {
@@ -25,28 +28,40 @@ TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type)
   DigestBytes.resize(static_cast<size_t>(Hash.GetDigestSize()));
   Hash.StartDigest(DigestBytes.data(), nullptr, 0);
 
-  // Only a whole chunk may go in before the last buffer (the engine takes
-  // multiples of 64 bytes), so a short read is topped up before feeding.
-  size_t Filled = 0;
-  for (;;)
+  // Large reads, handed to the engine in chunks; only a whole chunk may go
+  // in before the last buffer
+  // (the engine takes multiples of 64 bytes), and the ring hands out whole
+  // chunks until the end. It is gone before the file is closed.
+  bool Failed = false;
   {
-    const std::ptrdiff_t Got = File.Read(Buffer.get() + Filled, ChunkSize - Filled, Result.Error);
-    if (Got < 0)
+    TReadAhead Ahead(
+        [this](uint8_t* Buf, size_t Len) {
+          std::string Error;
+          const std::ptrdiff_t Got = File.Read(Buf, Len, Error);
+          if (Got < 0)
+            throw std::runtime_error(Error);
+          return static_cast<size_t>(Got);
+        },
+        -1, ChunkSize, ReadSize, ReadSlots, ReadAheadThread);
+    try
     {
-      File.Close();
-      return Result;
+      for (;;)
+      {
+        const TReadAhead::TChunk Chunk = Ahead.NextChunk();
+        Hash.FeedBuffer(Chunk.Data, static_cast<int32_t>(Chunk.Bytes), Chunk.Final);
+        if (Chunk.Final)
+          break;
+      }
     }
-    if (Got == 0)
-      break;
-    Filled += static_cast<size_t>(Got);
-    if (Filled == ChunkSize)
+    catch (const std::runtime_error& Error)
     {
-      Hash.FeedBuffer(Buffer.get(), static_cast<int32_t>(ChunkSize), false);
-      Filled = 0;
+      Result.Error = Error.what();
+      Failed = true;
     }
   }
   File.Close();
-  Hash.FeedBuffer(Buffer.get(), static_cast<int32_t>(Filled), true);
+  if (Failed)
+    return Result;
   Result.Ok = true;
   Result.Digest = DigestResultText(Hash, DigestBytes.data());
   return Result;

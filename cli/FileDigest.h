@@ -1,6 +1,6 @@
-// One file hashed to its end with the hash engine: read in 16384-byte
-// chunks, each filled whole unless the file ends, until a read returns
-// nothing. A regular file whose size lies (/proc/version reports 0 bytes) is
+// One file hashed to its end with the hash engine: read in 1 MiB reads (a
+// read call costs more than its bytes) and fed in 16384-byte chunks, each
+// whole unless the file ends, until a read returns nothing. A regular file whose size lies (/proc/version reports 0 bytes) is
 // read to its real end, as coreutils reads it; the window's worker keeps its
 // own rule of failing a file that changes while it is read.
 #pragma once
@@ -22,8 +22,7 @@ struct TFileDigest {
   bool Missing = false;  // not Ok because nothing has that name
 };
 
-// Hashes files one after another, reusing its buffer and hash objects: many
-// small files cost no allocation each. Used by one thread.
+// Hashes files one after another, reusing its hash objects. Used by one thread.
 class TFileDigester {
  public:
   TFileDigester();
@@ -33,10 +32,14 @@ class TFileDigester {
 
  private:
   static constexpr size_t ChunkSize = 16384;  // a multiple of the 64-byte block
+  static constexpr size_t ReadSize = 64 * ChunkSize;  // 1 MiB reads ...
+  static constexpr size_t ReadSlots = 4;              // ... at most 4 of them ahead
+  // Reading ahead on a reader thread measured no faster on a busy 2-core
+  // machine than the large reads alone (README, Speed).
+  static constexpr bool ReadAheadThread = false;
 
   AHash& HashFor(TCodeType Type);
 
-  std::unique_ptr<uint8_t[]> Buffer;
   std::array<std::unique_ptr<AHash>, 256> Hashes;
   std::vector<uint8_t> DigestBytes;
   TInputFile File;

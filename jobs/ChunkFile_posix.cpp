@@ -49,6 +49,8 @@ TChunkFile::TChunkFile(const std::string& Path) {
   if (Flags < 0 || ::fcntl(Opened.Get(), F_SETFL, Flags & ~O_NONBLOCK) != 0) ThrowErrno(errno);
   Fd = Opened.Release();
   Size = static_cast<int64_t>(Info.st_size);
+  // Read front to back: the kernel may read further ahead of a cold file.
+  if (Size > 1024 * 1024) (void)::posix_fadvise(Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
   ModifiedSeconds = static_cast<int64_t>(Info.st_mtim.tv_sec);
   ModifiedNanoseconds = static_cast<int64_t>(Info.st_mtim.tv_nsec);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChunkFile.h"
+#include "ReadAhead.h"
 #include "digest_text.h"
 #include "myModules.h"
 
@@ -281,7 +282,6 @@ void TCoderThread::Execute() {
       Results.assign(Files.size(), std::string());
       Failures.assign(Files.size(), std::string());
     }
-    ChunkBuffer = std::make_unique_for_overwrite<uint8_t[]>(kChunkSize);
     for (size_t Index = 0; Index < Files.size(); ++Index) {
       Progress.FileName = NameOfPath(Files[Index]);
       Report();
@@ -309,7 +309,6 @@ void TCoderThread::Execute() {
     // A failure in the loop's own bookkeeping ends the loop; the files not
     // reached keep empty results and the job still ends below.
   }
-  ChunkBuffer.reset();
   if (StopRequested()) return;
   Progress.Processed.store(Progress.Total.load());
   Report();
@@ -325,33 +324,27 @@ std::string TCoderThread::HashStream(TChunkFile& File) {
 
   // The file must stay as it was opened: its size and time are asked again
   // after every chunk, the last one included, and a change fails it at once.
+  // Every check below is made when a chunk is taken for hashing, after its
+  // bytes were read (also when they were read ahead in a larger read), so a
+  // change is caught exactly as by a loop of 16384-byte reads.
   const int64_t Size = File.SizeAtOpen();
+  TReadAhead Ahead([&File](uint8_t* Buf, size_t Len) { return File.Read(Buf, Len); }, Size, kChunkSize,
+                   kReadSlotSize, kReadSlots, kReadAheadThread);
   int64_t Count = 0;
   bool IsLast = false;
-  uint8_t* const Chunk = ChunkBuffer.get();
   while (!IsLast) {
-    if (!WaitWhilePaused()) break;  // released by a stop: no further read
-    // A chunk is filled whole unless the file ends first: a short read in the
-    // middle of a file (some file systems give them) must not become a
-    // non-last buffer that is no multiple of 64 bytes.
-    size_t Got = 0;
-    bool AtEnd = false;
-    while (Got < kChunkSize) {
-      const size_t Read = File.Read(Chunk + Got, kChunkSize - Got);
-      Got += Read;
-      if (Read == 0) {
-        AtEnd = true;
-        break;
-      }
-      if (Count + static_cast<int64_t>(Got) >= Size) break;
-    }
+    if (!WaitWhilePaused()) break;  // released by a stop: no further chunk
+    // Every chunk but the last is whole: a short read in the middle of a
+    // file (some file systems give them) is topped up before it is handed out.
+    const TReadAhead::TChunk Chunk = Ahead.NextChunk();
+    const size_t Got = Chunk.Bytes;
     Count += static_cast<int64_t>(Got);
     File.CheckUnchanged();
     // Unchanged, yet more or fewer bytes than its size (a file of a virtual
     // file system may report a size its content does not have).
-    if (Count > Size || (AtEnd && Count < Size)) throw TFileFailure(kContentNotItsSize);
+    if (Count > Size || (Chunk.AtEnd && Count < Size)) throw TFileFailure(kContentNotItsSize);
     IsLast = Count == Size;
-    Hash->FeedBuffer(Chunk, static_cast<int32_t>(Got), IsLast);
+    Hash->FeedBuffer(Chunk.Data, static_cast<int32_t>(Got), IsLast);
     // A file that grew between the job's size and its open raises Total
     // first, so that Processed never passes it and never has to step back.
     const int64_t Processed = Progress.Processed.load() + static_cast<int64_t>(Got);

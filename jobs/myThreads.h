@@ -177,6 +177,13 @@ class TCoderThread : public TBaseThread {
  public:
   static constexpr size_t kChunkSize = 16384;
   static constexpr uint16_t kTicksPerReport = 50;
+  // HashStream reads kReadSlotSize bytes a call and hashes them chunk by
+  // chunk. A reader thread reading ahead (by kReadSlots reads) measured no
+  // faster on a busy 2-core machine, so it stays off: the worker reads only
+  // when it needs the next bytes, and a paused worker reads nothing.
+  static constexpr size_t kReadSlotSize = 16 * kChunkSize;
+  static constexpr size_t kReadSlots = 4;
+  static constexpr bool kReadAheadThread = false;
 
   // Creates the worker without starting it; its priority level is
   // PriorityFromName(Settings.ThreadPriority), read now (UI thread).
@@ -245,7 +252,6 @@ class TCoderThread : public TBaseThread {
   // Start's ending of a job whose thread was never created.
   void EndWithoutThread();
 
-  std::unique_ptr<uint8_t[]> ChunkBuffer;  // allocated for the run of Execute
   uint16_t ProgressTicks = 0;               // worker thread only
   mutable std::mutex ResultsLock;
   TStringsArray Results;   // guarded by ResultsLock

@@ -1,8 +1,10 @@
-// The bare read loop: reads FILE in 16384-byte read() calls, as the worker
-// does, and does nothing with the bytes. The fastest any reader of the file
-// in such chunks can be; bench/speed/run.sh times it beside vorbinsum.
+// The bare read loop: reads FILE in read() calls of SIZE bytes (default
+// 16384, the worker's chunk) and does nothing with the bytes. The fastest any
+// reader of the file in such calls can be; bench/speed/run.sh times it beside
+// vorbinsum.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -11,9 +13,9 @@
 
 int main(int argc, char** argv)
 {
-  if (argc != 2)
+  if (argc != 2 && argc != 3)
   {
-    std::fprintf(stderr, "usage: vorbin_read_loop FILE\n");
+    std::fprintf(stderr, "usage: vorbin_read_loop FILE [SIZE]\n");
     return 2;
   }
   const int Fd = ::open(argv[1], O_RDONLY | O_CLOEXEC);
@@ -22,7 +24,12 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "vorbin_read_loop: %s: %s\n", argv[1], std::strerror(errno));
     return 2;
   }
-  constexpr size_t ChunkSize = 16384;
+  const size_t ChunkSize = argc == 3 ? std::strtoul(argv[2], nullptr, 10) : 16384;
+  if (ChunkSize == 0)
+  {
+    std::fprintf(stderr, "vorbin_read_loop: SIZE must be a positive number of bytes\n");
+    return 2;
+  }
   const auto Buffer = std::make_unique_for_overwrite<unsigned char[]>(ChunkSize);
   unsigned long long Total = 0;
   for (;;)

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# End-to-end speed of vorbinsum beside public tools, page cache warm.
+# End-to-end speed of vorbinsum beside public tools: page cache warm, then
+# cold, then the resident size while a 5 GiB file is hashed.
 #
 #   bench/speed/run.sh BUILD_DIR [SIZE_MIB] [RUNS]
 #
-# BUILD_DIR is a Release build that holds bin/vorbinsum and
-# bench/speed/vorbin_read_loop (this script builds nothing). Makes a file of
-# SIZE_MIB MiB (default 1024) of random bytes in a temporary folder, reads it
-# once to warm the page cache, then runs every command RUNS times (default 9)
-# and prints the median wall time (and the fastest run), the throughput and
-# the ratios of the medians. Peers that are not installed are left out
-# (rhash, openssl: VORBIN_BENCH_PEERS=1 scripts/install-deps.sh).
+# BUILD_DIR is a Release build that holds bin/vorbinsum,
+# bench/speed/vorbin_read_loop and bench/speed/vorbin_worker_run (this script
+# builds nothing). Makes a file of SIZE_MIB MiB (default 1024) of random bytes
+# in a temporary folder, reads it once to warm the page cache, then runs every
+# command RUNS times (default 9) and prints the median wall time (and the
+# fastest run), the throughput and the ratios of the medians. The cold rows
+# drop the page cache before each run (root only: echo 3 >
+# /proc/sys/vm/drop_caches; skipped with a message otherwise). Peers that are
+# not installed are left out (rhash, openssl: VORBIN_BENCH_PEERS=1
+# scripts/install-deps.sh).
 set -euo pipefail
 
 build=${1:?usage: bench/speed/run.sh BUILD_DIR [SIZE_MIB] [RUNS]}
@@ -17,8 +21,9 @@ size_mib=${2:-1024}
 runs=${3:-9}
 vorbinsum=$build/bin/vorbinsum
 readloop=$build/bench/speed/vorbin_read_loop
-for tool in "$vorbinsum" "$readloop"; do
-  [[ -x $tool ]] || { echo "run.sh: $tool not found; build the targets vorbinsum and vorbin_read_loop" >&2; exit 2; }
+worker=$build/bench/speed/vorbin_worker_run
+for tool in "$vorbinsum" "$readloop" "$worker"; do
+  [[ -x $tool ]] || { echo "run.sh: $tool not found; build the targets vorbinsum, vorbin_read_loop and vorbin_worker_run" >&2; exit 2; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorbin-speed.XXXXXX")
@@ -40,11 +45,14 @@ add() {  # label, command...
 }
 
 declare -A secs fastest
-measure() {
+cold=0  # 1: drop the page cache before every run
+drop_caches() { sync; echo 3 > /proc/sys/vm/drop_caches; }
+measure() {  # [RUNS]
   local -a samples=()
-  local round i start end
-  for ((round = 0; round < runs; round++)); do
+  local round i start end n=${1:-$runs}
+  for ((round = 0; round < n; round++)); do
     for i in "${!labels[@]}"; do
+      ((cold)) && drop_caches
       start=$(date +%s%N)
       eval "${commands[$i]}" > /dev/null
       end=$(date +%s%N)
@@ -84,6 +92,7 @@ verdict() {  # value, goal, "ge"|"le"
 }
 
 add "vorbinsum -a sha1" "$vorbinsum" -a sha1 "$file"
+add "worker alone, SHA1" "$worker" 2 "$file"
 have openssl && add "openssl dgst -sha1" openssl dgst -sha1 "$file"
 have rhash && add "rhash --sha1" rhash --sha1 "$file"
 have sha1sum && add "sha1sum" sha1sum "$file"
@@ -93,7 +102,12 @@ have rhash && add "rhash --md5" rhash --md5 "$file"
 have md5sum && add "md5sum" md5sum "$file"
 add "vorbinsum -a crc32" "$vorbinsum" -a crc32 "$file"
 have rhash && add "rhash --crc32" rhash --crc32 "$file"
+add "vorbinsum -a sha256" "$vorbinsum" -a sha256 "$file"
+have openssl && add "openssl dgst -sha256" openssl dgst -sha256 "$file"
+have sha256sum && add "sha256sum" sha256sum "$file"
 add "read loop (16384 bytes)" "$readloop" "$file"
+add "read loop (131072 bytes)" "$readloop" "$file" 131072
+add "read loop (1 MiB)" "$readloop" "$file" 1048576
 add "vorbinsum -a elf" "$vorbinsum" -a elf "$file"
 measure
 
@@ -107,13 +121,77 @@ peer_ratio() {  # algorithm, vorbinsum label, peer labels...
   best=$(fastest_peer "$@")
   if [[ -z $best ]]; then echo "  $name: no peer installed"; return; fi
   r=$(ratio "${secs[$best]}" "${secs[$ours]}")
-  printf '  %-5s vs fastest peer (%s): %sx  (goal >= 1.0: %s)\n' "$name" "$best" "$r" "$(verdict "$r" 1.0 ge)"
+  printf '  %-6s vs fastest peer (%s): %sx  (goal >= 1.0: %s)\n' "$name" "$best" "$r" "$(verdict "$r" 1.0 ge)"
 }
 peer_ratio sha1 "vorbinsum -a sha1" "openssl dgst -sha1" "rhash --sha1" "sha1sum"
 peer_ratio md5 "vorbinsum -a md5" "openssl dgst -md5" "rhash --md5" "md5sum"
+peer_ratio sha256 "vorbinsum -a sha256" "openssl dgst -sha256" "sha256sum"
 if [[ -n ${secs[rhash --crc32]:-} ]]; then
   r=$(ratio "${secs[rhash --crc32]}" "${secs[vorbinsum -a crc32]}")
   echo "  crc32 vs rhash --crc32: ${r}x  (goal >= 3.0: $(verdict "$r" 3.0 ge))"
 fi
-r=$(ratio "${secs[vorbinsum -a crc32]}" "${secs[read loop (16384 bytes)]}")
-echo "  crc32 time / bare read loop time: ${r}  (goal <= 1.20: $(verdict "$r" 1.20 le))"
+echo
+echo "Time ratios (vorbinsum time / peer time; below 1 means vorbinsum is faster)"
+own_ratio() {  # text, ours, peer, goal
+  [[ -n ${secs[$3]:-} ]] || { echo "  $1: $3 not installed"; return; }
+  local r
+  r=$(ratio "${secs[$2]}" "${secs[$3]}")
+  printf '  %-44s %s  (goal <= %s: %s)\n' "$1" "$r" "$4" "$(verdict "$r" "$4" le)"
+}
+own_ratio "sha1 / openssl dgst -sha1" "vorbinsum -a sha1" "openssl dgst -sha1" 0.80
+own_ratio "md5 / openssl dgst -md5" "vorbinsum -a md5" "openssl dgst -md5" 0.90
+own_ratio "sha256 / openssl dgst -sha256" "vorbinsum -a sha256" "openssl dgst -sha256" 0.85
+loop=$(fastest_peer "read loop (16384 bytes)" "read loop (131072 bytes)" "read loop (1 MiB)")
+own_ratio "crc32 / fastest read loop ($loop)" "vorbinsum -a crc32" "$loop" 1.10
+own_ratio "worker alone / vorbinsum, SHA1" "worker alone, SHA1" "vorbinsum -a sha1" 1.10
+
+echo
+cold_runs=$(( runs < 3 ? runs : 3 ))
+if [[ $(id -u) -ne 0 ]] || ! (drop_caches) 2> /dev/null; then
+  echo "Cold file: skipped (dropping the page cache needs root: echo 3 > /proc/sys/vm/drop_caches)"
+else
+  echo "Cold file: page cache dropped before every run, median of $cold_runs runs"
+  labels=()
+  commands=()
+  add "dd bs=1M" dd if="$file" of=/dev/null bs=1M status=none
+  add "vorbinsum -a crc32 (cold)" "$vorbinsum" -a crc32 "$file"
+  add "vorbinsum -a sha1 (cold)" "$vorbinsum" -a sha1 "$file"
+  cold=1
+  measure "$cold_runs"
+  cold=0
+  for label in "${labels[@]}"; do show "$label"; done
+  own_ratio "crc32 cold / dd" "vorbinsum -a crc32 (cold)" "dd bs=1M" 1.10
+  own_ratio "sha1 cold / dd" "vorbinsum -a sha1 (cold)" "dd bs=1M" 1.10
+fi
+
+echo
+# Peak resident size (VmHWM) of one run, in KiB: /usr/bin/time -v when it is
+# there, else the kernel's figure read while the process runs.
+peak_kib() {
+  if [[ -x /usr/bin/time ]]; then
+    /usr/bin/time -v "$@" 2>&1 > /dev/null | awk -F': *' '/Maximum resident set size/ {print $2}'
+    return
+  fi
+  "$@" > /dev/null & local pid=$! hwm=0 v
+  while kill -0 "$pid" 2> /dev/null; do
+    v=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2> /dev/null || true)
+    [[ -n $v ]] && hwm=$v
+    sleep 0.05
+  done
+  wait "$pid" || true
+  echo "$hwm"
+}
+sparse=$work/sparse-5g.bin
+empty=$work/empty.bin
+truncate -s 5G "$sparse"
+: > "$empty"
+base=$(peak_kib "$vorbinsum" -a sha1 "$empty")
+big=$(peak_kib "$vorbinsum" -a sha1 "$sparse")
+grow=$(( big - base ))
+echo "Memory: vorbinsum -a sha1 peak resident size, empty file ${base} KiB, 5 GiB sparse file ${big} KiB"
+printf '  growth %s KiB (goal < 8192 KiB: %s); peak %s KiB (goal < 32768 KiB: %s)\n' "$grow" \
+  "$(verdict "$grow" 8191 le)" "$big" "$(verdict "$big" 32767 le)"
+wbase=$(peak_kib "$worker" 2 "$empty")
+wbig=$(peak_kib "$worker" 2 "$sparse")
+printf '  worker alone: empty file %s KiB, 5 GiB sparse file %s KiB, growth %s KiB (goal < 8192 KiB: %s)\n' \
+  "$wbase" "$wbig" "$((wbig - wbase))" "$(verdict "$((wbig - wbase))" 8191 le)"
