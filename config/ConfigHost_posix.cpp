@@ -214,6 +214,12 @@ bool MakeFolders(const std::string& Folder) {
 }
 
 std::string ExecutableFolder() {
+#if !defined(__linux__)
+  // Linux names the running program in /proc/self/exe; other systems need
+  // their own call here (sysctl KERN_PROC_PATHNAME, _NSGetExecutablePath).
+  // Until then the settings live in the per-user folder.
+  return "";
+#endif
   std::vector<char> Buffer(PATH_MAX);
   for (;;) {
     const ssize_t Length = ::readlink("/proc/self/exe", Buffer.data(), Buffer.size());

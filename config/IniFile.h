@@ -1,5 +1,5 @@
 // The program's own INI text: reading it into sections and lines, finding and
-// setting keys, and writing it back. No file access here (see HostFiles.h).
+// setting keys, and writing it back. No file access here (see ConfigHost.h).
 //
 // Reader rules:
 //  - Lines end at CR LF, LF or CR alone; a UTF-8 byte-order mark at the very

@@ -11,9 +11,6 @@
 // the register after shifting the byte i through it. Made at compile time,
 // so it is complete before any thread runs and never changes.
 extern const std::array<uint32_t, 256> Crc32Table;
-// Whether Crc32Table is filled: always, since it is built at compile time.
-// Kept so callers can state the precondition they rely on.
-inline constexpr bool Crc32TableReady = true;
 
 // Runs the CRC register Crc over BufSize bytes at Buf and returns it, with
 // no complement before or after. BufSize <= 0 returns Crc unchanged. Any

@@ -71,7 +71,7 @@ void Md5BlocksPortable(uint32_t State[4], const uint8_t* Blocks, size_t BlockCou
 
 // CRC-32 one table lookup per byte: the definition, also used for tails.
 uint32_t Crc32UpdateBytewise(uint32_t Crc, const uint8_t* Buf, size_t Len);
-// CRC-32 by slicing over 8 bytes at a time; bit-identical to the byte loop.
+// CRC-32 by slicing over 16 bytes at a time; bit-identical to the byte loop.
 uint32_t Crc32UpdatePortable(uint32_t Crc, const uint8_t* Buf, size_t Len);
 
 uint32_t ElfUpdatePortable(uint32_t Hash, const uint8_t* Buf, size_t Len);

@@ -141,8 +141,7 @@ bool TBaseThread::WaitUntilHeld(std::chrono::milliseconds Timeout) const {
 
 void TBaseThread::WaitForEnd() {
   wait();
-  // Qt's own end-of-thread signalling is invisible to ThreadSanitizer; the
-  // lock taken by run() at its end makes the thread's writes visible here.
+  // The hand-over of the thread's writes: see the end of run().
   std::lock_guard Guard(StateLock);
 }
 

@@ -28,7 +28,11 @@ extern "C" void OnTerminationSignal(int) {
 
 void CloseOnTerminationSignals(QWidget& Window) {
   if (SignalPipe[0] >= 0) return;
-  if (::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  if (::pipe(SignalPipe) != 0) return;
+  for (const int End : SignalPipe) {
+    ::fcntl(End, F_SETFD, FD_CLOEXEC);
+    ::fcntl(End, F_SETFL, O_NONBLOCK);
+  }
 
   // The notifier belongs to the window and goes with it.
   auto* Notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, &Window);

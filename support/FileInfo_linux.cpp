@@ -1,4 +1,4 @@
-// File information on POSIX hosts: statx for the record, localtime_r for the
+// File information on Linux: statx for the record (birth times), localtime_r for the
 // local date-time, stat for sizes.
 #include <fcntl.h>
 #include <sys/stat.h>
