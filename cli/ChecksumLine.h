@@ -38,8 +38,8 @@ struct TLineStyle {
 
 // The output line for a digest of type TypeName ("SHA256") in Style, without
 // its end (newline, or NUL with -z).
-std::string FormatDigestLine(std::string_view TypeName, std::string_view Digest,
-                             std::string_view Name, const TLineStyle& Style);
+std::string FormatDigestLine(std::string_view TypeName, std::string_view Digest, std::string_view Name,
+                             const TLineStyle& Style);
 
 // Name as a check result line shows it ("NAME: OK"): when it holds a newline
 // or carriage return, escaped with the leading backslash (as coreutils'

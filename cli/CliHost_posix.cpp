@@ -10,35 +10,25 @@
 
 namespace {
 
-std::string ErrorText(int Error)
-{
-  return std::generic_category().message(Error);
-}
+std::string ErrorText(int Error) { return std::generic_category().message(Error); }
 
-[[noreturn]] void Throw(int Error, const std::string& Path)
-{
+[[noreturn]] void Throw(int Error, const std::string& Path) {
   throw std::system_error(Error, std::generic_category(), Path);
 }
 
 }  // namespace
 
-TInputFile::~TInputFile()
-{
-  Close();
-}
+TInputFile::~TInputFile() { Close(); }
 
-void TInputFile::Close()
-{
+void TInputFile::Close() {
   Owned.Reset();
   Fd = -1;
 }
 
-bool TInputFile::Open(const std::string& Path, std::string& Error)
-{
+bool TInputFile::Open(const std::string& Path, std::string& Error) {
   Close();
   Missing = false;
-  if (Path == "-")
-  {
+  if (Path == "-") {
     Fd = STDIN_FILENO;
     return true;
   }
@@ -46,8 +36,7 @@ bool TInputFile::Open(const std::string& Path, std::string& Error)
   // must not hold the program; the fstat below refuses both.
   Owned.Reset(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   Fd = Owned.Get();
-  if (Fd < 0)
-  {
+  if (Fd < 0) {
     Missing = errno == ENOENT;
     Error = ErrorText(errno);
     return false;
@@ -59,46 +48,36 @@ bool TInputFile::Open(const std::string& Path, std::string& Error)
     Error = ErrorText(EISDIR);
   else if (!S_ISREG(Info.st_mode))
     Error = "Not a regular file";
-  else
-  {
+  else {
     // O_NONBLOCK stays set: reads of a regular file ignore it on this host,
     // and two system calls per file count when thousands of small files
     // are hashed. Read turns it off should a file system ever answer EAGAIN.
     // A large file is read front to back: the kernel may read further ahead
     // of a cold one (a small file is not worth the call).
-    if (Info.st_size > 1024 * 1024)
-      (void)::posix_fadvise(Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (Info.st_size > 1024 * 1024) (void)::posix_fadvise(Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return true;
   }
   Close();
   return false;
 }
 
-std::ptrdiff_t TInputFile::Read(uint8_t* Buf, size_t Len, std::string& Error)
-{
-  for (;;)
-  {
+std::ptrdiff_t TInputFile::Read(uint8_t* Buf, size_t Len, std::string& Error) {
+  for (;;) {
     const ssize_t Got = ::read(Fd, Buf, Len);
-    if (Got >= 0)
-      return Got;
-    if (errno == EAGAIN && Owned.Valid())
-    {
+    if (Got >= 0) return Got;
+    if (errno == EAGAIN && Owned.Valid()) {
       const int Flags = ::fcntl(Fd, F_GETFL);
-      if (Flags >= 0 && ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) == 0)
-        continue;
+      if (Flags >= 0 && ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) == 0) continue;
     }
-    if (errno != EINTR)
-    {
+    if (errno != EINTR) {
       Error = ErrorText(errno);
       return -1;
     }
   }
 }
 
-TListReader::TListReader(const std::string& Path) : Path_(Path)
-{
-  if (Path == "-")
-  {
+TListReader::TListReader(const std::string& Path) : Path_(Path) {
+  if (Path == "-") {
     Fd = STDIN_FILENO;
     return;
   }
@@ -110,8 +89,7 @@ TListReader::TListReader(const std::string& Path) : Path_(Path)
   const bool Fifo = ::stat(Path.c_str(), &Named) == 0 && S_ISFIFO(Named.st_mode);
   Owned.Reset(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (Fifo ? 0 : O_NONBLOCK)));
   Fd = Owned.Get();
-  if (Fd < 0)
-    Throw(errno, Path);
+  if (Fd < 0) Throw(errno, Path);
   struct stat Info {};
   int Error = 0;
   if (::fstat(Fd, &Info) != 0)
@@ -120,14 +98,11 @@ TListReader::TListReader(const std::string& Path) : Path_(Path)
     Error = EISDIR;
   else if (S_ISFIFO(Info.st_mode) != Fifo || (!S_ISREG(Info.st_mode) && !S_ISFIFO(Info.st_mode)))
     Error = EINVAL;
-  else if (!Fifo)
-  {
+  else if (!Fifo) {
     const int Flags = ::fcntl(Fd, F_GETFL);
-    if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0)
-      Error = errno;
+    if (Flags < 0 || ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0) Error = errno;
   }
-  if (Error != 0)
-  {
+  if (Error != 0) {
     Owned.Reset();
     Fd = -1;
     Throw(Error, Path);
@@ -136,34 +111,26 @@ TListReader::TListReader(const std::string& Path) : Path_(Path)
 
 TListReader::~TListReader() = default;
 
-bool TListReader::Fill()
-{
+bool TListReader::Fill() {
   char Buffer[16384];
-  for (;;)
-  {
+  for (;;) {
     const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);
-    if (Got > 0)
-    {
+    if (Got > 0) {
       Pending.append(Buffer, static_cast<size_t>(Got));
       return true;
     }
-    if (Got == 0)
-      return false;
-    if (errno != EINTR)
-      Throw(errno, Path_);
+    if (Got == 0) return false;
+    if (errno != EINTR) Throw(errno, Path_);
   }
 }
 
-bool TListReader::ReadLine(std::string& Line)
-{
+bool TListReader::ReadLine(std::string& Line) {
   // Bytes of Pending from PendingStart on already known to hold no
   // newline: a long line is scanned once, not again after every read.
   size_t Scanned = 0;
-  for (;;)
-  {
+  for (;;) {
     const size_t End = Pending.find('\n', PendingStart + Scanned);
-    if (End != std::string::npos)
-    {
+    if (End != std::string::npos) {
       Line.assign(Pending, PendingStart, End - PendingStart);
       PendingStart = End + 1;
       return true;
@@ -172,11 +139,9 @@ bool TListReader::ReadLine(std::string& Line)
     Pending.erase(0, PendingStart);
     PendingStart = 0;
     Scanned = Pending.size();
-    if (AtEnd || !Fill())
-    {
+    if (AtEnd || !Fill()) {
       AtEnd = true;
-      if (Pending.empty())
-        return false;
+      if (Pending.empty()) return false;
       Line = std::move(Pending);  // a last line without a newline
       Pending.clear();
       return true;
@@ -184,7 +149,4 @@ bool TListReader::ReadLine(std::string& Line)
   }
 }
 
-bool IsTerminal(std::FILE* Stream)
-{
-  return ::isatty(::fileno(Stream)) == 1;
-}
+bool IsTerminal(std::FILE* Stream) { return ::isatty(::fileno(Stream)) == 1; }

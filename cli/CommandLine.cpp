@@ -8,7 +8,20 @@
 namespace {
 
 enum class TOptionId {
-  Algorithm, Binary, Check, Help, IgnoreMissing, Jobs, Quiet, Status, Strict, Tag, Text, Version, Warn, Zero
+  Algorithm,
+  Binary,
+  Check,
+  Help,
+  IgnoreMissing,
+  Jobs,
+  Quiet,
+  Status,
+  Strict,
+  Tag,
+  Text,
+  Version,
+  Warn,
+  Zero
 };
 
 struct TOptionRule {
@@ -42,29 +55,52 @@ constexpr unsigned MaxJobs = 256;
 
 class TParser {
  public:
-  std::optional<std::string> Apply(TOptionId Id, const std::string& Value, TOptions& Options)
-  {
-    switch (Id)
-    {
+  std::optional<std::string> Apply(TOptionId Id, const std::string& Value, TOptions& Options) {
+    switch (Id) {
       case TOptionId::Algorithm:
         Options.Type = DigestTypeFromName(Value);
-        if (!Options.Type)
-          return "unknown algorithm '" + Value + "' (" + DigestTypeNamesForHumans() + ")";
+        if (!Options.Type) return "unknown algorithm '" + Value + "' (" + DigestTypeNamesForHumans() + ")";
         break;
-      case TOptionId::Binary: Options.BinaryMode = 1; break;
-      case TOptionId::Text: Options.BinaryMode = 0; break;
-      case TOptionId::Check: Options.Check = true; break;
-      case TOptionId::Help: Options.Help = true; break;
-      case TOptionId::Version: Options.Version = true; break;
-      case TOptionId::IgnoreMissing: Options.IgnoreMissing = true; break;
-      case TOptionId::Strict: Options.Strict = true; break;
-      case TOptionId::Tag: Options.Tag = true; break;
-      case TOptionId::Zero: Options.Zero = true; break;
-      case TOptionId::Quiet: Options.Report = TCheckReport::Quiet; Options.ReportOption = "--quiet"; break;
-      case TOptionId::Status: Options.Report = TCheckReport::Status; Options.ReportOption = "--status"; break;
-      case TOptionId::Warn: Options.Report = TCheckReport::Warn; Options.ReportOption = "--warn"; break;
-      case TOptionId::Jobs:
-      {
+      case TOptionId::Binary:
+        Options.BinaryMode = 1;
+        break;
+      case TOptionId::Text:
+        Options.BinaryMode = 0;
+        break;
+      case TOptionId::Check:
+        Options.Check = true;
+        break;
+      case TOptionId::Help:
+        Options.Help = true;
+        break;
+      case TOptionId::Version:
+        Options.Version = true;
+        break;
+      case TOptionId::IgnoreMissing:
+        Options.IgnoreMissing = true;
+        break;
+      case TOptionId::Strict:
+        Options.Strict = true;
+        break;
+      case TOptionId::Tag:
+        Options.Tag = true;
+        break;
+      case TOptionId::Zero:
+        Options.Zero = true;
+        break;
+      case TOptionId::Quiet:
+        Options.Report = TCheckReport::Quiet;
+        Options.ReportOption = "--quiet";
+        break;
+      case TOptionId::Status:
+        Options.Report = TCheckReport::Status;
+        Options.ReportOption = "--status";
+        break;
+      case TOptionId::Warn:
+        Options.Report = TCheckReport::Warn;
+        Options.ReportOption = "--warn";
+        break;
+      case TOptionId::Jobs: {
         unsigned Jobs = 0;
         const char* End = Value.data() + Value.size();
         const auto [Stop, Error] = std::from_chars(Value.data(), End, Jobs);
@@ -80,24 +116,19 @@ class TParser {
 
 // The option Word ("--sta", without "=VALUE") names: an exact name, or the
 // one name it begins; the error otherwise.
-const TOptionRule* FindLong(std::string_view Name, std::string& Error)
-{
+const TOptionRule* FindLong(std::string_view Name, std::string& Error) {
   const TOptionRule* Found = nullptr;
   std::string Possibilities;
   size_t Matches = 0;
-  for (const TOptionRule& Rule : Rules)
-  {
-    if (Rule.Long == Name)
-      return &Rule;
-    if (Rule.Long.starts_with(Name))
-    {
+  for (const TOptionRule& Rule : Rules) {
+    if (Rule.Long == Name) return &Rule;
+    if (Rule.Long.starts_with(Name)) {
       Found = &Rule;
       ++Matches;
       Possibilities += " '--" + std::string(Rule.Long) + "'";
     }
   }
-  if (Matches == 1)
-    return Found;
+  if (Matches == 1) return Found;
   if (Matches == 0)
     Error = "unrecognized option '--" + std::string(Name) + "'";
   else
@@ -105,33 +136,25 @@ const TOptionRule* FindLong(std::string_view Name, std::string& Error)
   return nullptr;
 }
 
-std::optional<std::string> CheckCombinations(const TOptions& Options)
-{
-  if (Options.Check)
-  {
-    if (Options.Tag)
-      return "the --tag option is meaningless when verifying checksums";
+std::optional<std::string> CheckCombinations(const TOptions& Options) {
+  if (Options.Check) {
+    if (Options.Tag) return "the --tag option is meaningless when verifying checksums";
     if (Options.BinaryMode >= 0)
       return "the --binary and --text options are meaningless when verifying checksums";
-    if (Options.Zero)
-      return "the --zero option is not supported when verifying checksums";
+    if (Options.Zero) return "the --zero option is not supported when verifying checksums";
     return std::nullopt;
   }
-  if (Options.IgnoreMissing)
-    return "the --ignore-missing option is meaningful only when verifying checksums";
+  if (Options.IgnoreMissing) return "the --ignore-missing option is meaningful only when verifying checksums";
   if (Options.Report != TCheckReport::Normal)
     return "the " + Options.ReportOption + " option is meaningful only when verifying checksums";
-  if (Options.Strict)
-    return "the --strict option is meaningful only when verifying checksums";
-  if (Options.Tag && Options.BinaryMode == 0)
-    return "--tag does not support --text mode";
+  if (Options.Strict) return "the --strict option is meaningful only when verifying checksums";
+  if (Options.Tag && Options.BinaryMode == 0) return "--tag does not support --text mode";
   return std::nullopt;
 }
 
 }  // namespace
 
-TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
-{
+TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   TParsedCommandLine Parsed;
   TOptions Options;
   TParser Parser;
@@ -141,58 +164,45 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
   };
 
   bool OptionsEnded = false;
-  for (size_t I = 0; I < Args.size(); ++I)
-  {
+  for (size_t I = 0; I < Args.size(); ++I) {
     const std::string& Arg = Args[I];
-    if (OptionsEnded || Arg.size() < 2 || Arg[0] != '-')
-    {
+    if (OptionsEnded || Arg.size() < 2 || Arg[0] != '-') {
       Options.Operands.push_back(Arg);
       continue;
     }
-    if (Arg == "--")
-    {
+    if (Arg == "--") {
       OptionsEnded = true;
       continue;
     }
-    if (Arg.starts_with("--"))
-    {
+    if (Arg.starts_with("--")) {
       const size_t Equals = Arg.find('=');
-      const std::string_view Name = std::string_view(Arg).substr(2, Equals == std::string::npos ? std::string::npos : Equals - 2);
+      const std::string_view Name =
+          std::string_view(Arg).substr(2, Equals == std::string::npos ? std::string::npos : Equals - 2);
       std::string Error;
       const TOptionRule* Rule = FindLong(Name, Error);
-      if (!Rule)
-        return Fail(Error);
+      if (!Rule) return Fail(Error);
       std::string Value;
-      if (Equals != std::string::npos)
-      {
+      if (Equals != std::string::npos) {
         if (!Rule->TakesValue)
           return Fail("option '--" + std::string(Rule->Long) + "' doesn't allow an argument");
         Value = Arg.substr(Equals + 1);
-      }
-      else if (Rule->TakesValue)
-      {
+      } else if (Rule->TakesValue) {
         if (I + 1 == Args.size())
           return Fail("option '--" + std::string(Rule->Long) + "' requires an argument");
         Value = Args[++I];
       }
-      if (std::optional<std::string> Error2 = Parser.Apply(Rule->Id, Value, Options))
-        return Fail(*Error2);
-      if (Options.Help || Options.Version)
-        break;  // acted on at once, as getopt's caller does
+      if (std::optional<std::string> Error2 = Parser.Apply(Rule->Id, Value, Options)) return Fail(*Error2);
+      if (Options.Help || Options.Version) break;  // acted on at once, as getopt's caller does
       continue;
     }
     // A group of short options.
-    for (size_t J = 1; J < Arg.size(); ++J)
-    {
+    for (size_t J = 1; J < Arg.size(); ++J) {
       const TOptionRule* Rule = nullptr;
       for (const TOptionRule& Candidate : Rules)
-        if (Candidate.Short != 0 && Candidate.Short == Arg[J])
-          Rule = &Candidate;
-      if (!Rule)
-        return Fail(std::string("invalid option -- '") + Arg[J] + "'");
+        if (Candidate.Short != 0 && Candidate.Short == Arg[J]) Rule = &Candidate;
+      if (!Rule) return Fail(std::string("invalid option -- '") + Arg[J] + "'");
       std::string Value;
-      if (Rule->TakesValue)
-      {
+      if (Rule->TakesValue) {
         if (J + 1 < Arg.size())
           Value = Arg.substr(J + 1);
         else if (I + 1 < Args.size())
@@ -201,19 +211,16 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args)
           return Fail(std::string("option requires an argument -- '") + Arg[J] + "'");
         J = Arg.size();
       }
-      if (std::optional<std::string> Error = Parser.Apply(Rule->Id, Value, Options))
-        return Fail(*Error);
+      if (std::optional<std::string> Error = Parser.Apply(Rule->Id, Value, Options)) return Fail(*Error);
     }
   }
   // --help and --version are acted on where they stand, as getopt's caller
   // does; only the words before them have been read.
-  if (Options.Help || Options.Version)
-  {
+  if (Options.Help || Options.Version) {
     Parsed.Options = std::move(Options);
     return Parsed;
   }
-  if (std::optional<std::string> Error = CheckCombinations(Options))
-    return Fail(*Error);
+  if (std::optional<std::string> Error = CheckCombinations(Options)) return Fail(*Error);
   Parsed.Options = std::move(Options);
   return Parsed;
 }

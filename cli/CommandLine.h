@@ -16,16 +16,16 @@
 enum class TCheckReport { Normal, Quiet, Status, Warn };
 
 struct TOptions {
-  std::optional<TDigestType> Type;   // -a; none: SHA1 to print, from each line to check
-  bool Check = false;                // -c
-  bool Tag = false;                  // --tag
-  bool Zero = false;                 // -z
-  int BinaryMode = -1;               // -1 not given, 0 -t, 1 -b (the last wins)
+  std::optional<TDigestType> Type;  // -a; none: SHA1 to print, from each line to check
+  bool Check = false;               // -c
+  bool Tag = false;                 // --tag
+  bool Zero = false;                // -z
+  int BinaryMode = -1;              // -1 not given, 0 -t, 1 -b (the last wins)
   bool IgnoreMissing = false;
   bool Strict = false;
   TCheckReport Report = TCheckReport::Normal;
-  std::string ReportOption;          // "--quiet", "--status" or "--warn" as given last
-  unsigned Jobs = 1;                 // -j
+  std::string ReportOption;  // "--quiet", "--status" or "--warn" as given last
+  unsigned Jobs = 1;         // -j
   bool Help = false;
   bool Version = false;
   std::vector<std::string> Operands;

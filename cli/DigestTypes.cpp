@@ -24,14 +24,11 @@ constexpr std::array<TTableRow, 6> Table{{
     {"ELF", "", ""},
 }};
 
-std::vector<TDigestType> BuildKnownTypes()
-{
+std::vector<TDigestType> BuildKnownTypes() {
   std::vector<TDigestType> Known;
-  for (const TTableRow& Row : Table)
-  {
+  for (const TTableRow& Row : Table) {
     const TCodeType Type = CodeTypeFromName(Row.Name);
-    if (Type == CodeTypeNone)
-      continue;  // not in this build's catalogue yet
+    if (Type == CodeTypeNone) continue;  // not in this build's catalogue yet
     TDigestType Entry;
     Entry.Type = Type;
     Entry.Name = std::string(Row.Name);
@@ -44,47 +41,36 @@ std::vector<TDigestType> BuildKnownTypes()
 
 }  // namespace
 
-const std::vector<TDigestType>& KnownDigestTypes()
-{
+const std::vector<TDigestType>& KnownDigestTypes() {
   static const std::vector<TDigestType> Known = BuildKnownTypes();
   return Known;
 }
 
-std::optional<TDigestType> DigestTypeFromName(std::string_view Name)
-{
+std::optional<TDigestType> DigestTypeFromName(std::string_view Name) {
   const std::string Wanted = AsciiUpperText(std::string(Name));
-  for (const TDigestType& Entry : KnownDigestTypes())
-  {
-    if (Entry.Name == Wanted)
-      return Entry;
+  for (const TDigestType& Entry : KnownDigestTypes()) {
+    if (Entry.Name == Wanted) return Entry;
     for (const TTableRow& Row : Table)
-      if (Row.Name == Entry.Name && !Row.OtherTag.empty() && Row.OtherTag == Wanted)
-        return Entry;
+      if (Row.Name == Entry.Name && !Row.OtherTag.empty() && Row.OtherTag == Wanted) return Entry;
   }
   return std::nullopt;
 }
 
-std::optional<TDigestType> DigestTypeFromLength(size_t HexLength)
-{
+std::optional<TDigestType> DigestTypeFromLength(size_t HexLength) {
   std::optional<TDigestType> Found;
   for (const TDigestType& Entry : KnownDigestTypes())
-    if (Entry.HexLength == HexLength)
-    {
-      if (Found)
-        return std::nullopt;  // ambiguous
+    if (Entry.HexLength == HexLength) {
+      if (Found) return std::nullopt;  // ambiguous
       Found = Entry;
     }
   return Found;
 }
 
-std::string DigestTypeNamesForHumans()
-{
+std::string DigestTypeNamesForHumans() {
   const std::vector<TDigestType>& Known = KnownDigestTypes();
   std::string Text;
-  for (size_t I = 0; I < Known.size(); ++I)
-  {
-    if (I != 0)
-      Text += I + 1 == Known.size() ? " or " : ", ";
+  for (size_t I = 0; I < Known.size(); ++I) {
+    if (I != 0) Text += I + 1 == Known.size() ? " or " : ", ";
     Text += AsciiLowerText(std::string(Known[I].Name));
   }
   return Text;

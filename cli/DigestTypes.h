@@ -14,9 +14,9 @@
 
 struct TDigestType {
   TCodeType Type = CodeTypeNone;
-  std::string Name;         // the catalogue's name: "MD5", "SHA256", ...
-  std::string Program;      // the coreutils program it replaces, or empty
-  size_t HexLength = 0;     // characters of its digest text
+  std::string Name;      // the catalogue's name: "MD5", "SHA256", ...
+  std::string Program;   // the coreutils program it replaces, or empty
+  size_t HexLength = 0;  // characters of its digest text
 };
 
 // The types the catalogue knows, in the table's order (MD5, SHA1, SHA256,

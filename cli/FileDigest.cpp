@@ -8,19 +8,15 @@
 
 TFileDigester::TFileDigester() = default;
 
-AHash& TFileDigester::HashFor(TCodeType Type)
-{
+AHash& TFileDigester::HashFor(TCodeType Type) {
   std::unique_ptr<AHash>& Hash = Hashes[Type];
-  if (!Hash)
-    Hash = CreateHashByType(Type);
+  if (!Hash) Hash = CreateHashByType(Type);
   return *Hash;
 }
 
-TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type)
-{
+TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type) {
   TFileDigest Result;
-  if (!File.Open(Path, Result.Error))
-  {
+  if (!File.Open(Path, Result.Error)) {
     Result.Missing = File.WasMissing();
     return Result;
   }
@@ -38,30 +34,23 @@ TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type)
         [this](uint8_t* Buf, size_t Len) {
           std::string Error;
           const std::ptrdiff_t Got = File.Read(Buf, Len, Error);
-          if (Got < 0)
-            throw std::runtime_error(Error);
+          if (Got < 0) throw std::runtime_error(Error);
           return static_cast<size_t>(Got);
         },
         -1, ChunkSize, ReadSize, ReadSlots, ReadAheadThread);
-    try
-    {
-      for (;;)
-      {
+    try {
+      for (;;) {
         const TReadAhead::TChunk Chunk = Ahead.NextChunk();
         Hash.FeedBuffer(Chunk.Data, static_cast<int32_t>(Chunk.Bytes), Chunk.Final);
-        if (Chunk.Final)
-          break;
+        if (Chunk.Final) break;
       }
-    }
-    catch (const std::runtime_error& Error)
-    {
+    } catch (const std::runtime_error& Error) {
       Result.Error = Error.what();
       Failed = true;
     }
   }
   File.Close();
-  if (Failed)
-    return Result;
+  if (Failed) return Result;
   Result.Ok = true;
   Result.Digest = DigestResultText(Hash, DigestBytes.data());
   return Result;

@@ -1,8 +1,8 @@
 // One file hashed to its end with the hash engine: read in 1 MiB reads (a
 // read call costs more than its bytes) and fed in 16384-byte chunks, each
-// whole unless the file ends, until a read returns nothing. A regular file whose size lies (/proc/version reports 0 bytes) is
-// read to its real end, as coreutils reads it; the window's worker keeps its
-// own rule of failing a file that changes while it is read.
+// whole unless the file ends, until a read returns nothing. A regular file whose size lies (/proc/version
+// reports 0 bytes) is read to its real end, as coreutils reads it; the window's worker keeps its own rule of
+// failing a file that changes while it is read.
 #pragma once
 
 #include <array>
@@ -17,8 +17,8 @@
 
 struct TFileDigest {
   bool Ok = false;
-  std::string Digest;  // lower-case hexadecimal, as the window shows it, when Ok
-  std::string Error;   // why not, when not Ok: the system's text for the error
+  std::string Digest;    // lower-case hexadecimal, as the window shows it, when Ok
+  std::string Error;     // why not, when not Ok: the system's text for the error
   bool Missing = false;  // not Ok because nothing has that name
 };
 
@@ -31,7 +31,7 @@ class TFileDigester {
   TFileDigest Digest(const std::string& Path, TCodeType Type);
 
  private:
-  static constexpr size_t ChunkSize = 16384;  // a multiple of the 64-byte block
+  static constexpr size_t ChunkSize = 16384;          // a multiple of the 64-byte block
   static constexpr size_t ReadSize = 64 * ChunkSize;  // 1 MiB reads ...
   static constexpr size_t ReadSlots = 4;              // ... at most 4 of them ahead
   // Reading ahead on a reader thread measured no faster on a busy 2-core

@@ -3,46 +3,34 @@
 
 #include <system_error>
 
-TOrderedDigests::TOrderedDigests(unsigned JobCount) : Jobs(JobCount < 1 ? 1 : JobCount)
-{
-  if (Jobs == 1)
-    return;
+TOrderedDigests::TOrderedDigests(unsigned JobCount) : Jobs(JobCount < 1 ? 1 : JobCount) {
+  if (Jobs == 1) return;
   Workers.reserve(Jobs);
-  try
-  {
-    for (unsigned I = 0; I < Jobs; ++I)
-      Workers.emplace_back([this] { WorkerLoop(); });
-  }
-  catch (const std::system_error&)
-  {
+  try {
+    for (unsigned I = 0; I < Jobs; ++I) Workers.emplace_back([this] { WorkerLoop(); });
+  } catch (const std::system_error&) {
     // The system refuses more threads (a process limit): the ones started
     // do the work; with none, the caller's thread does it all, as with -j 1.
-    if (Workers.empty())
-      Jobs = 1;
+    if (Workers.empty()) Jobs = 1;
   }
 }
 
-TOrderedDigests::~TOrderedDigests()
-{
+TOrderedDigests::~TOrderedDigests() {
   {
     std::lock_guard<std::mutex> Guard(Lock);
     Stopping = true;
     ToHash.clear();
   }
   WorkReady.notify_all();
-  for (std::thread& Worker : Workers)
-    Worker.join();
+  for (std::thread& Worker : Workers) Worker.join();
 }
 
-void TOrderedDigests::WorkerLoop()
-{
+void TOrderedDigests::WorkerLoop() {
   TFileDigester Digester;
   std::unique_lock<std::mutex> Guard(Lock);
-  for (;;)
-  {
+  for (;;) {
     WorkReady.wait(Guard, [this] { return Stopping || !ToHash.empty(); });
-    if (Stopping)
-      return;
+    if (Stopping) return;
     const std::shared_ptr<TItem> Item = ToHash.front();
     ToHash.pop_front();
     Guard.unlock();
@@ -54,10 +42,8 @@ void TOrderedDigests::WorkerLoop()
   }
 }
 
-void TOrderedDigests::Add(std::string Path, TCodeType Type, TReport Report)
-{
-  if (Jobs == 1)
-  {
+void TOrderedDigests::Add(std::string Path, TCodeType Type, TReport Report) {
+  if (Jobs == 1) {
     Report(Local.Digest(Path, Type));
     return;
   }
@@ -67,8 +53,7 @@ void TOrderedDigests::Add(std::string Path, TCodeType Type, TReport Report)
   Item->HasFile = true;
   Item->Report = std::move(Report);
   InOrder.push_back(Item);
-  if (Item->Path != "-")
-  {
+  if (Item->Path != "-") {
     {
       std::lock_guard<std::mutex> Guard(Lock);
       ToHash.push_back(Item);
@@ -77,17 +62,13 @@ void TOrderedDigests::Add(std::string Path, TCodeType Type, TReport Report)
   }
   // Report what is already done; keep at most a few files per worker ahead
   // of the reports, so memory stays small however many files are named.
-  while (ReportFront(false))
-  {
+  while (ReportFront(false)) {
   }
-  while (InOrder.size() > 4 * static_cast<size_t>(Jobs))
-    ReportFront(true);
+  while (InOrder.size() > 4 * static_cast<size_t>(Jobs)) ReportFront(true);
 }
 
-void TOrderedDigests::Add(std::function<void()> Action)
-{
-  if (Jobs == 1 || InOrder.empty())
-  {
+void TOrderedDigests::Add(std::function<void()> Action) {
+  if (Jobs == 1 || InOrder.empty()) {
     Action();
     return;
   }
@@ -97,13 +78,10 @@ void TOrderedDigests::Add(std::function<void()> Action)
   InOrder.push_back(std::move(Item));
 }
 
-bool TOrderedDigests::ReportFront(bool Wait)
-{
-  if (InOrder.empty())
-    return false;
+bool TOrderedDigests::ReportFront(bool Wait) {
+  if (InOrder.empty()) return false;
   const std::shared_ptr<TItem> Item = InOrder.front();
-  if (Item->HasFile && Item->Path == "-" && !Item->Done)
-  {
+  if (Item->HasFile && Item->Path == "-" && !Item->Done) {
     // Standard input is read here, in its turn, so two "-" operands or a
     // list on standard input are read in the order they were given.
     Item->Result = Local.Digest(Item->Path, Item->Type);
@@ -111,10 +89,8 @@ bool TOrderedDigests::ReportFront(bool Wait)
   }
   {
     std::unique_lock<std::mutex> Guard(Lock);
-    if (!Item->Done)
-    {
-      if (!Wait)
-        return false;
+    if (!Item->Done) {
+      if (!Wait) return false;
       ItemDone.wait(Guard, [&Item] { return Item->Done; });
     }
   }
@@ -126,9 +102,7 @@ bool TOrderedDigests::ReportFront(bool Wait)
   return true;
 }
 
-void TOrderedDigests::Finish()
-{
-  while (ReportFront(true))
-  {
+void TOrderedDigests::Finish() {
+  while (ReportFront(true)) {
   }
 }

@@ -53,7 +53,7 @@ class TOrderedDigests {
   // Reports the front item once it is done; waits for it when Wait is set.
   bool ReportFront(bool Wait);
 
-  unsigned Jobs;  // 1 when no worker thread could be started
+  unsigned Jobs;        // 1 when no worker thread could be started
   TFileDigester Local;  // the caller's own: -j 1 and standard input
 
   std::mutex Lock;
@@ -61,6 +61,6 @@ class TOrderedDigests {
   std::condition_variable ItemDone;
   std::deque<std::shared_ptr<TItem>> InOrder;  // the caller's only
   std::deque<std::shared_ptr<TItem>> ToHash;   // under Lock
-  bool Stopping = false;                        // under Lock
+  bool Stopping = false;                       // under Lock
   std::vector<std::thread> Workers;
 };

@@ -18,14 +18,11 @@ namespace {
 constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1;
 
-std::string HelpText()
-{
+std::string HelpText() {
   std::vector<std::string> ProgramNames;
   std::string Lengths;
-  for (const TDigestType& Type : KnownDigestTypes())
-  {
-    if (Type.Program.empty())
-      continue;
+  for (const TDigestType& Type : KnownDigestTypes()) {
+    if (Type.Program.empty()) continue;
     ProgramNames.push_back(Type.Program);
     Lengths += (Lengths.empty() ? "" : ", ") + std::to_string(Type.HexLength) + " " + Type.Name;
   }
@@ -34,10 +31,14 @@ std::string HelpText()
     Programs += (I == 0 ? "" : I + 1 == ProgramNames.size() ? " or " : ", ") + ProgramNames[I];
   return "Usage: vorbinsum [OPTION]... [FILE]...\n"
          "Print or check digests of files, computed by Vorbin's hash engine.\n"
-         "With -a TYPE it behaves like " + Programs + " of GNU coreutils.\n"
+         "With -a TYPE it behaves like " +
+         Programs +
+         " of GNU coreutils.\n"
          "\n"
          "With no FILE, or when FILE is -, read standard input.\n"
-         "  -a, --algorithm=TYPE  " + DigestTypeNamesForHumans() + " (default: sha1)\n"
+         "  -a, --algorithm=TYPE  " +
+         DigestTypeNamesForHumans() +
+         " (default: sha1)\n"
          "  -b, --binary          mark lines with '*' (reading is the same as -t)\n"
          "  -c, --check           read checksums from the FILEs and check them\n"
          "  -j, --jobs=N          hash up to N files at once, lines still in the\n"
@@ -60,7 +61,9 @@ std::string HelpText()
          "Where vorbinsum differs from coreutils, on purpose:\n"
          "  - Without -a, -c takes each line's type from the line: a BSD-style\n"
          "    (\"SHA256 (NAME) = DIGEST\") or OpenSSL (\"SHA256(NAME)= DIGEST\") line\n"
-         "    names it, an untagged line's digest length gives it (" + Lengths + ");\n"
+         "    names it, an untagged line's digest length gives it (" +
+         Lengths +
+         ");\n"
          "    8 hex digits (CRC32 or ELF) need -a.\n"
          "  - -c also reads lines with a single space or a tab between digest and\n"
          "    name.\n"
@@ -83,31 +86,26 @@ class TRun {
   TRun(std::FILE* OutStream, std::FILE* ErrStream) : Out(OutStream), Err(ErrStream) {}
 
   // Writes "vorbinsum: Text" to the error stream in one piece.
-  void Message(const std::string& Text)
-  {
+  void Message(const std::string& Text) {
     const std::string Whole = "vorbinsum: " + Text + "\n";
     std::fwrite(Whole.data(), 1, Whole.size(), Err);
     std::fflush(Err);
   }
   // Writes Text and End to the output at once: nothing of a line waits in a
   // buffer while the next file is read, and the line is one write.
-  void Line(std::string Text, char End = '\n')
-  {
+  void Line(std::string Text, char End = '\n') {
     Text += End;
     std::fwrite(Text.data(), 1, Text.size(), Out);
     std::fflush(Out);
   }
-  void UsageError(const std::string& Text)
-  {
+  void UsageError(const std::string& Text) {
     Message(Text);
     std::fputs("Try 'vorbinsum --help' for more information.\n", Err);
     Fail();
   }
   void Fail() { Status = ExitFailure; }
-  int Finish()
-  {
-    if (std::fflush(Out) != 0 || std::ferror(Out) != 0)
-    {
+  int Finish() {
+    if (std::fflush(Out) != 0 || std::ferror(Out) != 0) {
       Message("write error");
       Fail();
     }
@@ -120,8 +118,7 @@ class TRun {
   int Status = ExitOk;
 };
 
-void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run)
-{
+void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run) {
   const TDigestType Type = Options.Type ? *Options.Type : *DigestTypeFromName("SHA1");
   TLineStyle Style;
   Style.Tag = Options.Tag;
@@ -130,15 +127,13 @@ void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run)
   const char End = Options.Zero ? '\0' : '\n';
 
   std::vector<std::string> Files = Options.Operands;
-  if (Files.empty())
-    Files.emplace_back("-");
+  if (Files.empty()) Files.emplace_back("-");
   TOrderedDigests Digests(Options.Jobs);
   for (const std::string& Path : Files)
     Digests.Add(Path, Type.Type, [&Run, &Style, &Type, End, Path](const TFileDigest& Digest) {
       if (Digest.Ok)
         Run.Line(FormatDigestLine(Type.Name, Digest.Digest, Path, Style), End);
-      else
-      {
+      else {
         Run.Message(QuotedForMessage(Path) + ": " + Digest.Error);
         Run.Fail();
       }
@@ -146,33 +141,25 @@ void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run)
   Digests.Finish();
 }
 
-std::string Counted(size_t Count, const char* One, const char* Many)
-{
+std::string Counted(size_t Count, const char* One, const char* Many) {
   return std::to_string(Count) + " " + (Count == 1 ? One : Many);
 }
 
 // As coreutils: an empty line (CR LF lists included) and a line whose first
 // character is '#' are passed over; a line of blanks is improper.
-bool IsEmptyOrComment(const std::string& Line)
-{
-  return Line.empty() || Line == "\r" || Line.front() == '#';
-}
+bool IsEmptyOrComment(const std::string& Line) { return Line.empty() || Line == "\r" || Line.front() == '#'; }
 
 // The type of a list line: the one it names, or else the one its digest
 // length gives; with -a, that type only.
-std::optional<TDigestType> TypeOfEntry(const TChecksumEntry& Entry, const std::optional<TDigestType>& Forced)
-{
+std::optional<TDigestType> TypeOfEntry(const TChecksumEntry& Entry,
+                                       const std::optional<TDigestType>& Forced) {
   std::optional<TDigestType> Type;
-  if (!Entry.Tag.empty())
-  {
+  if (!Entry.Tag.empty()) {
     Type = DigestTypeFromName(Entry.Tag);
-    if (Type && Forced && Type->Type != Forced->Type)
-      return std::nullopt;
-  }
-  else
+    if (Type && Forced && Type->Type != Forced->Type) return std::nullopt;
+  } else
     Type = Forced ? Forced : DigestTypeFromLength(Entry.Digest.size());
-  if (!Type || Type->HexLength != Entry.Digest.size())
-    return std::nullopt;
+  if (!Type || Type->HexLength != Entry.Digest.size()) return std::nullopt;
   return Type;
 }
 
@@ -184,27 +171,22 @@ struct TListCounts {
   size_t Matched = 0;
 };
 
-void CheckList(const std::string& ListPath, const TOptions& Options, bool Terminal, TRun& Run)
-{
+void CheckList(const std::string& ListPath, const TOptions& Options, bool Terminal, TRun& Run) {
   const std::string ListName = QuotedForMessage(ListPath == "-" ? "standard input" : ListPath);
   const bool Status = Options.Report == TCheckReport::Status;
   const std::string TypeWord = Options.Type ? Options.Type->Name + " " : std::string();
   TListCounts Counts;
   TOrderedDigests Digests(Options.Jobs);
-  try
-  {
+  try {
     TListReader List(ListPath);
     std::string Text;
     size_t LineNumber = 0;
-    while (List.ReadLine(Text))
-    {
+    while (List.ReadLine(Text)) {
       ++LineNumber;
-      if (IsEmptyOrComment(Text))
-        continue;
+      if (IsEmptyOrComment(Text)) continue;
       const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text);
       const std::optional<TDigestType> Type = Entry ? TypeOfEntry(*Entry, Options.Type) : std::nullopt;
-      if (!Type)
-      {
+      if (!Type) {
         ++Counts.Improper;
         if (Options.Report == TCheckReport::Warn)
           Digests.Add([&Run, ListName, LineNumber, TypeWord] {
@@ -218,62 +200,49 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
                   [&Run, &Counts, &Options, Status, Terminal, Name = Entry->Name,
                    Expected = Entry->Digest](const TFileDigest& Digest) {
                     const std::string Shown = EscapedNameForResult(Name, Terminal);
-                    if (!Digest.Ok)
-                    {
-                      if (Options.IgnoreMissing && Digest.Missing)
-                        return;
+                    if (!Digest.Ok) {
+                      if (Options.IgnoreMissing && Digest.Missing) return;
                       Run.Message(QuotedForMessage(Name) + ": " + Digest.Error);
                       ++Counts.Unreadable;
-                      if (!Status)
-                        Run.Line(Shown + ": FAILED open or read");
+                      if (!Status) Run.Line(Shown + ": FAILED open or read");
                       return;
                     }
-                    if (Digest.Digest == Expected)
-                    {
+                    if (Digest.Digest == Expected) {
                       ++Counts.Matched;
-                      if (Options.Report != TCheckReport::Quiet && !Status)
-                        Run.Line(Shown + ": OK");
-                    }
-                    else
-                    {
+                      if (Options.Report != TCheckReport::Quiet && !Status) Run.Line(Shown + ": OK");
+                    } else {
                       ++Counts.Mismatched;
-                      if (!Status)
-                        Run.Line(Shown + ": FAILED");
+                      if (!Status) Run.Line(Shown + ": FAILED");
                     }
                   });
     }
     Digests.Finish();
-  }
-  catch (const std::system_error& Error)
-  {
+  } catch (const std::system_error& Error) {
     Digests.Finish();  // the lines read before the error are reported first
     Run.Message(ListName + ": " + Error.code().message());
     Run.Fail();
     return;
   }
 
-  if (Counts.Proper == 0)
-  {
+  if (Counts.Proper == 0) {
     Run.Message(ListName + ": no properly formatted checksum lines found");
     Run.Fail();
     return;
   }
-  if (!Status)
-  {
+  if (!Status) {
     if (Counts.Improper != 0)
       Run.Message("WARNING: " + Counted(Counts.Improper, "line is", "lines are") + " improperly formatted");
     if (Counts.Unreadable != 0)
-      Run.Message("WARNING: " + Counted(Counts.Unreadable, "listed file", "listed files") + " could not be read");
+      Run.Message("WARNING: " + Counted(Counts.Unreadable, "listed file", "listed files") +
+                  " could not be read");
     if (Counts.Mismatched != 0)
       Run.Message("WARNING: " + Counted(Counts.Mismatched, "computed checksum", "computed checksums") +
                   " did NOT match");
   }
   // As coreutils: with --ignore-missing, a list none of whose files matched
   // fails (a mismatch alone does not count as verified).
-  if (Options.IgnoreMissing && Counts.Matched == 0)
-  {
-    if (!Status)
-      Run.Message(ListName + ": no file was verified");
+  if (Options.IgnoreMissing && Counts.Matched == 0) {
+    if (!Status) Run.Message(ListName + ": no file was verified");
     Run.Fail();
   }
   if (Counts.Unreadable != 0 || Counts.Mismatched != 0 || (Options.Strict && Counts.Improper != 0))
@@ -282,36 +251,28 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
 
 }  // namespace
 
-int RunVorbinsum(const std::vector<std::string>& Args, std::FILE* Out, std::FILE* Err)
-{
+int RunVorbinsum(const std::vector<std::string>& Args, std::FILE* Out, std::FILE* Err) {
   TRun Run(Out, Err);
   const TParsedCommandLine Parsed = ParseCommandLine(Args);
-  if (!Parsed.Options)
-  {
+  if (!Parsed.Options) {
     Run.UsageError(Parsed.Error);
     return Run.Finish();
   }
   const TOptions& Options = *Parsed.Options;
-  if (Options.Help)
-  {
+  if (Options.Help) {
     std::fputs(HelpText().c_str(), Out);
     return Run.Finish();
   }
-  if (Options.Version)
-  {
+  if (Options.Version) {
     std::fputs("vorbinsum (Vorbin) " VORBIN_VERSION "\n", Out);
     return Run.Finish();
   }
 
   const bool Terminal = IsTerminal(Out);
-  if (Options.Check)
-  {
-    if (Options.Operands.empty())
-      CheckList("-", Options, Terminal, Run);
-    for (const std::string& List : Options.Operands)
-      CheckList(List, Options, Terminal, Run);
-  }
-  else
+  if (Options.Check) {
+    if (Options.Operands.empty()) CheckList("-", Options, Terminal, Run);
+    for (const std::string& List : Options.Operands) CheckList(List, Options, Terminal, Run);
+  } else
     PrintDigests(Options, Terminal, Run);
   return Run.Finish();
 }

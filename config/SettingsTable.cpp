@@ -11,7 +11,7 @@ constexpr TSettingEntry Flag(std::string_view Key, bool R::*Field) {
   return {"General", Key, TSettingKind::Flag, Field, nullptr, nullptr};
 }
 constexpr TSettingEntry Text(std::string_view Section, std::string_view Key, TSettingKind Kind,
-                            std::string R::*Field, const TStringsArray* Options) {
+                             std::string R::*Field, const TStringsArray* Options) {
   return {Section, Key, Kind, nullptr, Field, Options};
 }
 
@@ -75,7 +75,8 @@ std::optional<int64_t> ParseWholeNumber(std::string_view Text) {
 void ReadSettingValue(const TSettingEntry& Entry, const std::string& Value, TSettingsRecord& Record) {
   switch (Entry.Kind) {
     case TSettingKind::Flag:
-      if (const std::optional<int64_t> Number = ParseWholeNumber(Value)) Record.*Entry.FlagField = *Number != 0;
+      if (const std::optional<int64_t> Number = ParseWholeNumber(Value))
+        Record.*Entry.FlagField = *Number != 0;
       break;
     case TSettingKind::Separator:
       Record.*Entry.TextField = StripBackslashes(Value);

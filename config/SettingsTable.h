@@ -25,9 +25,9 @@ struct TSettingEntry {
   std::string_view Section;
   std::string_view Key;  // spelled as the program writes it
   TSettingKind Kind;
-  bool TSettingsRecord::*FlagField;        // Flag only
-  std::string TSettingsRecord::*TextField; // every other kind
-  const TStringsArray* Options;            // ListText only
+  bool TSettingsRecord::*FlagField;         // Flag only
+  std::string TSettingsRecord::*TextField;  // every other kind
+  const TStringsArray* Options;             // ListText only
 };
 
 extern const std::array<TSettingEntry, 14> SettingsTable;

@@ -23,9 +23,9 @@ void AddTexts(TStringsArray& List, const TStringsArray& More);
 // A calendar date and time of day to the millisecond, in the user's local time.
 struct TLocalDateTime {
   int Year = 0;
-  int Month = 0;   // 1..12
-  int Day = 0;     // 1..31
-  int Hour = 0;    // 0..23
+  int Month = 0;  // 1..12
+  int Day = 0;    // 1..31
+  int Hour = 0;   // 0..23
   int Minute = 0;
   int Second = 0;
   int Millisecond = 0;

@@ -20,7 +20,8 @@ void AHash::StartDigest(uint8_t* Digest, const uint8_t* Key, int32_t KeySize) {
 void AHash::StartDigest(uint8_t* Digest, const std::string& KeyText) {
   // Key sizes are 32-bit; no hash type reads the key, so a longer text is
   // passed with its length clipped rather than wrapped.
-  const auto KeySize = static_cast<int32_t>(std::min<size_t>(KeyText.size(), std::numeric_limits<int32_t>::max()));
+  const auto KeySize =
+      static_cast<int32_t>(std::min<size_t>(KeyText.size(), std::numeric_limits<int32_t>::max()));
   StartDigest(Digest, reinterpret_cast<const uint8_t*>(KeyText.data()), KeySize);
 }
 
@@ -37,8 +38,7 @@ void AHash::FeedBuffer(const uint8_t* Buf, int32_t BufSize, bool IsLast) {
     case TFeedState::Feeding:
       break;
   }
-  if (BufSize < 0)
-    throw EHashError(4, "Buffer size must not be negative (" + std::to_string(BufSize) + ")");
+  if (BufSize < 0) throw EHashError(4, "Buffer size must not be negative (" + std::to_string(BufSize) + ")");
 
   // Wrapping addition: no message comes near 2^63 bytes, but overflow must
   // not be undefined.
@@ -63,8 +63,8 @@ void AHash::ProcessLast(const uint8_t* Buf, int32_t BufSize, int64_t /*TotalSize
   ProcessBlocks(Buf, BufSize);
 }
 
-int BuildLastBlocks(const uint8_t* Buf, int32_t BufSize, int64_t TotalSize,
-                    bool BigEndianLength, TLastBlocks& Blocks) {
+int BuildLastBlocks(const uint8_t* Buf, int32_t BufSize, int64_t TotalSize, bool BigEndianLength,
+                    TLastBlocks& Blocks) {
   if (BufSize < 0 || BufSize > 63)
     throw EHashError(4, "The last block holds 0 to 63 bytes, not " + std::to_string(BufSize));
   const auto Size = static_cast<size_t>(BufSize);

@@ -88,5 +88,5 @@ using TLastBlocks = std::array<uint8_t, 128>;
 // last block, least significant byte first, or most significant first when
 // BigEndianLength is set. Returns the number of blocks built: 1 when BufSize
 // is 0..55, 2 when 56..63. Raises EHashError code 4 for any other BufSize.
-int BuildLastBlocks(const uint8_t* Buf, int32_t BufSize, int64_t TotalSize,
-                    bool BigEndianLength, TLastBlocks& Blocks);
+int BuildLastBlocks(const uint8_t* Buf, int32_t BufSize, int64_t TotalSize, bool BigEndianLength,
+                    TLastBlocks& Blocks);

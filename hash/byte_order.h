@@ -28,9 +28,7 @@ inline void StoreBe32(uint8_t* P, uint32_t V) noexcept {
   P[3] = static_cast<uint8_t>(V);
 }
 
-inline uint64_t LoadBe64(const uint8_t* P) noexcept {
-  return uint64_t{LoadBe32(P)} << 32 | LoadBe32(P + 4);
-}
+inline uint64_t LoadBe64(const uint8_t* P) noexcept { return uint64_t{LoadBe32(P)} << 32 | LoadBe32(P + 4); }
 
 inline void StoreLe64(uint8_t* P, uint64_t V) noexcept {
   StoreLe32(P, static_cast<uint32_t>(V));

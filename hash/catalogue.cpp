@@ -38,12 +38,19 @@ TCodeType CodeTypeFromName(std::string_view Name) {
 
 std::unique_ptr<AHash> CreateHashByType(int Type) {
   switch (Type) {
-    case CodeTypeMD5: return std::make_unique<TMD5Hash>();
-    case CodeTypeSHA1: return std::make_unique<TSHA1Hash>();
-    case CodeTypeCRC32: return std::make_unique<TCRC32Hash>();
-    case CodeTypeELF: return std::make_unique<TELFHash>();
-    case CodeTypeSHA256: return std::make_unique<TSHA256Hash>();
-    case CodeTypeSHA512: return std::make_unique<TSHA512Hash>();
-    default: throw std::runtime_error("Unknown hash type: " + std::to_string(Type));
+    case CodeTypeMD5:
+      return std::make_unique<TMD5Hash>();
+    case CodeTypeSHA1:
+      return std::make_unique<TSHA1Hash>();
+    case CodeTypeCRC32:
+      return std::make_unique<TCRC32Hash>();
+    case CodeTypeELF:
+      return std::make_unique<TELFHash>();
+    case CodeTypeSHA256:
+      return std::make_unique<TSHA256Hash>();
+    case CodeTypeSHA512:
+      return std::make_unique<TSHA512Hash>();
+    default:
+      throw std::runtime_error("Unknown hash type: " + std::to_string(Type));
   }
 }

@@ -15,23 +15,19 @@ bool Bit(unsigned Word, unsigned Index) { return ((Word >> Index) & 1u) != 0; }
 
 // XCR0: which register states the OS saves (bit 1 SSE, 2 AVX, 5..7 AVX-512).
 // Read with the instruction's bytes so that no file needs -mxsave.
-uint64_t ReadXcr0()
-{
+uint64_t ReadXcr0() {
   uint32_t Low = 0;
   uint32_t High = 0;
   __asm__ volatile(".byte 0x0f, 0x01, 0xd0" : "=a"(Low), "=d"(High) : "c"(0));
   return (static_cast<uint64_t>(High) << 32) | Low;
 }
 
-TCpuFeatures Detect()
-{
+TCpuFeatures Detect() {
   TCpuFeatures F;
   unsigned A = 0, B = 0, C = 0, D = 0;
-  if (__get_cpuid(0, &A, &B, &C, &D) == 0)
-    return F;
+  if (__get_cpuid(0, &A, &B, &C, &D) == 0) return F;
   const unsigned MaxLeaf = A;
-  if (MaxLeaf < 1)
-    return F;
+  if (MaxLeaf < 1) return F;
 
   __cpuid(1, A, B, C, D);
   F.Ssse3 = Bit(C, 9);
@@ -41,11 +37,10 @@ TCpuFeatures Detect()
   const bool CpuAvx = Bit(C, 28);
 
   const uint64_t Xcr0 = OsXsave ? ReadXcr0() : 0;
-  const bool OsYmm = (Xcr0 & 0x6) == 0x6;           // SSE and AVX state
+  const bool OsYmm = (Xcr0 & 0x6) == 0x6;             // SSE and AVX state
   const bool OsZmm = OsYmm && (Xcr0 & 0xE0) == 0xE0;  // opmask, ZMM_Hi256, Hi16_ZMM
 
-  if (MaxLeaf >= 7)
-  {
+  if (MaxLeaf >= 7) {
     __cpuid_count(7, 0, A, B, C, D);
     F.ShaNi = Bit(B, 29);
     F.Bmi1 = Bit(B, 3);
@@ -67,8 +62,7 @@ TCpuFeatures Detect() { return {}; }
 
 }  // namespace
 
-const TCpuFeatures& CpuFeatures()
-{
+const TCpuFeatures& CpuFeatures() {
   static const TCpuFeatures Features = Detect();
   return Features;
 }

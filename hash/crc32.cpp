@@ -36,8 +36,7 @@ constexpr TSliceTables MakeSliceTables(const std::array<uint32_t, 256>& Table) {
   TSliceTables Slice{};
   Slice[0] = Table;
   for (size_t K = 1; K < Slice.size(); ++K)
-    for (size_t I = 0; I < 256; ++I)
-      Slice[K][I] = (Slice[K - 1][I] >> 8) ^ Table[Slice[K - 1][I] & 0xFF];
+    for (size_t I = 0; I < 256; ++I) Slice[K][I] = (Slice[K - 1][I] >> 8) ^ Table[Slice[K - 1][I] & 0xFF];
   return Slice;
 }
 

@@ -18,46 +18,35 @@
 inline constexpr uint64_t Crc32Polynomial = 0x104C11DB7u;
 
 // Reverses the order of the low Bits bits of Value (Bits 1 to 64).
-constexpr uint64_t ReflectBits(uint64_t Value, unsigned Bits)
-{
+constexpr uint64_t ReflectBits(uint64_t Value, unsigned Bits) {
   uint64_t Result = 0;
   for (unsigned I = 0; I < Bits; ++I)
-    if ((Value >> I) & 1u)
-      Result |= uint64_t{1} << (Bits - 1 - I);
+    if ((Value >> I) & 1u) Result |= uint64_t{1} << (Bits - 1 - I);
   return Result;
 }
 
 // x^K mod P(x), normal bit order.
-constexpr uint32_t Crc32XPowModP(unsigned K)
-{
+constexpr uint32_t Crc32XPowModP(unsigned K) {
   uint32_t R = 1;  // x^0
-  for (unsigned I = 0; I < K; ++I)
-  {
+  for (unsigned I = 0; I < K; ++I) {
     const bool Carry = (R & 0x80000000u) != 0;
     R = static_cast<uint32_t>(R << 1);
-    if (Carry)
-      R ^= static_cast<uint32_t>(Crc32Polynomial);
+    if (Carry) R ^= static_cast<uint32_t>(Crc32Polynomial);
   }
   return R;
 }
 
 // The 33-bit multiplier that moves data toward x^K: (x^K mod P) reflected, times x.
-constexpr uint64_t Crc32FoldConstant(unsigned K)
-{
-  return ReflectBits(Crc32XPowModP(K), 32) << 1;
-}
+constexpr uint64_t Crc32FoldConstant(unsigned K) { return ReflectBits(Crc32XPowModP(K), 32) << 1; }
 
 // Barrett reduction: floor(x^64 / P(x)), 33 bits, reflected.
-constexpr uint64_t Crc32BarrettMu()
-{
+constexpr uint64_t Crc32BarrettMu() {
   // Long division, one dividend bit at a time, through a 33-bit window.
   uint64_t Window = 0;
   uint64_t Quotient = 0;
-  for (int Bit = 64; Bit >= 0; --Bit)
-  {
+  for (int Bit = 64; Bit >= 0; --Bit) {
     Window = (Window << 1) | (Bit == 64 ? 1u : 0u);
-    if (Window & (uint64_t{1} << 32))
-    {
+    if (Window & (uint64_t{1} << 32)) {
       Window ^= Crc32Polynomial;
       Quotient |= uint64_t{1} << Bit;
     }

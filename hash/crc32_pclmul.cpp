@@ -10,17 +10,14 @@
 
 namespace {
 
-VORBIN_PCLMUL_TARGET uint32_t Crc32Pclmul(uint32_t Crc, const uint8_t* Buf, size_t Len)
-{
-  if (Len < 64)
-    return Crc32UpdatePortable(Crc, Buf, Len);
+VORBIN_PCLMUL_TARGET uint32_t Crc32Pclmul(uint32_t Crc, const uint8_t* Buf, size_t Len) {
+  if (Len < 64) return Crc32UpdatePortable(Crc, Buf, Len);
   return Crc32Pclmul4x128(Crc, Buf, Len);
 }
 
 }  // namespace
 
-TCrc32Fn Crc32PclmulKernel()
-{
+TCrc32Fn Crc32PclmulKernel() {
   const TCpuFeatures& Cpu = CpuFeatures();
   return (Cpu.Pclmul && Cpu.Sse41) ? Crc32Pclmul : nullptr;
 }

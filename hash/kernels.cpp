@@ -13,39 +13,29 @@ namespace {
 // the portable set, so that the engine's tests can run both ways and a wrong
 // result can be pinned on a kernel. A diagnostic switch, read once; it is not
 // a user setting.
-bool PortableForced()
-{
+bool PortableForced() {
   const char* Value = std::getenv("VORBIN_PORTABLE_KERNELS");
   return Value != nullptr && std::strcmp(Value, "1") == 0;
 }
 
-THashKernels ChooseKernels()
-{
+THashKernels ChooseKernels() {
   THashKernels Chosen = PortableKernels();
-  if (PortableForced())
-    return Chosen;
-  if (const TSha1BlocksFn ShaNi = Sha1ShaNiKernel())
-  {
+  if (PortableForced()) return Chosen;
+  if (const TSha1BlocksFn ShaNi = Sha1ShaNiKernel()) {
     Chosen.Sha1Blocks = ShaNi;
     Chosen.Sha1Name = "SHA-NI";
-  }
-  else if (const TSha1BlocksFn Bmi2 = Sha1Bmi2Kernel())
-  {
+  } else if (const TSha1BlocksFn Bmi2 = Sha1Bmi2Kernel()) {
     Chosen.Sha1Blocks = Bmi2;
     Chosen.Sha1Name = "BMI2";
   }
-  if (const TSha256BlocksFn ShaNi = Sha256ShaNiKernel())
-  {
+  if (const TSha256BlocksFn ShaNi = Sha256ShaNiKernel()) {
     Chosen.Sha256Blocks = ShaNi;
     Chosen.Sha256Name = "SHA-NI";
   }
-  if (const TCrc32Fn Wide = Crc32VpclmulKernel())
-  {
+  if (const TCrc32Fn Wide = Crc32VpclmulKernel()) {
     Chosen.Crc32 = Wide;
     Chosen.Crc32Name = "VPCLMULQDQ";
-  }
-  else if (const TCrc32Fn Narrow = Crc32PclmulKernel())
-  {
+  } else if (const TCrc32Fn Narrow = Crc32PclmulKernel()) {
     Chosen.Crc32 = Narrow;
     Chosen.Crc32Name = "PCLMULQDQ";
   }
@@ -54,18 +44,15 @@ THashKernels ChooseKernels()
 
 }  // namespace
 
-const THashKernels& PortableKernels()
-{
-  static constexpr THashKernels Portable{
-      Sha1BlocksPortable, Md5BlocksPortable, Crc32UpdatePortable, ElfUpdatePortable,
-      Sha256BlocksPortable, Sha512BlocksPortable,
-      "portable",         "portable",        "portable",          "portable",
-      "portable",           "portable"};
+const THashKernels& PortableKernels() {
+  static constexpr THashKernels Portable{Sha1BlocksPortable, Md5BlocksPortable,    Crc32UpdatePortable,
+                                         ElfUpdatePortable,  Sha256BlocksPortable, Sha512BlocksPortable,
+                                         "portable",         "portable",           "portable",
+                                         "portable",         "portable",           "portable"};
   return Portable;
 }
 
-const THashKernels& ActiveKernels()
-{
+const THashKernels& ActiveKernels() {
   // A function-local static: initialised once, thread-safe.
   static const THashKernels Active = ChooseKernels();
   return Active;

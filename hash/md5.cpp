@@ -34,10 +34,14 @@ constexpr int Md5Shift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}
 // Message word used by step I.
 constexpr size_t Md5Word(size_t I) {
   switch (I / 16) {
-    case 0: return I;
-    case 1: return (1 + 5 * I) % 16;
-    case 2: return (5 + 3 * I) % 16;
-    default: return (7 * I) % 16;
+    case 0:
+      return I;
+    case 1:
+      return (1 + 5 * I) % 16;
+    case 2:
+      return (5 + 3 * I) % 16;
+    default:
+      return (7 * I) % 16;
   }
 }
 
@@ -65,7 +69,8 @@ template <size_t I>
 }
 
 template <size_t... I>
-[[gnu::always_inline]] inline void Md5Steps(uint32_t (&V)[4], const uint32_t (&X)[16], std::index_sequence<I...>) {
+[[gnu::always_inline]] inline void Md5Steps(uint32_t (&V)[4], const uint32_t (&X)[16],
+                                            std::index_sequence<I...>) {
   (Md5Step<I>(V, X), ...);
 }
 

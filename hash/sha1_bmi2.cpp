@@ -10,16 +10,13 @@
 namespace {
 
 __attribute__((target("bmi,bmi2"))) void Sha1BlocksBmi2(uint32_t State[5], const uint8_t* Blocks,
-                                                        size_t BlockCount)
-{
-  for (; BlockCount > 0; --BlockCount, Blocks += 64)
-    Sha1CompressInline(State, Blocks);
+                                                        size_t BlockCount) {
+  for (; BlockCount > 0; --BlockCount, Blocks += 64) Sha1CompressInline(State, Blocks);
 }
 
 }  // namespace
 
-TSha1BlocksFn Sha1Bmi2Kernel()
-{
+TSha1BlocksFn Sha1Bmi2Kernel() {
   const TCpuFeatures& Cpu = CpuFeatures();
   return (Cpu.Bmi1 && Cpu.Bmi2) ? Sha1BlocksBmi2 : nullptr;
 }

@@ -26,9 +26,8 @@ namespace {
 // SHA1RNDS4 on the copy, and CPUs that do not eliminate vector register
 // moves (Ice Lake and its relatives) then pay a cycle more per step.
 template <int Function>
-VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void
-Sha1Rounds4(__m128i& Abcd, __m128i E, __m128i& Saved)
-{
+VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void Sha1Rounds4(__m128i& Abcd, __m128i E,
+                                                                           __m128i& Saved) {
   __asm__("movdqa %0, %1\n\tsha1rnds4 %3, %2, %0" : "+x"(Abcd), "=&x"(Saved) : "x"(E), "i"(Function));
 }
 
@@ -36,9 +35,8 @@ Sha1Rounds4(__m128i& Abcd, __m128i E, __m128i& Saved)
 // W[4i..4i+3] in M[i % 4]; E[G % 2] carries E (or, from group 1 on, the A
 // saved before the previous group) to add into this group's words.
 template <int G>
-VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void
-Sha1Group(__m128i& Abcd, __m128i (&E)[2], __m128i (&M)[4])
-{
+VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void Sha1Group(__m128i& Abcd, __m128i (&E)[2],
+                                                                         __m128i (&M)[4]) {
   __m128i& ECur = E[G % 2];
   if constexpr (G == 0)
     __asm__("paddd %1, %0" : "+x"(ECur) : "x"(M[0]));
@@ -46,35 +44,29 @@ Sha1Group(__m128i& Abcd, __m128i (&E)[2], __m128i (&M)[4])
     ECur = _mm_sha1nexte_epu32(ECur, M[G % 4]);
   // W[4(G+1)..] = msg2(msg1(M_(G-3), M_(G-2)) ^ M_(G-1), M_G): the three parts
   // run in three consecutive groups, as soon as their inputs exist.
-  if constexpr (G >= 3 && G <= 18)
-    M[(G + 1) % 4] = _mm_sha1msg2_epu32(M[(G + 1) % 4], M[G % 4]);
+  if constexpr (G >= 3 && G <= 18) M[(G + 1) % 4] = _mm_sha1msg2_epu32(M[(G + 1) % 4], M[G % 4]);
   Sha1Rounds4<G / 5>(Abcd, ECur, E[(G + 1) % 2]);
-  if constexpr (G >= 1 && G <= 16)
-    M[(G + 3) % 4] = _mm_sha1msg1_epu32(M[(G + 3) % 4], M[G % 4]);
-  if constexpr (G >= 2 && G <= 17)
-    M[(G + 2) % 4] = _mm_xor_si128(M[(G + 2) % 4], M[G % 4]);
+  if constexpr (G >= 1 && G <= 16) M[(G + 3) % 4] = _mm_sha1msg1_epu32(M[(G + 3) % 4], M[G % 4]);
+  if constexpr (G >= 2 && G <= 17) M[(G + 2) % 4] = _mm_xor_si128(M[(G + 2) % 4], M[G % 4]);
 }
 
 // Groups First .. First + sizeof...(G) - 1.
 template <int First, int... G>
-VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void
-Sha1Groups(__m128i& Abcd, __m128i (&E)[2], __m128i (&M)[4], std::integer_sequence<int, G...>)
-{
+VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void Sha1Groups(__m128i& Abcd, __m128i (&E)[2],
+                                                                          __m128i (&M)[4],
+                                                                          std::integer_sequence<int, G...>) {
   (Sha1Group<First + G>(Abcd, E, M), ...);
 }
 
 // The four schedule words W[4I..4I+3] of the block at Block, most
 // significant first in the top lane.
-VORBIN_SHANI_TARGET inline __attribute__((always_inline)) __m128i
-Sha1LoadWords(const uint8_t* Block, int I, __m128i ByteSwap)
-{
+VORBIN_SHANI_TARGET inline __attribute__((always_inline)) __m128i Sha1LoadWords(const uint8_t* Block, int I,
+                                                                                __m128i ByteSwap) {
   return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Block + 16 * I)), ByteSwap);
 }
 
-VORBIN_SHANI_TARGET void Sha1BlocksShaNi(uint32_t State[5], const uint8_t* Blocks, size_t BlockCount)
-{
-  if (BlockCount == 0)
-    return;
+VORBIN_SHANI_TARGET void Sha1BlocksShaNi(uint32_t State[5], const uint8_t* Blocks, size_t BlockCount) {
+  if (BlockCount == 0) return;
   // Reverses the bytes of a 128-bit load: big-endian words, W[0] in the top lane.
   const __m128i ByteSwap = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
 
@@ -83,10 +75,8 @@ VORBIN_SHANI_TARGET void Sha1BlocksShaNi(uint32_t State[5], const uint8_t* Block
   __m128i E[2] = {_mm_set_epi32(static_cast<int>(State[4]), 0, 0, 0), _mm_setzero_si128()};
 
   __m128i M[4];
-  for (int I = 0; I < 4; ++I)
-    M[I] = Sha1LoadWords(Blocks, I, ByteSwap);
-  for (;;)
-  {
+  for (int I = 0; I < 4; ++I) M[I] = Sha1LoadWords(Blocks, I, ByteSwap);
+  for (;;) {
     // The copies are taken by asm, and the block's last additions are made
     // in place, for the reason given at Sha1Rounds4: ABCD and E stay in the
     // registers the rounds update, with no move between two blocks.
@@ -110,11 +100,9 @@ VORBIN_SHANI_TARGET void Sha1BlocksShaNi(uint32_t State[5], const uint8_t* Block
     // After group 19, E[0] holds the A saved before it: rotated, it is the new E.
     __asm__("sha1nexte %1, %0" : "+x"(E[0]) : "x"(ESaved));
     __asm__("paddd %1, %0" : "+x"(Abcd) : "x"(AbcdSaved));
-    if (--BlockCount == 0)
-      break;
+    if (--BlockCount == 0) break;
     Blocks = Next;
-    for (int I = 0; I < 4; ++I)
-      M[I] = N[I];
+    for (int I = 0; I < 4; ++I) M[I] = N[I];
   }
 
   _mm_storeu_si128(reinterpret_cast<__m128i*>(State), _mm_shuffle_epi32(Abcd, 0x1B));
@@ -123,8 +111,7 @@ VORBIN_SHANI_TARGET void Sha1BlocksShaNi(uint32_t State[5], const uint8_t* Block
 
 }  // namespace
 
-TSha1BlocksFn Sha1ShaNiKernel()
-{
+TSha1BlocksFn Sha1ShaNiKernel() {
   const TCpuFeatures& Cpu = CpuFeatures();
   return (Cpu.ShaNi && Cpu.Sse41 && Cpu.Ssse3) ? Sha1BlocksShaNi : nullptr;
 }

@@ -23,14 +23,12 @@ namespace {
 // place. W is the rolling 16-word schedule, extended as the steps need it.
 template <size_t T>
 [[gnu::always_inline]] inline void Sha1Step(uint32_t (&V)[5], uint32_t (&W)[16], const uint8_t* Block) {
-  constexpr size_t A = (5 - T % 5) % 5, B = (A + 1) % 5, C = (A + 2) % 5, D = (A + 3) % 5,
-                   E = (A + 4) % 5;
+  constexpr size_t A = (5 - T % 5) % 5, B = (A + 1) % 5, C = (A + 2) % 5, D = (A + 3) % 5, E = (A + 4) % 5;
   uint32_t Word;
   if constexpr (T < 16) {
     Word = W[T] = LoadBe32(Block + 4 * T);
   } else {
-    Word = W[T % 16] =
-        std::rotl(W[(T + 13) % 16] ^ W[(T + 8) % 16] ^ W[(T + 2) % 16] ^ W[T % 16], 1);
+    Word = W[T % 16] = std::rotl(W[(T + 13) % 16] ^ W[(T + 8) % 16] ^ W[(T + 2) % 16] ^ W[T % 16], 1);
   }
   uint32_t F, K;
   if constexpr (T < 20) {
@@ -58,7 +56,7 @@ template <size_t T>
 
 template <size_t... T>
 [[gnu::always_inline]] inline void Sha1Steps(uint32_t (&V)[5], uint32_t (&W)[16], const uint8_t* Block,
-                      std::index_sequence<T...>) {
+                                             std::index_sequence<T...>) {
   (Sha1Step<T>(V, W, Block), ...);
 }
 

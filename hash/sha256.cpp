@@ -27,8 +27,8 @@ constexpr uint32_t Sha256Initial[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54
 // new "a" over "h". W is the rolling 16-word schedule, extended as needed.
 template <size_t T>
 [[gnu::always_inline]] inline void Sha256Step(uint32_t (&V)[8], uint32_t (&W)[16], const uint8_t* Block) {
-  constexpr size_t A = (8 - T % 8) % 8, B = (A + 1) % 8, C = (A + 2) % 8, D = (A + 3) % 8,
-                   E = (A + 4) % 8, F = (A + 5) % 8, G = (A + 6) % 8, H = (A + 7) % 8;
+  constexpr size_t A = (8 - T % 8) % 8, B = (A + 1) % 8, C = (A + 2) % 8, D = (A + 3) % 8, E = (A + 4) % 8,
+                   F = (A + 5) % 8, G = (A + 6) % 8, H = (A + 7) % 8;
   uint32_t Word;
   if constexpr (T < 16) {
     Word = W[T] = LoadBe32(Block + 4 * T);

@@ -27,35 +27,30 @@ namespace {
 // M[i % 4], W[4i] in the low lane; the words of later groups are made here
 // as soon as their inputs exist.
 template <int G>
-VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void
-Sha256Group(__m128i& Abef, __m128i& Cdgh, __m128i (&M)[4])
-{
-  const __m128i Wk = _mm_add_epi32(M[G % 4], _mm_load_si128(reinterpret_cast<const __m128i*>(Sha256K + 4 * G)));
+VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void Sha256Group(__m128i& Abef, __m128i& Cdgh,
+                                                                           __m128i (&M)[4]) {
+  const __m128i Wk =
+      _mm_add_epi32(M[G % 4], _mm_load_si128(reinterpret_cast<const __m128i*>(Sha256K + 4 * G)));
   Cdgh = _mm_sha256rnds2_epu32(Cdgh, Abef, Wk);
   // W[4(G+1)..] = msg2(msg1(W[4(G-3)..], W[4(G-2)..]) + W[4G-3 .. 4G], W[4G..]).
-  if constexpr (G >= 3 && G <= 14)
-  {
+  if constexpr (G >= 3 && G <= 14) {
     const __m128i Minus7 = _mm_alignr_epi8(M[G % 4], M[(G + 3) % 4], 4);
     M[(G + 1) % 4] = _mm_sha256msg2_epu32(_mm_add_epi32(M[(G + 1) % 4], Minus7), M[G % 4]);
   }
   Abef = _mm_sha256rnds2_epu32(Abef, Cdgh, _mm_shuffle_epi32(Wk, 0x0E));
   // The first half of the words two groups on: after the PALIGNR above has
   // read the previous group's words for the last time.
-  if constexpr (G >= 1 && G <= 12)
-    M[(G + 3) % 4] = _mm_sha256msg1_epu32(M[(G + 3) % 4], M[G % 4]);
+  if constexpr (G >= 1 && G <= 12) M[(G + 3) % 4] = _mm_sha256msg1_epu32(M[(G + 3) % 4], M[G % 4]);
 }
 
 template <int... G>
-VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void
-Sha256Groups(__m128i& Abef, __m128i& Cdgh, __m128i (&M)[4], std::integer_sequence<int, G...>)
-{
+VORBIN_SHANI_TARGET inline __attribute__((always_inline)) void Sha256Groups(
+    __m128i& Abef, __m128i& Cdgh, __m128i (&M)[4], std::integer_sequence<int, G...>) {
   (Sha256Group<G>(Abef, Cdgh, M), ...);
 }
 
-VORBIN_SHANI_TARGET void Sha256BlocksShaNi(uint32_t State[8], const uint8_t* Blocks, size_t BlockCount)
-{
-  if (BlockCount == 0)
-    return;
+VORBIN_SHANI_TARGET void Sha256BlocksShaNi(uint32_t State[8], const uint8_t* Blocks, size_t BlockCount) {
+  if (BlockCount == 0) return;
   // Reverses the bytes of each 32-bit lane: big-endian words, W[0] in the low lane.
   const __m128i ByteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
 
@@ -67,8 +62,7 @@ VORBIN_SHANI_TARGET void Sha256BlocksShaNi(uint32_t State[8], const uint8_t* Blo
   __m128i Abef = _mm_alignr_epi8(Cdab, Efgh, 8);
   __m128i Cdgh = _mm_blend_epi16(Efgh, Cdab, 0xF0);
 
-  for (; BlockCount > 0; --BlockCount, Blocks += 64)
-  {
+  for (; BlockCount > 0; --BlockCount, Blocks += 64) {
     const __m128i AbefSaved = Abef;
     const __m128i CdghSaved = Cdgh;
     __m128i M[4];
@@ -88,8 +82,7 @@ VORBIN_SHANI_TARGET void Sha256BlocksShaNi(uint32_t State[8], const uint8_t* Blo
 
 }  // namespace
 
-TSha256BlocksFn Sha256ShaNiKernel()
-{
+TSha256BlocksFn Sha256ShaNiKernel() {
   const TCpuFeatures& Cpu = CpuFeatures();
   return (Cpu.ShaNi && Cpu.Sse41 && Cpu.Ssse3) ? Sha256BlocksShaNi : nullptr;
 }

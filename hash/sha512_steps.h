@@ -48,8 +48,8 @@ constexpr uint64_t Sha512K[80] = {
 // new "a" over "h". W is the rolling 16-word schedule, extended as needed.
 template <size_t T>
 [[gnu::always_inline]] inline void Sha512Step(uint64_t (&V)[8], uint64_t (&W)[16], const uint8_t* Block) {
-  constexpr size_t A = (8 - T % 8) % 8, B = (A + 1) % 8, C = (A + 2) % 8, D = (A + 3) % 8,
-                   E = (A + 4) % 8, F = (A + 5) % 8, G = (A + 6) % 8, H = (A + 7) % 8;
+  constexpr size_t A = (8 - T % 8) % 8, B = (A + 1) % 8, C = (A + 2) % 8, D = (A + 3) % 8, E = (A + 4) % 8,
+                   F = (A + 5) % 8, G = (A + 6) % 8, H = (A + 7) % 8;
   uint64_t Word;
   if constexpr (T < 16) {
     Word = W[T] = LoadBe64(Block + 8 * T);

@@ -14,9 +14,7 @@
 
 namespace {
 
-[[noreturn]] void ThrowErrno(int Error) {
-  throw TFileFailure(std::generic_category().message(Error));
-}
+[[noreturn]] void ThrowErrno(int Error) { throw TFileFailure(std::generic_category().message(Error)); }
 
 // The failure for a path that is no regular file: a folder gets the system's
 // own text for it.
@@ -62,7 +60,8 @@ TChunkFile::~TChunkFile() {
 void TChunkFile::CheckUnchanged() const {
   struct stat Info {};
   if (::fstat(Fd, &Info) != 0) ThrowErrno(errno);
-  if (static_cast<int64_t>(Info.st_size) != Size || static_cast<int64_t>(Info.st_mtim.tv_sec) != ModifiedSeconds ||
+  if (static_cast<int64_t>(Info.st_size) != Size ||
+      static_cast<int64_t>(Info.st_mtim.tv_sec) != ModifiedSeconds ||
       static_cast<int64_t>(Info.st_mtim.tv_nsec) != ModifiedNanoseconds) {
     throw TFileFailure(kChangedWhileRead);
   }

@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "AsciiCase.h"
-#include "myModules.h"
 #include "myConfig.h"
+#include "myModules.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ void CompareHashes(TCompareUi& Ui, const std::string& First, const std::string& 
   }
 }
 
-void ApplyCompareToNext(TCompareUi& Ui, const std::string& NewText,
-                        const std::string& PreviousText, bool LogFlag) {
+void ApplyCompareToNext(TCompareUi& Ui, const std::string& NewText, const std::string& PreviousText,
+                        bool LogFlag) {
   if (Ui.CompareToNextChecked()) {
     Ui.SetCompareToNextChecked(false);
     CompareHashes(Ui, PreviousText, NewText, LogFlag);
@@ -96,10 +96,18 @@ std::string LogNameText(const std::string& Name) {
   for (const char C : Name) {
     const auto Byte = static_cast<unsigned char>(C);
     switch (C) {
-      case '\\': Text += "\\\\"; break;
-      case '\r': Text += "\\r"; break;
-      case '\n': Text += "\\n"; break;
-      case '\t': Text += "\\t"; break;
+      case '\\':
+        Text += "\\\\";
+        break;
+      case '\r':
+        Text += "\\r";
+        break;
+      case '\n':
+        Text += "\\n";
+        break;
+      case '\t':
+        Text += "\\t";
+        break;
       default:
         if (IsControl(C)) {
           Text += "\\x";
@@ -126,6 +134,4 @@ void LogResult(TCompareUi& Ui, const std::string& Path, const std::string& Text)
   AppendToLog(Ui, Line);
 }
 
-void LogCompareResult(TCompareUi& Ui, bool Same) {
-  AppendToLog(Ui, Same ? kMarkerSame : kMarkerDifferent);
-}
+void LogCompareResult(TCompareUi& Ui, bool Same) { AppendToLog(Ui, Same ? kMarkerSame : kMarkerDifferent); }

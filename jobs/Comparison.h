@@ -61,8 +61,8 @@ void CompareHashes(TCompareUi& Ui, const std::string& First, const std::string& 
 // checked, clears it and compares PreviousText with NewText (logging instead
 // of showing when LogFlag is on); otherwise, with the CompareEveryTwoFiles
 // setting on, checks the box; otherwise nothing.
-void ApplyCompareToNext(TCompareUi& Ui, const std::string& NewText,
-                        const std::string& PreviousText, bool LogFlag);
+void ApplyCompareToNext(TCompareUi& Ui, const std::string& NewText, const std::string& PreviousText,
+                        bool LogFlag);
 
 // The compare button: offers the trimmed clipboard text in the input box
 // titled "Compare to..." (prompt kPromptFromClipboard when that text is not

@@ -12,7 +12,7 @@ namespace {
 
 struct TFileQueue {
   std::mutex Lock;
-  std::deque<std::string> Paths;     // guarded by Lock
+  std::deque<std::string> Paths;      // guarded by Lock
   TQueueStatusHandler StatusHandler;  // guarded by Lock
 };
 

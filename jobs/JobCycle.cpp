@@ -10,8 +10,8 @@
 #include "ChunkFile.h"
 #include "Comparison.h"
 #include "FileQueue.h"
-#include "catalogue.h"
 #include "ProgressFigures.h"
+#include "catalogue.h"
 #include "myModules.h"
 #include "myThreads.h"
 

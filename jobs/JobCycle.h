@@ -45,8 +45,7 @@ class TJobCycle : public QObject {
   // View must outlive the cycle. Ticks gives the millisecond counter that
   // times a job (SystemTickCount unless a test sets its own). Installs the
   // queue's status handler, which writes StatusBar_Main.
-  explicit TJobCycle(TJobView& View, TTickCounter Ticks = SystemTickCount,
-                     QObject* Parent = nullptr);
+  explicit TJobCycle(TJobView& View, TTickCounter Ticks = SystemTickCount, QObject* Parent = nullptr);
   // Stops and frees a worker that still runs (without touching the view) and
   // removes the queue's status handler.
   ~TJobCycle() override;

@@ -63,8 +63,7 @@ TProgressFigures ComputeProgressFigures(int64_t Processed, int64_t Total, uint32
 
   // A file that grows while it is read can bring P above T; the bar stays
   // within its range and the time left does not go negative.
-  const int64_t Position =
-      RoundHalfEven(static_cast<double>(P) / static_cast<double>(T) * 100.0);
+  const int64_t Position = RoundHalfEven(static_cast<double>(P) / static_cast<double>(T) * 100.0);
   Figures.Position = static_cast<int>(Position < 0 ? 0 : (Position > 100 ? 100 : Position));
 
   if (P > 0) {

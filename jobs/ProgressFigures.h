@@ -8,10 +8,10 @@
 
 // What the progress strip shows. An empty text leaves its label empty.
 struct TProgressFigures {
-  int Position = 0;        // ProgressBar_Status, 0..100
-  std::string TimeTaken;   // Label_TimeTaken, "12.345 s"; empty while Elapsed is 0
-  std::string TimeLeft;    // Label_TimeLeft, "12.345 s"; empty while Processed is 0
-  std::string Speed;       // Label_Speed, "1.234 Mb/s" (10^6 bytes per second); empty while Elapsed is 0
+  int Position = 0;       // ProgressBar_Status, 0..100
+  std::string TimeTaken;  // Label_TimeTaken, "12.345 s"; empty while Elapsed is 0
+  std::string TimeLeft;   // Label_TimeLeft, "12.345 s"; empty while Processed is 0
+  std::string Speed;      // Label_Speed, "1.234 Mb/s" (10^6 bytes per second); empty while Elapsed is 0
 };
 
 // Processed: bytes read so far (0 or more). Total: bytes of the job; a value

@@ -161,8 +161,8 @@ class TBaseThread : public QThread {
   // without it between chunks.
   std::atomic<bool> PauseRequested{false};
   std::atomic<bool> StopFlag{false};  // set with the Qt interruption request
-  bool Held = false;            // guarded by StateLock
-  bool Ended = false;           // guarded by StateLock
+  bool Held = false;                  // guarded by StateLock
+  bool Ended = false;                 // guarded by StateLock
 };
 
 // Test hook: the next Count thread starts fail as when the system cannot
@@ -252,7 +252,7 @@ class TCoderThread : public TBaseThread {
   // Start's ending of a job whose thread was never created.
   void EndWithoutThread();
 
-  uint16_t ProgressTicks = 0;               // worker thread only
+  uint16_t ProgressTicks = 0;  // worker thread only
   mutable std::mutex ResultsLock;
   TStringsArray Results;   // guarded by ResultsLock
   TStringsArray Failures;  // the cause beside each "FAILED"; guarded by ResultsLock

@@ -40,8 +40,7 @@ int64_t FileTimeFromUnix(int64_t Seconds, uint32_t Nanoseconds) {
   constexpr int64_t Max = std::numeric_limits<int64_t>::max();
   constexpr int64_t Min = std::numeric_limits<int64_t>::min();
   int64_t FileSeconds = 0, Ticks = 0, Result = 0;
-  if (__builtin_add_overflow(Seconds, FileTimeEpochToUnix, &FileSeconds))
-    return Seconds < 0 ? Min : Max;
+  if (__builtin_add_overflow(Seconds, FileTimeEpochToUnix, &FileSeconds)) return Seconds < 0 ? Min : Max;
   if (__builtin_mul_overflow(FileSeconds, FileTicksPerSecond, &Ticks)) return FileSeconds < 0 ? Min : Max;
   if (__builtin_add_overflow(Ticks, static_cast<int64_t>(Nanoseconds / 100), &Result)) return Max;
   return Result;

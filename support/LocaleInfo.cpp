@@ -31,8 +31,8 @@ class TSeparatorScan {
       // glibc's flags and field width come before the conversion letter, then
       // at most one of the modifiers E (the era's form) and O (the locale's
       // own digits).
-      while (Pos < Format.size() && (std::strchr("_-0^#+", Format[Pos]) != nullptr ||
-                                     (Format[Pos] >= '0' && Format[Pos] <= '9'))) {
+      while (Pos < Format.size() &&
+             (std::strchr("_-0^#+", Format[Pos]) != nullptr || (Format[Pos] >= '0' && Format[Pos] <= '9'))) {
         ++Pos;
       }
       char Modifier = 0;
@@ -58,12 +58,18 @@ class TSeparatorScan {
   // The shorthands of POSIX, written out as the "C" locale has them.
   static const char* Shorthand(char Conversion) {
     switch (Conversion) {
-      case 'D': return "%m/%d/%y";
-      case 'F': return "%Y-%m-%d";
-      case 'T': return "%H:%M:%S";
-      case 'R': return "%H:%M";
-      case 'r': return "%I:%M:%S %p";
-      default: return nullptr;
+      case 'D':
+        return "%m/%d/%y";
+      case 'F':
+        return "%Y-%m-%d";
+      case 'T':
+        return "%H:%M:%S";
+      case 'R':
+        return "%H:%M";
+      case 'r':
+        return "%I:%M:%S %p";
+      default:
+        return nullptr;
     }
   }
 

@@ -11,9 +11,8 @@ namespace {
 constexpr uint32_t ShellLinkHeaderSize = 0x4C;
 // 00021401-0000-0000-C000-000000000046 as stored (first three groups little
 // endian).
-constexpr std::array<uint8_t, 16> ShellLinkClassId = {
-    0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
-    0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+constexpr std::array<uint8_t, 16> ShellLinkClassId = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                                      0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 
 // LinkFlags.
 constexpr uint32_t HasLinkTargetIDList = 0x1;
@@ -86,8 +85,8 @@ std::string AnsiText(std::span<const uint8_t> Bytes) {
 // A NUL-terminated string of CharSize-byte characters starting at Offset
 // inside Block; false when the terminator is missing. Offset 0 stands for no
 // string; an offset inside the block's header is malformed.
-bool TerminatedText(std::span<const uint8_t> Block, uint32_t HeaderSize, uint32_t Offset,
-                    size_t CharSize, std::string& Text) {
+bool TerminatedText(std::span<const uint8_t> Block, uint32_t HeaderSize, uint32_t Offset, size_t CharSize,
+                    std::string& Text) {
   Text.clear();
   if (Offset == 0) return true;
   if (Offset < HeaderSize || Offset >= Block.size()) return false;
@@ -105,8 +104,8 @@ bool TerminatedText(std::span<const uint8_t> Block, uint32_t HeaderSize, uint32_
 // LinkInfo: the local base path joined with the common path suffix.
 bool ReadLinkInfo(std::span<const uint8_t> Block, std::string& LocalBasePath) {
   uint32_t HeaderSize = 0, Flags = 0, BaseOffset = 0, SuffixOffset = 0;
-  if (!ReadU32(Block, 4, HeaderSize) || !ReadU32(Block, 8, Flags) ||
-      !ReadU32(Block, 16, BaseOffset) || !ReadU32(Block, 24, SuffixOffset))
+  if (!ReadU32(Block, 4, HeaderSize) || !ReadU32(Block, 8, Flags) || !ReadU32(Block, 16, BaseOffset) ||
+      !ReadU32(Block, 24, SuffixOffset))
     return false;
   if (HeaderSize < LinkInfoHeaderMin || HeaderSize > Block.size()) return false;
 
@@ -117,9 +116,8 @@ bool ReadLinkInfo(std::span<const uint8_t> Block, std::string& LocalBasePath) {
 
   std::string Base, Suffix;
   if (Flags & VolumeIDAndLocalBasePath) {
-    bool Read = BaseOffsetUnicode != 0
-                    ? TerminatedText(Block, HeaderSize, BaseOffsetUnicode, 2, Base)
-                    : TerminatedText(Block, HeaderSize, BaseOffset, 1, Base);
+    bool Read = BaseOffsetUnicode != 0 ? TerminatedText(Block, HeaderSize, BaseOffsetUnicode, 2, Base)
+                                       : TerminatedText(Block, HeaderSize, BaseOffset, 1, Base);
     if (!Read) return false;
   }
   bool SuffixRead = SuffixOffsetUnicode != 0
@@ -201,8 +199,7 @@ bool ParseShellLink(std::span<const uint8_t> Data, TShellLinkPaths& Paths) {
   std::string LocalBasePath;
   if (Flags & HasLinkInfo) {
     uint32_t LinkInfoSize = 0;
-    if (!ReadU32(Data, At, LinkInfoSize) || LinkInfoSize < LinkInfoHeaderMin ||
-        !Fits(Data, At, LinkInfoSize))
+    if (!ReadU32(Data, At, LinkInfoSize) || LinkInfoSize < LinkInfoHeaderMin || !Fits(Data, At, LinkInfoSize))
       return false;
     if (!ReadLinkInfo(Data.subspan(At, LinkInfoSize), LocalBasePath)) return false;
     At += LinkInfoSize;

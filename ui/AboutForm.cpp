@@ -84,7 +84,8 @@ void TForm_About::PlaceControls() {
   QLabel* Label4 = PlaceText(Page, "Label4", QRect(202, 32, 0, 0), QStringLiteral("Vorbin"));
   // A Times-like serif; Liberation Serif has the same metrics.
   QFont Title(QStringLiteral("Liberation Serif"));
-  Title.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"), QStringLiteral("Times")});
+  Title.setFamilies(
+      {QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman"), QStringLiteral("Times")});
   Title.setStyleHint(QFont::Serif);
   Title.setPixelSize(40);
   Title.setBold(true);

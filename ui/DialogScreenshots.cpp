@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
 

@@ -8,8 +8,9 @@
 #include <QScreen>
 
 void SetFixedDialogFrame(QDialog* Dialog, const QSize& ClientSize, bool StaysOnTop) {
-  Qt::WindowFlags Flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+  Qt::WindowFlags Flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint;
   if (StaysOnTop) Flags |= Qt::WindowStaysOnTopHint;
   Dialog->setWindowFlags(Flags);
   Dialog->setFixedSize(ClientSize);

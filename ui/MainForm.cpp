@@ -89,13 +89,15 @@ TForm_Main::TForm_Main(QWidget* Parent) : QWidget(Parent) {
   SaveDialog_SaveIcon->setAcceptMode(QFileDialog::AcceptSave);
   SaveDialog_SaveIcon->setFileMode(QFileDialog::AnyFile);
 
-  connect(C.SpeedButton_BrowseForFile, &QToolButton::clicked, this, &TForm_Main::SpeedButton_BrowseForFileClick);
+  connect(C.SpeedButton_BrowseForFile, &QToolButton::clicked, this,
+          &TForm_Main::SpeedButton_BrowseForFileClick);
   connect(C.SpeedButton_Settings, &QToolButton::clicked, this, &TForm_Main::SpeedButton_SettingsClick);
   connect(C.SpeedButton_About, &QToolButton::clicked, this, &TForm_Main::SpeedButton_AboutClick);
   connect(C.SpeedButton_StringHash, &QToolButton::clicked, this, &TForm_Main::SpeedButton_StringHashClick);
   connect(C.SpeedButton_Pause, &QToolButton::clicked, this, &TForm_Main::SpeedButton_PauseClick);
   connect(C.SpeedButton_Resume, &QToolButton::clicked, this, &TForm_Main::SpeedButton_ResumeClick);
-  connect(C.SpeedButton_CopyToBuffer, &QToolButton::clicked, this, &TForm_Main::SpeedButton_CopyToBufferClick);
+  connect(C.SpeedButton_CopyToBuffer, &QToolButton::clicked, this,
+          &TForm_Main::SpeedButton_CopyToBufferClick);
   connect(C.SpeedButton_CheckHashes, &QToolButton::clicked, this, &TForm_Main::SpeedButton_CheckHashesClick);
   connect(C.ComboBox_CodeType, &QComboBox::currentIndexChanged, this, &TForm_Main::ComboBox_CodeTypeChange);
 
@@ -177,10 +179,18 @@ void TForm_Main::ShowDialog(QDialog* Dialog) {
 bool TForm_Main::FormKeyDown(QWidget* Receiver, const QKeyEvent& Key) {
   const bool Alt = Key.modifiers() & Qt::AltModifier;
   switch (Key.key()) {
-    case Qt::Key_F1: SpeedButton_AboutClick(); return true;
-    case Qt::Key_F3: SpeedButton_BrowseForFileClick(); return true;
-    case Qt::Key_F4: SpeedButton_SettingsClick(); return true;
-    case Qt::Key_Escape: Cycle->CancelJobs(); return true;
+    case Qt::Key_F1:
+      SpeedButton_AboutClick();
+      return true;
+    case Qt::Key_F3:
+      SpeedButton_BrowseForFileClick();
+      return true;
+    case Qt::Key_F4:
+      SpeedButton_SettingsClick();
+      return true;
+    case Qt::Key_Escape:
+      Cycle->CancelJobs();
+      return true;
     case Qt::Key_P:
       if (!Alt || !C.SpeedButton_Pause->isEnabled()) return false;
       C.SpeedButton_Pause->click();
@@ -194,7 +204,8 @@ bool TForm_Main::FormKeyDown(QWidget* Receiver, const QKeyEvent& Key) {
       if (Receiver != C.LabeledEdit_Path) return false;
       LabeledEdit_PathDblClick();
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -224,7 +235,8 @@ bool TForm_Main::eventFilter(QObject* Watched, QEvent* Event) {
         SetUnderlined(Widget, Event->type() == QEvent::Enter);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return QWidget::eventFilter(Watched, Event);
 }
@@ -267,18 +279,30 @@ void TForm_Main::dropEvent(QDropEvent* Event) {
 
 QWidget* TForm_Main::TextControl(TText Control) const {
   switch (Control) {
-    case TText::LabeledEdit_Path: return C.LabeledEdit_Path;
-    case TText::LabeledEdit_Size: return C.LabeledEdit_Size;
-    case TText::LabeledEdit_DosName: return C.LabeledEdit_DosName;
-    case TText::LabeledEdit_Attr: return C.LabeledEdit_Attr;
-    case TText::LabeledEdit_TimeCreated: return C.LabeledEdit_TimeCreated;
-    case TText::LabeledEdit_TimeLastModified: return C.LabeledEdit_TimeLastModified;
-    case TText::LabeledEdit_TimeLastAccess: return C.LabeledEdit_TimeLastAccess;
-    case TText::LabeledEdit_Hash: return C.LabeledEdit_Hash;
-    case TText::Label_TimeTaken: return C.Label_TimeTaken;
-    case TText::Label_TimeLeft: return C.Label_TimeLeft;
-    case TText::Label_Speed: return C.Label_Speed;
-    case TText::StatusBar_Main: return C.StatusText;
+    case TText::LabeledEdit_Path:
+      return C.LabeledEdit_Path;
+    case TText::LabeledEdit_Size:
+      return C.LabeledEdit_Size;
+    case TText::LabeledEdit_DosName:
+      return C.LabeledEdit_DosName;
+    case TText::LabeledEdit_Attr:
+      return C.LabeledEdit_Attr;
+    case TText::LabeledEdit_TimeCreated:
+      return C.LabeledEdit_TimeCreated;
+    case TText::LabeledEdit_TimeLastModified:
+      return C.LabeledEdit_TimeLastModified;
+    case TText::LabeledEdit_TimeLastAccess:
+      return C.LabeledEdit_TimeLastAccess;
+    case TText::LabeledEdit_Hash:
+      return C.LabeledEdit_Hash;
+    case TText::Label_TimeTaken:
+      return C.Label_TimeTaken;
+    case TText::Label_TimeLeft:
+      return C.Label_TimeLeft;
+    case TText::Label_Speed:
+      return C.Label_Speed;
+    case TText::StatusBar_Main:
+      return C.StatusText;
   }
   return nullptr;
 }
@@ -319,9 +343,9 @@ void TForm_Main::SetExpanded(bool Expanded) {
   C.StatusBar_Main->move(0, Height - kStatusBarHeight);
   // The strip below the panel is cut off in the compact height; hidden, it
   // also leaves the accessibility tree.
-  for (QWidget* Strip : std::initializer_list<QWidget*>{C.ProgressBar_Status, C.Label_TimeTaken,
-                                                        C.Label_TimeLeft, C.Label_Speed,
-                                                        C.SpeedButton_Resume, C.SpeedButton_Pause}) {
+  for (QWidget* Strip :
+       std::initializer_list<QWidget*>{C.ProgressBar_Status, C.Label_TimeTaken, C.Label_TimeLeft,
+                                       C.Label_Speed, C.SpeedButton_Resume, C.SpeedButton_Pause}) {
     Strip->setVisible(Expanded);
   }
 }
@@ -382,8 +406,8 @@ void TForm_Main::ShowWarning(const std::string& Text) { WarningBox(this, QString
 
 std::optional<std::string> TForm_Main::InputBox(const std::string& Title, const std::string& Prompt,
                                                 const std::string& Preset) {
-  const std::optional<QString> Answer = InputTextBox(this, QString::fromStdString(Title),
-                                                     QString::fromStdString(Prompt), QString::fromStdString(Preset));
+  const std::optional<QString> Answer = InputTextBox(
+      this, QString::fromStdString(Title), QString::fromStdString(Prompt), QString::fromStdString(Preset));
   if (!Answer) return std::nullopt;
   return Answer->toStdString();
 }

@@ -60,9 +60,10 @@ QLineEdit* ReadOnlyField(QWidget* Parent, const char* Name, int Left, int Top, i
   Field->setFrame(false);
   Field->setFocusPolicy(Qt::StrongFocus);
   Field->setAcceptDrops(false);
-  Field->setStyleSheet(ButtonFace
-                           ? QStringLiteral("QLineEdit { border: 1px solid palette(mid); background: palette(button); }")
-                           : QStringLiteral("QLineEdit { border: 1px solid palette(mid); background: palette(base); }"));
+  Field->setStyleSheet(
+      ButtonFace
+          ? QStringLiteral("QLineEdit { border: 1px solid palette(mid); background: palette(button); }")
+          : QStringLiteral("QLineEdit { border: 1px solid palette(mid); background: palette(base); }"));
   return Field;
 }
 
@@ -203,7 +204,8 @@ TMainFormControls PlaceMainFormControls(QWidget& Window) {
 
   C.Label1 = Place<QLabel>(Panel, "Label1", 148, 281, 63, 13);
   C.Label1->setText(QStringLiteral("(        ,         )"));
-  C.Label_ViewResultsFile = LinkText(Panel, "Label_ViewResultsFile", 152, 281, 22, 13, QStringLiteral("view"));
+  C.Label_ViewResultsFile =
+      LinkText(Panel, "Label_ViewResultsFile", 152, 281, 22, 13, QStringLiteral("view"));
   C.Label_ClearResultsFile =
       LinkText(Panel, "Label_ClearResultsFile", 181, 281, 24, 13, QStringLiteral("clear"));
 
@@ -215,8 +217,9 @@ TMainFormControls PlaceMainFormControls(QWidget& Window) {
   C.SpeedButton_CopyToBuffer =
       PictureButton(Panel, "SpeedButton_CopyToBuffer", 320, 269, 23, 22, {},
                     QStringLiteral("Copy Hash to Clipboard"), ButtonIcon("edit-copy", "copy.png"));
-  C.SpeedButton_CheckHashes = PictureButton(Panel, "SpeedButton_CheckHashes", 344, 269, 23, 22, {},
-                                            QStringLiteral("Compare two Hashes"), QIcon(QStringLiteral(":/icons/compare.png")));
+  C.SpeedButton_CheckHashes =
+      PictureButton(Panel, "SpeedButton_CheckHashes", 344, 269, 23, 22, {},
+                    QStringLiteral("Compare two Hashes"), QIcon(QStringLiteral(":/icons/compare.png")));
 
   // The progress strip, cut off in the compact height.
   C.ProgressBar_Status = Place<QProgressBar>(&Window, "ProgressBar_Status", 8, 347, 369, 16);
@@ -224,16 +227,17 @@ TMainFormControls PlaceMainFormControls(QWidget& Window) {
   C.ProgressBar_Status->setValue(0);
   C.ProgressBar_Status->setTextVisible(false);
   C.ProgressBar_Status->setAccessibleName(QStringLiteral("Progress"));
-  C.Label_TimeTaken = FigureText(&Window, "Label_TimeTaken", 16, 368, 70, QStringLiteral("Time Taken"),
-                                 Qt::AlignLeft);
+  C.Label_TimeTaken =
+      FigureText(&Window, "Label_TimeTaken", 16, 368, 70, QStringLiteral("Time Taken"), Qt::AlignLeft);
   C.Label_TimeLeft =
       FigureText(&Window, "Label_TimeLeft", 88, 368, 70, QStringLiteral("Time Left"), Qt::AlignLeft);
-  C.Label_Speed =
-      FigureText(&Window, "Label_Speed", 160, 368, 75, QStringLiteral("Speed"), Qt::AlignHCenter);
-  C.SpeedButton_Resume = PictureButton(&Window, "SpeedButton_Resume", 235, 363, 75, 22, QStringLiteral("&Resume"),
-                                       {}, ButtonIcon("media-playback-start", "resume.png"));
-  C.SpeedButton_Pause = PictureButton(&Window, "SpeedButton_Pause", 311, 363, 66, 22, QStringLiteral("&Pause"),
-                                      {}, ButtonIcon("media-playback-pause", "pause.png"));
+  C.Label_Speed = FigureText(&Window, "Label_Speed", 160, 368, 75, QStringLiteral("Speed"), Qt::AlignHCenter);
+  C.SpeedButton_Resume =
+      PictureButton(&Window, "SpeedButton_Resume", 235, 363, 75, 22, QStringLiteral("&Resume"), {},
+                    ButtonIcon("media-playback-start", "resume.png"));
+  C.SpeedButton_Pause =
+      PictureButton(&Window, "SpeedButton_Pause", 311, 363, 66, 22, QStringLiteral("&Pause"), {},
+                    ButtonIcon("media-playback-pause", "pause.png"));
 
   C.StatusBar_Main = Place<QStatusBar>(&Window, "StatusBar_Main", 0, kMainExpandedHeight - kStatusBarHeight,
                                        kMainClientWidth, kStatusBarHeight);
@@ -249,10 +253,17 @@ TMainFormControls PlaceMainFormControls(QWidget& Window) {
     Passive->setFocusPolicy(Qt::NoFocus);
   }
   QWidget* const FocusOrder[] = {
-      C.LabeledEdit_Path,         C.LabeledEdit_Size,           C.LabeledEdit_DosName,
-      C.LabeledEdit_Attr,         C.LabeledEdit_TimeCreated,    C.LabeledEdit_TimeLastModified,
-      C.LabeledEdit_TimeLastAccess, C.LabeledEdit_Hash,         C.ComboBox_CodeType,
-      C.CheckBox_CompareToNextFile, C.CheckBox_WriteResultsToLogFile,
+      C.LabeledEdit_Path,
+      C.LabeledEdit_Size,
+      C.LabeledEdit_DosName,
+      C.LabeledEdit_Attr,
+      C.LabeledEdit_TimeCreated,
+      C.LabeledEdit_TimeLastModified,
+      C.LabeledEdit_TimeLastAccess,
+      C.LabeledEdit_Hash,
+      C.ComboBox_CodeType,
+      C.CheckBox_CompareToNextFile,
+      C.CheckBox_WriteResultsToLogFile,
   };
   for (size_t Index = 1; Index < std::size(FocusOrder); ++Index) {
     QWidget::setTabOrder(FocusOrder[Index - 1], FocusOrder[Index]);

@@ -29,7 +29,7 @@ struct TModalRequest {
 // How the user answers it.
 struct TModalAnswer {
   QMessageBox::StandardButton Button = QMessageBox::Ok;  // boxes; Cancel rejects a dialog
-  QString Text;                                           // input text or the chosen file
+  QString Text;                                          // input text or the chosen file
 };
 
 using TModalHook = std::function<TModalAnswer(const TModalRequest&)>;

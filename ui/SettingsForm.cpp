@@ -66,7 +66,8 @@ QComboBox* PlaceDropDown(QWidget* Page, const char* Name, QPoint TopLeft, QLabel
 
 TForm_Settings::TForm_Settings(QWidget* Parent) : QDialog(Parent) {
   PlaceControls();
-  connect(TrackBar_ThreadPriority, &QSlider::valueChanged, this, &TForm_Settings::TrackBar_ThreadPriorityChange);
+  connect(TrackBar_ThreadPriority, &QSlider::valueChanged, this,
+          &TForm_Settings::TrackBar_ThreadPriorityChange);
   connect(BitBtn_Save, &QPushButton::clicked, this, &TForm_Settings::BitBtn_SaveClick);
   // Cancel, Escape and the window's close button all end the showing
   // through reject(), which copies nothing.
@@ -124,8 +125,8 @@ void TForm_Settings::PlaceControls() {
   CheckBox_RecalculateHashOnHashTypeChange =
       PlaceCheckBox(Page, "CheckBox_RecalculateHashOnHashTypeChange", {40, 112, 265, 17},
                     "Recalculate hash if user changes the hash type");
-  CheckBox_CloseOnEscape =
-      PlaceCheckBox(Page, "CheckBox_CloseOnEscape", {40, 136, 214, 17}, "Close application on a press of escape");
+  CheckBox_CloseOnEscape = PlaceCheckBox(Page, "CheckBox_CloseOnEscape", {40, 136, 214, 17},
+                                         "Close application on a press of escape");
   setTabOrder(CheckBox_BeepOnFinish, CheckBox_SeperateThousands);
   setTabOrder(CheckBox_SeperateThousands, CheckBox_FollowShortcutTarget);
   setTabOrder(CheckBox_FollowShortcutTarget, CheckBox_CloseOnEscape);
@@ -137,7 +138,8 @@ void TForm_Settings::PlaceControls() {
   Page = TabSheet_Formats;
   QLabel* Label_HashType = PlaceBoldLabel(Page, "Label_HashType", {40, 24}, "Hash Type:");
   ComboBox_HashType = PlaceDropDown(Page, "ComboBox_HashType", {40, 40}, Label_HashType);
-  CheckBox_UpperCaseHash = PlaceCheckBox(Page, "CheckBox_UpperCaseHash", {40, 64, 109, 17}, "Upper case hash");
+  CheckBox_UpperCaseHash =
+      PlaceCheckBox(Page, "CheckBox_UpperCaseHash", {40, 64, 109, 17}, "Upper case hash");
   QLabel* Label_SizeFormat = PlaceBoldLabel(Page, "Label_SizeFormat", {40, 96}, "Size Format:");
   ComboBox_SizeFormat = PlaceDropDown(Page, "ComboBox_SizeFormat", {40, 112}, Label_SizeFormat);
   QLabel* Label_DateFormat = PlaceBoldLabel(Page, "Label_DateFormat", {200, 24}, "Date Format:");
@@ -153,7 +155,8 @@ void TForm_Settings::PlaceControls() {
   Page = TabSheet_Priority;
   auto* GroupBox_ThreadPriority = PlaceControl<QGroupBox>(Page, "GroupBox_ThreadPriority", {8, 16, 337, 73});
   GroupBox_ThreadPriority->setTitle(QStringLiteral("Thread Priority"));
-  TrackBar_ThreadPriority = PlaceControl<QSlider>(GroupBox_ThreadPriority, "TrackBar_ThreadPriority", {16, 16, 305, 33});
+  TrackBar_ThreadPriority =
+      PlaceControl<QSlider>(GroupBox_ThreadPriority, "TrackBar_ThreadPriority", {16, 16, 305, 33});
   TrackBar_ThreadPriority->setOrientation(Qt::Horizontal);
   TrackBar_ThreadPriority->setRange(0, LastPriorityPosition);
   TrackBar_ThreadPriority->setSingleStep(1);
@@ -161,7 +164,8 @@ void TForm_Settings::PlaceControls() {
   TrackBar_ThreadPriority->setTickInterval(1);
   TrackBar_ThreadPriority->setTickPosition(QSlider::TicksBelow);
   TrackBar_ThreadPriority->setAccessibleName(QStringLiteral("Thread Priority"));
-  Label_ThreadPriority = PlaceControl<QLabel>(GroupBox_ThreadPriority, "Label_ThreadPriority", {24, 52, 289, 13});
+  Label_ThreadPriority =
+      PlaceControl<QLabel>(GroupBox_ThreadPriority, "Label_ThreadPriority", {24, 52, 289, 13});
   Label_ThreadPriority->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   PlaceBoldLabel(Page, "Label_Warning", {16, 112}, "Warning:");
   auto* StaticText_WarningText = PlaceControl<QLabel>(Page, "StaticText_WarningText", {80, 112, 257, 33});
@@ -238,7 +242,8 @@ void TForm_Settings::ControlsToSettings() {
 
 void TForm_Settings::TrackBar_ThreadPriorityChange(int Position) {
   const auto Index = static_cast<std::size_t>(Position);
-  Label_ThreadPriority->setText(Index < ThreadPriorityList.size() ? ToQString(ThreadPriorityList[Index]) : QString());
+  Label_ThreadPriority->setText(Index < ThreadPriorityList.size() ? ToQString(ThreadPriorityList[Index])
+                                                                  : QString());
 }
 
 void TForm_Settings::BitBtn_SaveClick() {

@@ -64,8 +64,8 @@ void TForm_StringHash::PlaceControls() {
   // Tab moves to the next control; Enter starts a new line.
   Memo_String->setTabChangesFocus(true);
   Memo_String->setAccessibleName(QStringLiteral("String"));
-  SpeedButton_Paste = PlaceSpeedButton(GroupBox_String, "SpeedButton_Paste", {336, 24, 23, 65}, ":/vorbin/paste.png",
-                                       "Paste from Clipboard");
+  SpeedButton_Paste = PlaceSpeedButton(GroupBox_String, "SpeedButton_Paste", {336, 24, 23, 65},
+                                       ":/vorbin/paste.png", "Paste from Clipboard");
   Button_Calculate = PlaceControl<QPushButton>(GroupBox_String, "Button_Calculate", {16, 104, 201, 25});
   Button_Calculate->setText(QStringLiteral("&Calculate"));
   // Neither the default nor the cancel button: Enter belongs to the memo.
@@ -82,8 +82,8 @@ void TForm_StringHash::PlaceControls() {
   Edit_Result->setFrame(false);
   Edit_Result->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); }"));
   Edit_Result->setAccessibleName(QStringLiteral("Result"));
-  SpeedButton_Copy = PlaceSpeedButton(GroupBox_Result, "SpeedButton_Copy", {336, 22, 23, 22}, ":/vorbin/copy.png",
-                                      "Copy to Clipboard");
+  SpeedButton_Copy = PlaceSpeedButton(GroupBox_Result, "SpeedButton_Copy", {336, 22, 23, 22},
+                                      ":/vorbin/copy.png", "Copy to Clipboard");
 
   setTabOrder(Memo_String, ComboBox_CodeType);
   setTabOrder(ComboBox_CodeType, Button_Calculate);

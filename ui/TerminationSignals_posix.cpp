@@ -8,9 +8,9 @@
 #include <QSocketNotifier>
 #include <QWidget>
 
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace {
 

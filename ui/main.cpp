@@ -41,7 +41,8 @@ int main(int argc, char* argv[]) {
 
   // The first file starts at once; the others follow as if dropped.
   MainForm.JobCycle().CommandLineIntake(Arguments);
-  if (Arguments.size() > 1) MainForm.JobCycle().DropFiles(TStringsArray(Arguments.begin() + 1, Arguments.end()));
+  if (Arguments.size() > 1)
+    MainForm.JobCycle().DropFiles(TStringsArray(Arguments.begin() + 1, Arguments.end()));
   MainForm.show();
   return QApplication::exec();
 }

@@ -84,7 +84,6 @@ uint32_t ZlibCrc32(uint32_t C, const uint8_t* P, size_t N) {
   return static_cast<uint32_t>(crc32(C, P, static_cast<uInt>(N)));
 }
 
-
 void OpenSsl(benchmark::State& State, const EVP_MD* Md) {
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   if (!Ctx || EVP_DigestInit_ex(Ctx.get(), Md, nullptr) != 1) {

@@ -30,68 +30,57 @@ namespace {
 
 constexpr size_t ChunkSize = 16384;
 
-const std::vector<uint8_t>& Chunk()
-{
+const std::vector<uint8_t>& Chunk() {
   static const std::vector<uint8_t> Bytes = [] {
     std::vector<uint8_t> B(ChunkSize);
     std::mt19937 Generator(42);
-    for (uint8_t& Byte : B)
-      Byte = static_cast<uint8_t>(Generator() >> 24);
+    for (uint8_t& Byte : B) Byte = static_cast<uint8_t>(Generator() >> 24);
     return B;
   }();
   return Bytes;
 }
 
-void Finish(benchmark::State& State)
-{
+void Finish(benchmark::State& State) {
   State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(ChunkSize));
 }
 
-void Sha1Kernel(benchmark::State& State, TSha1BlocksFn Kernel)
-{
+void Sha1Kernel(benchmark::State& State, TSha1BlocksFn Kernel) {
   uint32_t Words[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
   const uint8_t* Data = Chunk().data();
-  for (auto _ : State)
-  {
+  for (auto _ : State) {
     Kernel(Words, Data, ChunkSize / 64);
     benchmark::DoNotOptimize(Words);
   }
   Finish(State);
 }
 
-void Sha256Kernel(benchmark::State& State, TSha256BlocksFn Kernel)
-{
+void Sha256Kernel(benchmark::State& State, TSha256BlocksFn Kernel) {
   uint32_t Words[8] = {0x6A09E667u, 0xBB67AE85u, 0x3C6EF372u, 0xA54FF53Au,
                        0x510E527Fu, 0x9B05688Cu, 0x1F83D9ABu, 0x5BE0CD19u};
   const uint8_t* Data = Chunk().data();
-  for (auto _ : State)
-  {
+  for (auto _ : State) {
     Kernel(Words, Data, ChunkSize / 64);
     benchmark::DoNotOptimize(Words);
   }
   Finish(State);
 }
 
-void Sha512Kernel(benchmark::State& State, TSha512BlocksFn Kernel)
-{
+void Sha512Kernel(benchmark::State& State, TSha512BlocksFn Kernel) {
   uint64_t Words[8] = {0x6A09E667F3BCC908ull, 0xBB67AE8584CAA73Bull, 0x3C6EF372FE94F82Bull,
                        0xA54FF53A5F1D36F1ull, 0x510E527FADE682D1ull, 0x9B05688C2B3E6C1Full,
                        0x1F83D9ABFB41BD6Bull, 0x5BE0CD19137E2179ull};
   const uint8_t* Data = Chunk().data();
-  for (auto _ : State)
-  {
+  for (auto _ : State) {
     Kernel(Words, Data, ChunkSize / 128);
     benchmark::DoNotOptimize(Words);
   }
   Finish(State);
 }
 
-void Md5Kernel(benchmark::State& State, TMd5BlocksFn Kernel)
-{
+void Md5Kernel(benchmark::State& State, TMd5BlocksFn Kernel) {
   uint32_t Words[4] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u};
   const uint8_t* Data = Chunk().data();
-  for (auto _ : State)
-  {
+  for (auto _ : State) {
     Kernel(Words, Data, ChunkSize / 64);
     benchmark::DoNotOptimize(Words);
   }
@@ -100,50 +89,38 @@ void Md5Kernel(benchmark::State& State, TMd5BlocksFn Kernel)
 
 // A running OpenSSL digest fed one chunk per iteration: its block function
 // and nothing else in the loop, as for the kernels.
-void OpenSslDigest(benchmark::State& State, const EVP_MD* Type)
-{
+void OpenSslDigest(benchmark::State& State, const EVP_MD* Type) {
   const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> Context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   EVP_DigestInit_ex(Context.get(), Type, nullptr);
   const uint8_t* Data = Chunk().data();
-  for (auto _ : State)
-    EVP_DigestUpdate(Context.get(), Data, ChunkSize);
+  for (auto _ : State) EVP_DigestUpdate(Context.get(), Data, ChunkSize);
   Finish(State);
 }
 
 template <typename TFn>
-void Checksum(benchmark::State& State, TFn Kernel, uint32_t Start)
-{
+void Checksum(benchmark::State& State, TFn Kernel, uint32_t Start) {
   uint32_t Value = Start;
   const uint8_t* Data = Chunk().data();
-  for (auto _ : State)
-  {
+  for (auto _ : State) {
     Value = Kernel(Value, Data, ChunkSize);
     benchmark::DoNotOptimize(Value);
   }
   Finish(State);
 }
 
-uint32_t ZlibCrc32(uint32_t Crc, const uint8_t* Buf, size_t Len)
-{
+uint32_t ZlibCrc32(uint32_t Crc, const uint8_t* Buf, size_t Len) {
   return static_cast<uint32_t>(crc32_z(Crc, Buf, Len));
 }
 
 #ifdef VORBIN_BENCH_ISAL
-uint32_t IsalCrc32(uint32_t Crc, const uint8_t* Buf, size_t Len)
-{
-  return crc32_gzip_refl(Crc, Buf, Len);
-}
+uint32_t IsalCrc32(uint32_t Crc, const uint8_t* Buf, size_t Len) { return crc32_gzip_refl(Crc, Buf, Len); }
 #endif
 
-
-void Register()
-{
+void Register() {
   using benchmark::RegisterBenchmark;
   RegisterBenchmark("SHA1/portable", Sha1Kernel, Sha1BlocksPortable);
-  if (const TSha1BlocksFn ShaNi = Sha1ShaNiKernel())
-    RegisterBenchmark("SHA1/SHA-NI", Sha1Kernel, ShaNi);
-  if (const TSha1BlocksFn Bmi2 = Sha1Bmi2Kernel())
-    RegisterBenchmark("SHA1/BMI2", Sha1Kernel, Bmi2);
+  if (const TSha1BlocksFn ShaNi = Sha1ShaNiKernel()) RegisterBenchmark("SHA1/SHA-NI", Sha1Kernel, ShaNi);
+  if (const TSha1BlocksFn Bmi2 = Sha1Bmi2Kernel()) RegisterBenchmark("SHA1/BMI2", Sha1Kernel, Bmi2);
   RegisterBenchmark("SHA1/OpenSSL", OpenSslDigest, EVP_sha1());
 
   RegisterBenchmark("SHA256/portable", Sha256Kernel, Sha256BlocksPortable);
@@ -172,20 +149,18 @@ void Register()
   RegisterBenchmark("ELF/SystemV", Checksum<TElfFn>, SystemVElf, 0u);
 
   const THashKernels& Active = ActiveKernels();
-  benchmark::AddCustomContext("kernels", std::string("SHA-1 ") + Active.Sha1Name + ", MD5 " +
-                                             Active.Md5Name + ", CRC-32 " + Active.Crc32Name +
-                                             ", ELF " + Active.ElfName + ", SHA-256 " +
-                                             Active.Sha256Name + ", SHA-512 " + Active.Sha512Name);
+  benchmark::AddCustomContext("kernels", std::string("SHA-1 ") + Active.Sha1Name + ", MD5 " + Active.Md5Name +
+                                             ", CRC-32 " + Active.Crc32Name + ", ELF " + Active.ElfName +
+                                             ", SHA-256 " + Active.Sha256Name + ", SHA-512 " +
+                                             Active.Sha512Name);
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   Register();
   benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -8,12 +8,11 @@
 
 #include "myThreads.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   QCoreApplication App(argc, argv);
-  if (argc != 3)
-  {
-    std::fprintf(stderr, "usage: vorbin_worker_run TYPE FILE  (TYPE 1 MD5, 2 SHA1, 3 CRC32, 4 ELF, 5 SHA256)\n");
+  if (argc != 3) {
+    std::fprintf(stderr,
+                 "usage: vorbin_worker_run TYPE FILE  (TYPE 1 MD5, 2 SHA1, 3 CRC32, 4 ELF, 5 SHA256)\n");
     return 2;
   }
   auto Worker = std::make_unique<TCoderThread>();

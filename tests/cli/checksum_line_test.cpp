@@ -7,10 +7,12 @@
 
 namespace {
 
-struct TFormatCase { const char* Name; const char* Line; };
+struct TFormatCase {
+  const char* Name;
+  const char* Line;
+};
 
-TEST(ChecksumLine, FormatsAndEscapesLikeCoreutils)
-{
+TEST(ChecksumLine, FormatsAndEscapesLikeCoreutils) {
   // Lines as GNU sha1sum 9.1 writes them for these names.
   const TFormatCase Cases[] = {
       {"plain.txt", "abcd  plain.txt"},
@@ -24,17 +26,15 @@ TEST(ChecksumLine, FormatsAndEscapesLikeCoreutils)
     EXPECT_EQ(FormatChecksumLine("abcd", Case.Name), Case.Line) << Case.Name;
 }
 
-TEST(ChecksumLine, ResultNamesEscapeOnlyLineBreaks)
-{
+TEST(ChecksumLine, ResultNamesEscapeOnlyLineBreaks) {
   EXPECT_EQ(EscapedNameForResult("a\\b"), "a\\b");
   EXPECT_EQ(EscapedNameForResult("a\nb\\"), "\\a\\nb\\\\");
   EXPECT_EQ(EscapedNameForResult("a\rb"), "\\a\\rb");
 }
 
-TEST(ChecksumLine, ReadsBackWhatItWrites)
-{
-  for (const char* Name : {"x", "a b", "tab\there", "back\\slash", "line\nbreak", "\r\n\\", "*star", " lead"})
-  {
+TEST(ChecksumLine, ReadsBackWhatItWrites) {
+  for (const char* Name :
+       {"x", "a b", "tab\there", "back\\slash", "line\nbreak", "\r\n\\", "*star", " lead"}) {
     const std::optional<TChecksumEntry> Entry = ParseChecksumLine(FormatChecksumLine("00ff", Name), 4);
     ASSERT_TRUE(Entry.has_value()) << Name;
     EXPECT_EQ(Entry->Digest, "00ff");
@@ -42,23 +42,25 @@ TEST(ChecksumLine, ReadsBackWhatItWrites)
   }
 }
 
-struct TParseCase { const char* Line; const char* Digest; const char* Name; };
+struct TParseCase {
+  const char* Line;
+  const char* Digest;
+  const char* Name;
+};
 
-TEST(ChecksumLine, AcceptsTheVariantsCoreutilsWrites)
-{
+TEST(ChecksumLine, AcceptsTheVariantsCoreutilsWrites) {
   const TParseCase Cases[] = {
-      {"ABCD  upper", "abcd", "upper"},           // upper-case digest
-      {"abcd *binary", "abcd", "binary"},         // binary-mode marker
-      {"  abcd  indented", "abcd", "indented"},   // leading blanks
-      {"abcd  dos\r", "abcd", "dos"},             // CR LF list
+      {"ABCD  upper", "abcd", "upper"},          // upper-case digest
+      {"abcd *binary", "abcd", "binary"},        // binary-mode marker
+      {"  abcd  indented", "abcd", "indented"},  // leading blanks
+      {"abcd  dos\r", "abcd", "dos"},            // CR LF list
       {"abcd   two  spaces", "abcd", " two  spaces"},
-      {"abcd name", "abcd", "name"},              // a single space
-      {"abcd\tname", "abcd", "name"},             // a tab
+      {"abcd name", "abcd", "name"},   // a single space
+      {"abcd\tname", "abcd", "name"},  // a tab
       {"abcd\t*name", "abcd", "name"},
-      {"abcd\t\tname", "abcd", "\tname"},         // a tab is no mode marker
+      {"abcd\t\tname", "abcd", "\tname"},  // a tab is no mode marker
   };
-  for (const TParseCase& Case : Cases)
-  {
+  for (const TParseCase& Case : Cases) {
     const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Case.Line, 4);
     ASSERT_TRUE(Entry.has_value()) << Case.Line;
     EXPECT_EQ(Entry->Digest, Case.Digest);
@@ -66,31 +68,33 @@ TEST(ChecksumLine, AcceptsTheVariantsCoreutilsWrites)
   }
 }
 
-TEST(ChecksumLine, RefusesMalformedLines)
-{
-  for (const char* Line : {"", "abcd", "abcd  ", "abc  short", "abcde  long",
-                           "abcg  nothex", "# comment", "\\abcd  bad\\escape", "\\abcd  trailing\\",
-                           "\\abcd  short\\x4", "abcd *", "SHA1 () = abcd", "SHA1 (x) = ", "SHA1 (x) = abcg",
-                           "SHA1 x = abcd", "MD5 (x) abcd"})
+TEST(ChecksumLine, RefusesMalformedLines) {
+  for (const char* Line :
+       {"", "abcd", "abcd  ", "abc  short", "abcde  long", "abcg  nothex", "# comment", "\\abcd  bad\\escape",
+        "\\abcd  trailing\\", "\\abcd  short\\x4", "abcd *", "SHA1 () = abcd",
+        "SHA1 (x) = ", "SHA1 (x) = abcg", "SHA1 x = abcd", "MD5 (x) abcd"})
     EXPECT_FALSE(ParseChecksumLine(Line, 4).has_value()) << "\"" << Line << "\"";
   // A NUL byte would cut the name short when the file is opened.
   using namespace std::string_view_literals;
   EXPECT_FALSE(ParseChecksumLine("abcd  name\0.txt"sv, 4).has_value());
 }
 
-TEST(ChecksumLine, ReadsTaggedLines)
-{
-  struct { const char* Line; const char* Tag; const char* Digest; const char* Name; } Cases[] = {
-      {"SHA256 (file) = ABCD", "SHA256", "abcd", "file"},        // as --tag writes
-      {"SHA256(file)= abcd", "SHA256", "abcd", "file"},          // as OpenSSL writes
+TEST(ChecksumLine, ReadsTaggedLines) {
+  struct {
+    const char* Line;
+    const char* Tag;
+    const char* Digest;
+    const char* Name;
+  } Cases[] = {
+      {"SHA256 (file) = ABCD", "SHA256", "abcd", "file"},  // as --tag writes
+      {"SHA256(file)= abcd", "SHA256", "abcd", "file"},    // as OpenSSL writes
       {"SHA2-256(file)=abcd", "SHA2-256", "abcd", "file"},
-      {"MD5 (a) = b) = abcd", "MD5", "abcd", "a) = b"},          // the last " = " ends the name
-      {"\\SHA1 (n\\nl) = abcd", "SHA1", "abcd", "n\nl"},        // escaped
+      {"MD5 (a) = b) = abcd", "MD5", "abcd", "a) = b"},   // the last " = " ends the name
+      {"\\SHA1 (n\\nl) = abcd", "SHA1", "abcd", "n\nl"},  // escaped
       {"  CRC32 (x y) = abcd\r", "CRC32", "abcd", "x y"},
-      {"ABCD (x) = 1234", "", "abcd", "(x) = 1234"},               // all hex: an untagged line
+      {"ABCD (x) = 1234", "", "abcd", "(x) = 1234"},  // all hex: an untagged line
   };
-  for (const auto& Case : Cases)
-  {
+  for (const auto& Case : Cases) {
     const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Case.Line);
     ASSERT_TRUE(Entry.has_value()) << Case.Line;
     EXPECT_EQ(Entry->Tag, Case.Tag) << Case.Line;
@@ -99,8 +103,7 @@ TEST(ChecksumLine, ReadsTaggedLines)
   }
 }
 
-TEST(ChecksumLine, WritesTagBinaryAndZeroForms)
-{
+TEST(ChecksumLine, WritesTagBinaryAndZeroForms) {
   TLineStyle Tag;
   Tag.Tag = true;
   EXPECT_EQ(FormatDigestLine("SHA1", "abcd", "x y", Tag), "SHA1 (x y) = abcd");
@@ -113,8 +116,7 @@ TEST(ChecksumLine, WritesTagBinaryAndZeroForms)
   EXPECT_EQ(FormatDigestLine("SHA1", "abcd", "n\nl\\", Zero), "abcd  n\nl\\");
 }
 
-TEST(ChecksumLine, ATerminalNeverGetsAControlCharacterRaw)
-{
+TEST(ChecksumLine, ATerminalNeverGetsAControlCharacterRaw) {
   ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr);
   TLineStyle Terminal;
   Terminal.Form = TNameForm::Terminal;

@@ -21,48 +21,42 @@ namespace {
 
 struct TPipe {
   int Fd[2] = {-1, -1};
-  TPipe()
-  {
-    if (::pipe2(Fd, O_CLOEXEC) != 0)
-      throw std::runtime_error("pipe failed");
+  TPipe() {
+    if (::pipe2(Fd, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   }
   ~TPipe() { CloseBoth(); }
   TPipe(const TPipe&) = delete;
   TPipe& operator=(const TPipe&) = delete;
-  void Close(int I)
-  {
-    if (Fd[I] >= 0)
-      ::close(Fd[I]);
+  void Close(int I) {
+    if (Fd[I] >= 0) ::close(Fd[I]);
     Fd[I] = -1;
   }
-  void CloseBoth() { Close(0); Close(1); }
+  void CloseBoth() {
+    Close(0);
+    Close(1);
+  }
 };
-
 
 // Collects what the child writes on OutFd and ErrFd until both end, then its
 // exit status; kills it after Limit. A terminal's reading end reports EIO
 // instead of an end once the child has closed it.
-TChildResult Drain(pid_t Pid, int OutFd, int ErrFd, std::chrono::milliseconds Limit)
-{
+TChildResult Drain(pid_t Pid, int OutFd, int ErrFd, std::chrono::milliseconds Limit) {
   TChildResult Result;
   const auto Deadline = std::chrono::steady_clock::now() + Limit;
   std::string* Sinks[2] = {&Result.Out, &Result.Err};
   int Fds[2] = {OutFd, ErrFd};
-  while (Fds[0] >= 0 || Fds[1] >= 0)
-  {
-    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
-    if (Left.count() <= 0)
-    {
+  while (Fds[0] >= 0 || Fds[1] >= 0) {
+    const auto Left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+    if (Left.count() <= 0) {
       Result.TimedOut = true;
       ::kill(Pid, SIGKILL);
       break;
     }
     pollfd Polls[2] = {{Fds[0], POLLIN, 0}, {Fds[1], POLLIN, 0}};
-    if (::poll(Polls, 2, static_cast<int>(Left.count())) < 0 && errno != EINTR)
-      break;
+    if (::poll(Polls, 2, static_cast<int>(Left.count())) < 0 && errno != EINTR) break;
     for (int I = 0; I < 2; ++I)
-      if (Fds[I] >= 0 && (Polls[I].revents & (POLLIN | POLLHUP | POLLERR)) != 0)
-      {
+      if (Fds[I] >= 0 && (Polls[I].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
         char Buffer[4096];
         const ssize_t N = ::read(Fds[I], Buffer, sizeof Buffer);
         if (N > 0)
@@ -73,16 +67,14 @@ TChildResult Drain(pid_t Pid, int OutFd, int ErrFd, std::chrono::milliseconds Li
   }
   int Status = 0;
   ::waitpid(Pid, &Status, 0);
-  if (WIFEXITED(Status))
-    Result.ExitStatus = WEXITSTATUS(Status);
+  if (WIFEXITED(Status)) Result.ExitStatus = WEXITSTATUS(Status);
   return Result;
 }
 
 }  // namespace
 
 TChildResult RunChild(const std::string& Program, const std::vector<std::string>& Args,
-                      const std::string& Input, std::chrono::milliseconds Limit)
-{
+                      const std::string& Input, std::chrono::milliseconds Limit) {
   TPipe In, Out, Err;
   posix_spawn_file_actions_t Actions;
   posix_spawn_file_actions_init(&Actions);
@@ -94,15 +86,13 @@ TChildResult RunChild(const std::string& Program, const std::vector<std::string>
   Storage.push_back(Program);
   Storage.insert(Storage.end(), Args.begin(), Args.end());
   std::vector<char*> Argv;
-  for (std::string& Arg : Storage)
-    Argv.push_back(Arg.data());
+  for (std::string& Arg : Storage) Argv.push_back(Arg.data());
   Argv.push_back(nullptr);
 
   pid_t Pid = 0;
   const int Spawned = posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Argv.data(), environ);
   posix_spawn_file_actions_destroy(&Actions);
-  if (Spawned != 0)
-    throw std::runtime_error("cannot start " + Program + ": " + std::strerror(Spawned));
+  if (Spawned != 0) throw std::runtime_error("cannot start " + Program + ": " + std::strerror(Spawned));
   In.Close(0);
   Out.Close(1);
   Err.Close(1);
@@ -110,11 +100,9 @@ TChildResult RunChild(const std::string& Program, const std::vector<std::string>
   // Standard input is written whole up front: the tests pass small inputs.
   size_t Written = 0;
   ::signal(SIGPIPE, SIG_IGN);
-  while (Written < Input.size())
-  {
+  while (Written < Input.size()) {
     const ssize_t N = ::write(In.Fd[1], Input.data() + Written, Input.size() - Written);
-    if (N <= 0)
-      break;
+    if (N <= 0) break;
     Written += static_cast<size_t>(N);
   }
   In.Close(1);
@@ -123,14 +111,12 @@ TChildResult RunChild(const std::string& Program, const std::vector<std::string>
 }
 
 TChildResult RunChildOnTerminal(const std::string& Program, const std::vector<std::string>& Args,
-                                std::chrono::milliseconds Limit)
-{
+                                std::chrono::milliseconds Limit) {
   int Master = -1;
   int Slave = -1;
-  termios Raw {};
+  termios Raw{};
   ::cfmakeraw(&Raw);
-  if (::openpty(&Master, &Slave, nullptr, &Raw, nullptr) != 0)
-    throw std::runtime_error("openpty failed");
+  if (::openpty(&Master, &Slave, nullptr, &Raw, nullptr) != 0) throw std::runtime_error("openpty failed");
   ::fcntl(Master, F_SETFD, FD_CLOEXEC);
   ::fcntl(Slave, F_SETFD, FD_CLOEXEC);
   TPipe Err;
@@ -145,8 +131,7 @@ TChildResult RunChildOnTerminal(const std::string& Program, const std::vector<st
   Storage.push_back(Program);
   Storage.insert(Storage.end(), Args.begin(), Args.end());
   std::vector<char*> Argv;
-  for (std::string& Arg : Storage)
-    Argv.push_back(Arg.data());
+  for (std::string& Arg : Storage) Argv.push_back(Arg.data());
   Argv.push_back(nullptr);
 
   pid_t Pid = 0;
@@ -155,8 +140,7 @@ TChildResult RunChildOnTerminal(const std::string& Program, const std::vector<st
   ::close(Slave);
   ::close(DevNull);
   Err.Close(1);
-  if (Spawned != 0)
-  {
+  if (Spawned != 0) {
     ::close(Master);
     throw std::runtime_error("cannot start " + Program + ": " + std::strerror(Spawned));
   }

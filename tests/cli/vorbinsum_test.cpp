@@ -29,37 +29,33 @@ namespace fs = std::filesystem;
 
 const std::string Program = VORBINSUM_PATH;
 
-std::string Hex(const uint8_t* Bytes, size_t Size)
-{
+std::string Hex(const uint8_t* Bytes, size_t Size) {
   static const char Digits[] = "0123456789abcdef";
   std::string Text;
-  for (size_t I = 0; I < Size; ++I)
-  {
+  for (size_t I = 0; I < Size; ++I) {
     Text += Digits[Bytes[I] >> 4];
     Text += Digits[Bytes[I] & 15];
   }
   return Text;
 }
 
-std::string OpenSslHex(const std::string& Data, const EVP_MD* Type)
-{
+std::string OpenSslHex(const std::string& Data, const EVP_MD* Type) {
   uint8_t Digest[EVP_MAX_MD_SIZE];
   unsigned int Size = 0;
   EVP_Digest(Data.data(), Data.size(), Digest, &Size, Type, nullptr);
   return Hex(Digest, Size);
 }
 
-std::string ZlibCrc32Hex(const std::string& Data)
-{
-  const auto Crc = static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(Data.data()), Data.size()));
+std::string ZlibCrc32Hex(const std::string& Data) {
+  const auto Crc =
+      static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(Data.data()), Data.size()));
   const uint8_t Bytes[4] = {static_cast<uint8_t>(Crc >> 24), static_cast<uint8_t>(Crc >> 16),
                             static_cast<uint8_t>(Crc >> 8), static_cast<uint8_t>(Crc)};
   return Hex(Bytes, 4);
 }
 
 // The System V ELF hash, shown least significant byte first as Vorbin shows it.
-std::string ElfHex(const std::string& Data)
-{
+std::string ElfHex(const std::string& Data) {
   const uint32_t H = SystemVElf(0, reinterpret_cast<const uint8_t*>(Data.data()), Data.size());
   const uint8_t Bytes[4] = {static_cast<uint8_t>(H), static_cast<uint8_t>(H >> 8),
                             static_cast<uint8_t>(H >> 16), static_cast<uint8_t>(H >> 24)};
@@ -67,42 +63,35 @@ std::string ElfHex(const std::string& Data)
 }
 
 // The type names a message lists, as this build's catalogue has them.
-std::string TypeNames()
-{
+std::string TypeNames() {
   return CodeTypeFromName("SHA256") == CodeTypeNone ? "md5, sha1, crc32 or elf"
-                                                     : "md5, sha1, sha256, sha512, crc32 or elf";
+                                                    : "md5, sha1, sha256, sha512, crc32 or elf";
 }
 
 class VorbinsumTest : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     std::string Template = (fs::temp_directory_path() / "vorbinsum-test-XXXXXX").string();
     ASSERT_NE(::mkdtemp(Template.data()), nullptr);
     Folder = Template;
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     std::error_code Ignored;
     fs::remove_all(Folder, Ignored);
   }
 
-  std::string Make(const std::string& Name, const std::string& Data)
-  {
+  std::string Make(const std::string& Name, const std::string& Data) {
     const std::string Path = (Folder / Name).string();
     std::ofstream(Path, std::ios::binary) << Data;
     return Path;
   }
-  static std::string RandomData(size_t Size, unsigned Seed)
-  {
+  static std::string RandomData(size_t Size, unsigned Seed) {
     std::mt19937 Generator(Seed);
     std::string Data(Size, '\0');
-    for (char& C : Data)
-      C = static_cast<char>(Generator() & 0xFF);
+    for (char& C : Data) C = static_cast<char>(Generator() & 0xFF);
     return Data;
   }
-  TChildResult Run(const std::vector<std::string>& Args, const std::string& Input = {})
-  {
+  TChildResult Run(const std::vector<std::string>& Args, const std::string& Input = {}) {
     TChildResult Result = RunChild(Program, Args, Input);
     EXPECT_FALSE(Result.TimedOut) << "vorbinsum did not end";
     return Result;
@@ -111,21 +100,22 @@ class VorbinsumTest : public ::testing::Test {
   fs::path Folder;
 };
 
-TEST_F(VorbinsumTest, EveryTypeMatchesTheReferenceLibraries)
-{
+TEST_F(VorbinsumTest, EveryTypeMatchesTheReferenceLibraries) {
   // Sizes around the worker's 16384-byte chunk, the empty file included.
-  for (const size_t Size : {size_t{0}, size_t{1}, size_t{16383}, size_t{16384}, size_t{16385}, size_t{100000}})
-  {
+  for (const size_t Size :
+       {size_t{0}, size_t{1}, size_t{16383}, size_t{16384}, size_t{16385}, size_t{100000}}) {
     const std::string Data = RandomData(Size, static_cast<unsigned>(Size));
     const std::string Path = Make(std::string("f").append(std::to_string(Size)), Data);
-    struct { const char* Type; std::string Expected; } Cases[] = {
+    struct {
+      const char* Type;
+      std::string Expected;
+    } Cases[] = {
         {"md5", OpenSslHex(Data, EVP_md5())},
         {"sha1", OpenSslHex(Data, EVP_sha1())},
         {"crc32", ZlibCrc32Hex(Data)},
         {"elf", ElfHex(Data)},
     };
-    for (const auto& Case : Cases)
-    {
+    for (const auto& Case : Cases) {
       const TChildResult Result = Run({"-a", Case.Type, Path});
       EXPECT_EQ(Result.ExitStatus, 0) << Case.Type << " " << Size << ": " << Result.Err;
       EXPECT_EQ(Result.Out, Case.Expected + "  " + Path + "\n") << Case.Type << " " << Size;
@@ -134,8 +124,7 @@ TEST_F(VorbinsumTest, EveryTypeMatchesTheReferenceLibraries)
   }
 }
 
-TEST_F(VorbinsumTest, DefaultsToSha1AndKeepsTheOrderOfFiles)
-{
+TEST_F(VorbinsumTest, DefaultsToSha1AndKeepsTheOrderOfFiles) {
   const std::string A = Make("a", "abc");
   const std::string B = Make("b", "");
   const TChildResult Result = Run({A, B, "--", A});
@@ -145,8 +134,7 @@ TEST_F(VorbinsumTest, DefaultsToSha1AndKeepsTheOrderOfFiles)
                             "a9993e364706816aba3e25717850c26c9cd0d89d  " + A + "\n");
 }
 
-TEST_F(VorbinsumTest, UnreadableFilesAreNamedWithTheReasonAndGiveStatus1)
-{
+TEST_F(VorbinsumTest, UnreadableFilesAreNamedWithTheReasonAndGiveStatus1) {
   const std::string Good = Make("good", "abc");
   const std::string Missing = (Folder / "missing").string();
   const TChildResult Result = Run({"-a", "md5", Missing, Folder.string(), Good});
@@ -156,8 +144,7 @@ TEST_F(VorbinsumTest, UnreadableFilesAreNamedWithTheReasonAndGiveStatus1)
                             "vorbinsum: " + Folder.string() + ": Is a directory\n");
 }
 
-TEST_F(VorbinsumTest, FifoAndDeviceAreRefusedAtOnce)
-{
+TEST_F(VorbinsumTest, FifoAndDeviceAreRefusedAtOnce) {
   const std::string Fifo = (Folder / "fifo").string();
   ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
   // No writer ever opens the FIFO: a program that waited for one would be
@@ -166,27 +153,27 @@ TEST_F(VorbinsumTest, FifoAndDeviceAreRefusedAtOnce)
   EXPECT_FALSE(Result.TimedOut);
   EXPECT_EQ(Result.ExitStatus, 1);
   EXPECT_EQ(Result.Out, "");
-  EXPECT_EQ(Result.Err, "vorbinsum: " + Fifo + ": Not a regular file\n" +
-                            "vorbinsum: /dev/zero: Not a regular file\n");
-
+  EXPECT_EQ(Result.Err,
+            "vorbinsum: " + Fifo + ": Not a regular file\n" + "vorbinsum: /dev/zero: Not a regular file\n");
 }
 
-TEST_F(VorbinsumTest, AListThatIsAFifoWaitsForItsWriter)
-{
+TEST_F(VorbinsumTest, AListThatIsAFifoWaitsForItsWriter) {
   // As with coreutils, "vorbinsum -c fifo" waits for the command that feeds
   // the FIFO; here the writer opens it only after vorbinsum has started.
   const std::string File = Make("file", "abc");
   const std::string Fifo = (Folder / "fifo").string();
   ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
-  const std::string Script = "\"$0\" -c \"$1\" & printf '%s  %s\\n' a9993e364706816aba3e25717850c26c9cd0d89d \"$2\" > \"$1\"; wait $!";
-  const TChildResult Result = RunChild("/bin/sh", {"-c", Script, Program, Fifo, File}, {}, std::chrono::seconds(20));
+  const std::string Script =
+      "\"$0\" -c \"$1\" & printf '%s  %s\\n' a9993e364706816aba3e25717850c26c9cd0d89d \"$2\" > \"$1\"; wait "
+      "$!";
+  const TChildResult Result =
+      RunChild("/bin/sh", {"-c", Script, Program, Fifo, File}, {}, std::chrono::seconds(20));
   EXPECT_FALSE(Result.TimedOut);
   EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
   EXPECT_EQ(Result.Out, File + ": OK\n");
 }
 
-TEST_F(VorbinsumTest, NamesWithLineBreaksAndBackslashesRoundTrip)
-{
+TEST_F(VorbinsumTest, NamesWithLineBreaksAndBackslashesRoundTrip) {
   const std::string Odd = Make("new\nline", "x");
   const std::string Slash = Make("back\\slash", "y");
   const TChildResult Made = Run({"-a", "crc32", Odd, Slash});
@@ -204,8 +191,7 @@ TEST_F(VorbinsumTest, NamesWithLineBreaksAndBackslashesRoundTrip)
   EXPECT_EQ(Checked.Out, ExpectedCheck);
 }
 
-TEST_F(VorbinsumTest, CheckReportsOkFailedAndUnreadable)
-{
+TEST_F(VorbinsumTest, CheckReportsOkFailedAndUnreadable) {
   const std::string Same = Make("same", "same");
   const std::string Changed = Make("changed", "before");
   const std::string Gone = Make("gone", "here");
@@ -234,8 +220,7 @@ TEST_F(VorbinsumTest, CheckReportsOkFailedAndUnreadable)
                             "vorbinsum: WARNING: 2 computed checksums did NOT match\n");
 }
 
-TEST_F(VorbinsumTest, CheckCountsImproperLinesAndNeedsOneProperLine)
-{
+TEST_F(VorbinsumTest, CheckCountsImproperLinesAndNeedsOneProperLine) {
   const std::string File = Make("file", "abc");
   const std::string List = Make("list", "garbage\n900150983cd24fb0d6963f7d28e17f72  " + File + "\n \n");
   TChildResult Result = Run({"-a", "MD5", "-c", List});
@@ -254,37 +239,33 @@ TEST_F(VorbinsumTest, CheckCountsImproperLinesAndNeedsOneProperLine)
   EXPECT_EQ(Result.Err, "vorbinsum: " + (Folder / "nolist").string() + ": No such file or directory\n");
 }
 
-TEST_F(VorbinsumTest, CheckReadsLinesLongerThanOneReadFromFileAndPipe)
-{
+TEST_F(VorbinsumTest, CheckReadsLinesLongerThanOneReadFromFileAndPipe) {
   // A line far longer than one read of the list, then a proper line: the
   // long line is one improper line and the next is still found, from a file
   // and from a pipe that delivers it in pieces.
   const std::string File = Make("file", "abc");
-  const std::string ListText = std::string(200000, 'x') + "\n" +
-                               "a9993e364706816aba3e25717850c26c9cd0d89d  " + File + "\n";
+  const std::string ListText =
+      std::string(200000, 'x') + "\n" + "a9993e364706816aba3e25717850c26c9cd0d89d  " + File + "\n";
   const std::string List = Make("list", ListText);
-  for (const TChildResult& Result : {Run({"-c", List}), Run({"-c"}, ListText)})
-  {
+  for (const TChildResult& Result : {Run({"-c", List}), Run({"-c"}, ListText)}) {
     EXPECT_EQ(Result.ExitStatus, 0);
     EXPECT_EQ(Result.Out, File + ": OK\n");
     EXPECT_EQ(Result.Err, "vorbinsum: WARNING: 1 line is improperly formatted\n");
   }
 }
 
-TEST_F(VorbinsumTest, ChecksListsWrittenByCoreutils)
-{
+TEST_F(VorbinsumTest, ChecksListsWrittenByCoreutils) {
   const std::string File = Make("name with\\backslash", RandomData(50000, 9));
   const std::string List = (Folder / "list").string();
   const std::string Command = "cd '" + Folder.string() + "' && sha1sum * > list 2>/dev/null";
-  if (std::system(Command.c_str()) != 0)
-    GTEST_SKIP() << "sha1sum is not available";
-  const TChildResult Result = RunChild("/bin/sh", {"-c", "cd '" + Folder.string() + "' && '" + Program + "' -c list"});
+  if (std::system(Command.c_str()) != 0) GTEST_SKIP() << "sha1sum is not available";
+  const TChildResult Result =
+      RunChild("/bin/sh", {"-c", "cd '" + Folder.string() + "' && '" + Program + "' -c list"});
   EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
   EXPECT_EQ(Result.Out, "name with\\backslash: OK\n");
 }
 
-TEST_F(VorbinsumTest, HelpVersionAndCommandLineErrors)
-{
+TEST_F(VorbinsumTest, HelpVersionAndCommandLineErrors) {
   TChildResult Result = Run({"--help"});
   EXPECT_EQ(Result.ExitStatus, 0);
   EXPECT_EQ(Result.Out.rfind("Usage: vorbinsum [OPTION]... [FILE]...\n", 0), 0u);
@@ -297,15 +278,17 @@ TEST_F(VorbinsumTest, HelpVersionAndCommandLineErrors)
   EXPECT_EQ(Result.ExitStatus, 0);
   EXPECT_EQ(Result.Out.rfind("vorbinsum (Vorbin) ", 0), 0u);
 
-  struct { std::vector<std::string> Args; std::string Message; } Cases[] = {
+  struct {
+    std::vector<std::string> Args;
+    std::string Message;
+  } Cases[] = {
       {{"-x", "f"}, "vorbinsum: invalid option -- 'x'\n"},
       {{"-a", "sha3", "f"}, "vorbinsum: unknown algorithm 'sha3' (" + TypeNames() + ")\n"},
       {{"f", "-a"}, "vorbinsum: option requires an argument -- 'a'\n"},
       {{"f", "--algorithm"}, "vorbinsum: option '--algorithm' requires an argument\n"},
       {{"--jobs=x", "f"}, "vorbinsum: invalid number of jobs: 'x' (1 to 256)\n"},
   };
-  for (const auto& Case : Cases)
-  {
+  for (const auto& Case : Cases) {
     Result = Run(Case.Args);
     EXPECT_EQ(Result.ExitStatus, 1);
     EXPECT_EQ(Result.Out, "");
@@ -313,13 +296,11 @@ TEST_F(VorbinsumTest, HelpVersionAndCommandLineErrors)
   }
 }
 
-TEST_F(VorbinsumTest, JobsHashManyFilesAtOnceAndPrintInOperandOrder)
-{
+TEST_F(VorbinsumTest, JobsHashManyFilesAtOnceAndPrintInOperandOrder) {
   // 200 files of different sizes, so later files often finish first.
   std::vector<std::string> Args = {"-a", "md5", "-j", "2"};
   std::string Expected;
-  for (unsigned I = 0; I < 200; ++I)
-  {
+  for (unsigned I = 0; I < 200; ++I) {
     const std::string Data = RandomData((I * 7919) % 70000, I);
     const std::string Path = Make("f" + std::to_string(I), Data);
     Args.push_back(Path);
@@ -338,19 +319,16 @@ TEST_F(VorbinsumTest, JobsHashManyFilesAtOnceAndPrintInOperandOrder)
   EXPECT_EQ(Checked.ExitStatus, 0) << Checked.Err;
   std::string ExpectedCheck;
   for (size_t I = 4; I < Args.size(); ++I)
-    if (Args[I] != (Folder / "missing").string())
-      ExpectedCheck += Args[I] + ": OK\n";
+    if (Args[I] != (Folder / "missing").string()) ExpectedCheck += Args[I] + ": OK\n";
   EXPECT_EQ(Checked.Out, ExpectedCheck);
 }
 
-TEST_F(VorbinsumTest, TwoRunsWritingIntoOnePipeNeverMixTheirLines)
-{
+TEST_F(VorbinsumTest, TwoRunsWritingIntoOnePipeNeverMixTheirLines) {
   // As "xargs -P 2" runs them: both write into the same pipe at once. Each
   // line must arrive whole.
   std::string Files;
   std::set<std::string> Lines;
-  for (unsigned I = 0; I < 400; ++I)
-  {
+  for (unsigned I = 0; I < 400; ++I) {
     const std::string Name = "file-with-a-rather-long-name-to-make-lines-longer-" + std::to_string(I);
     const std::string Data = RandomData(100 + I, I);
     Files += " '" + Make(Name, Data) + "'";
@@ -362,16 +340,14 @@ TEST_F(VorbinsumTest, TwoRunsWritingIntoOnePipeNeverMixTheirLines)
   std::istringstream Stream(Result.Out);
   std::string Line;
   size_t Count = 0;
-  while (std::getline(Stream, Line))
-  {
+  while (std::getline(Stream, Line)) {
     EXPECT_EQ(Lines.count(Line), 1u) << "a mixed line: " << Line;
     ++Count;
   }
   EXPECT_EQ(Count, 800u);
 }
 
-TEST_F(VorbinsumTest, ATerminalGetsNoControlCharacterFromAName)
-{
+TEST_F(VorbinsumTest, ATerminalGetsNoControlCharacterFromAName) {
   // The same names go to a pipe as coreutils writes them (see the rows); to
   // a terminal, ESC and CR arrive escaped and the line is marked.
   const std::string Esc = Make("e\033[2Jx", "abc");
@@ -395,8 +371,7 @@ TEST_F(VorbinsumTest, ATerminalGetsNoControlCharacterFromAName)
   EXPECT_EQ(Result.Out, Esc + ": OK\n");
 }
 
-TEST_F(VorbinsumTest, JobsWithoutThreadsHashOnTheMainThread)
-{
+TEST_F(VorbinsumTest, JobsWithoutThreadsHashOnTheMainThread) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers' runtimes need threads of their own";
 #else
@@ -411,21 +386,17 @@ TEST_F(VorbinsumTest, JobsWithoutThreadsHashOnTheMainThread)
   ASSERT_EQ(::pipe(Pipe), 0);
   std::vector<std::string> Storage{Program, "-j", "2", A, B};
   std::vector<char*> Argv;
-  for (std::string& Arg : Storage)
-    Argv.push_back(Arg.data());
+  for (std::string& Arg : Storage) Argv.push_back(Arg.data());
   Argv.push_back(nullptr);
   const pid_t Child = ::fork();
-  if (Child == 0)
-  {
+  if (Child == 0) {
     ::dup2(Pipe[1], STDOUT_FILENO);
     ::close(Pipe[0]);
     ::close(Pipe[1]);
     const uid_t Nobody = 65534;
-    if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
-      ::_exit(120);
+    if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(120);
     const struct rlimit NoMoreProcesses = {0, 0};
-    if (::setrlimit(RLIMIT_NPROC, &NoMoreProcesses) != 0)
-      ::_exit(121);
+    if (::setrlimit(RLIMIT_NPROC, &NoMoreProcesses) != 0) ::_exit(121);
     ::execv(Argv[0], Argv.data());
     ::_exit(122);
   }
@@ -444,8 +415,7 @@ TEST_F(VorbinsumTest, JobsWithoutThreadsHashOnTheMainThread)
 #endif
 }
 
-TEST_F(VorbinsumTest, ReadsFilesWhoseSizeLiesToTheirEnd)
-{
+TEST_F(VorbinsumTest, ReadsFilesWhoseSizeLiesToTheirEnd) {
   // /proc/version says it holds 0 bytes.
   std::ifstream Proc("/proc/version", std::ios::binary);
   const std::string Data((std::istreambuf_iterator<char>(Proc)), std::istreambuf_iterator<char>());

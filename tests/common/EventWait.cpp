@@ -20,6 +20,7 @@ bool WaitUntil(const std::function<bool()>& Done, std::chrono::milliseconds Time
 bool DrainPostedEvents(std::chrono::milliseconds Timeout) {
   bool Reached = false;
   // A queued call is posted behind every event posted so far.
-  QMetaObject::invokeMethod(QCoreApplication::instance(), [&Reached] { Reached = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [&Reached] { Reached = true; }, Qt::QueuedConnection);
   return WaitUntil([&Reached] { return Reached; }, Timeout);
 }

@@ -44,11 +44,16 @@ std::string ElfText(const std::string& Bytes) {
 
 const EVP_MD* OpenSslMd(int Type) {
   switch (Type) {
-    case 1: return EVP_md5();
-    case 2: return EVP_sha1();
-    case 5: return EVP_sha256();
-    case 6: return EVP_sha512();
-    default: throw std::invalid_argument("OpenSSL has no digest for type " + std::to_string(Type));
+    case 1:
+      return EVP_md5();
+    case 2:
+      return EVP_sha1();
+    case 5:
+      return EVP_sha256();
+    case 6:
+      return EVP_sha512();
+    default:
+      throw std::invalid_argument("OpenSSL has no digest for type " + std::to_string(Type));
   }
 }
 
@@ -62,9 +67,12 @@ std::string OracleDigest(int Type, const std::string& Bytes) {
       Digest.Update(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
       return Digest.FinalText();
     }
-    case 3: return ZlibCrcText(Bytes);
-    case 4: return ElfText(Bytes);
-    default: return std::string();
+    case 3:
+      return ZlibCrcText(Bytes);
+    case 4:
+      return ElfText(Bytes);
+    default:
+      return std::string();
   }
 }
 

@@ -37,5 +37,5 @@ class TScopedTimeZone {
 // else by its POSIX rule (the same offsets for the years the tests use).
 inline std::string BerlinTimeZone() {
   return access("/usr/share/zoneinfo/Europe/Berlin", R_OK) == 0 ? "Europe/Berlin"
-                                                                 : "CET-1CEST,M3.5.0,M10.5.0/3";
+                                                                : "CET-1CEST,M3.5.0,M10.5.0/3";
 }

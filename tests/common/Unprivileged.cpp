@@ -45,7 +45,8 @@ std::optional<std::string> RunUnprivileged(const std::function<std::string()>& B
   ::close(Pipe[1]);
   std::string In;
   char Buffer[4096];
-  for (ssize_t Got; (Got = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;) In.append(Buffer, static_cast<size_t>(Got));
+  for (ssize_t Got; (Got = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
+    In.append(Buffer, static_cast<size_t>(Got));
   ::close(Pipe[0]);
   if (!EndedWell(WaitForChild(Child))) return std::nullopt;
   return In;

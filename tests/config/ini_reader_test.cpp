@@ -47,7 +47,8 @@ TEST(IniFile, SettingAKeyRewritesItInPlaceOrAddsItAtTheEndOfItsSection) {
   Ini.SetValue("B", "new", "x");
   Ini.SetValue("A", "added", "y");
   Ini.SetValue("C", "k", "z");
-  EXPECT_EQ(Ini.Serialize(), "[A]\r\nK=9\r\nother=2\r\nadded=y\r\n\r\n[B]\r\nnew=x\r\n\r\n[C]\r\nk=z\r\n\r\n");
+  EXPECT_EQ(Ini.Serialize(),
+            "[A]\r\nK=9\r\nother=2\r\nadded=y\r\n\r\n[B]\r\nnew=x\r\n\r\n[C]\r\nk=z\r\n\r\n");
 }
 
 TEST(IniFile, WhatIsWrittenReadsBackTheSame) {

@@ -59,20 +59,17 @@ TEST(ProgramFolder, TheUserConfigurationFolderFollowsTheEnvironment) {
     std::string Expected;
   };
   const std::vector<TCase> Cases = {
-      {"/x/cfg", "/h", "/x/cfg/Vorbin/"},
-      {"/x/cfg/", "/h", "/x/cfg/Vorbin/"},
-      {"relative", "/h", "/h/.config/Vorbin/"},
-      {"", "/h/", "/h/.config/Vorbin/"},
-      {nullptr, "/h", "/h/.config/Vorbin/"},
-      {nullptr, "", PasswordHome},
+      {"/x/cfg", "/h", "/x/cfg/Vorbin/"},       {"/x/cfg/", "/h", "/x/cfg/Vorbin/"},
+      {"relative", "/h", "/h/.config/Vorbin/"}, {"", "/h/", "/h/.config/Vorbin/"},
+      {nullptr, "/h", "/h/.config/Vorbin/"},    {nullptr, "", PasswordHome},
       {nullptr, nullptr, PasswordHome},
   };
   for (const TCase& Case : Cases) {
     TEnvironment Environment;
     Environment.Set("XDG_CONFIG_HOME", Case.ConfigHome);
     Environment.Set("HOME", Case.Home);
-    EXPECT_EQ(UserConfigFolder(), Case.Expected) << (Case.ConfigHome ? Case.ConfigHome : "(unset)") << ", "
-                                                 << (Case.Home ? Case.Home : "(unset)");
+    EXPECT_EQ(UserConfigFolder(), Case.Expected)
+        << (Case.ConfigHome ? Case.ConfigHome : "(unset)") << ", " << (Case.Home ? Case.Home : "(unset)");
   }
 }
 

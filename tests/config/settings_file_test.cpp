@@ -117,9 +117,12 @@ TSettingsRecord With(void (*Change)(TSettingsRecord&)) {
 
 TEST_F(SettingsFixture, SectionsAndKeysAreReadWithoutRegardToLetterCase) {
   const std::vector<TLoadCase> Cases = {
-      {"small letters", "[general]\r\nbeeponfinish=0\r\n", With([](TSettingsRecord& R) { R.BeepOnFinish = false; })},
-      {"capitals", "[GENERAL]\r\nUPPERCASEHASH=1\r\n", With([](TSettingsRecord& R) { R.UpperCaseHash = true; })},
-      {"blanks around", "  [ Formats ]  \r\n  codetype =  MD5  \r\n", With([](TSettingsRecord& R) { R.CodeType = "MD5"; })},
+      {"small letters", "[general]\r\nbeeponfinish=0\r\n",
+       With([](TSettingsRecord& R) { R.BeepOnFinish = false; })},
+      {"capitals", "[GENERAL]\r\nUPPERCASEHASH=1\r\n",
+       With([](TSettingsRecord& R) { R.UpperCaseHash = true; })},
+      {"blanks around", "  [ Formats ]  \r\n  codetype =  MD5  \r\n",
+       With([](TSettingsRecord& R) { R.CodeType = "MD5"; })},
       {"wrong section", "[Formats]\r\nBeepOnFinish=0\r\n", TSettingsRecord{}},
       {"before any section", "BeepOnFinish=0\r\n[General]\r\n", TSettingsRecord{}},
       {"comment", "[General]\r\n;BeepOnFinish=0\r\n", TSettingsRecord{}},
@@ -208,22 +211,49 @@ TEST_F(SettingsFixture, AFlagFollowsAWholeNumberAndKeepsItsValueForAnythingElse)
     int Expected;       // 1 true, 0 false, -1 unchanged
   };
   const std::vector<TCase> Cases = {
-      {"yes", -1}, {"2", 1}, {"0x10", 1}, {"$1F", 1}, {"-3", 1}, {"0", 0}, {"", -1}, {nullptr, -1},
-      {"1", 1}, {"+0", 0}, {"-0", 0}, {"0X0", 0}, {"$0", 0}, {"$ff", 1}, {"0x", -1}, {"$", -1},
-      {"+", -1}, {"1.0", -1}, {"1 2", -1}, {"-$10", -1}, {"-0x10", -1}, {"true", -1}, {"0b1", -1},
-      {"2147483647", 1}, {"-2147483648", 1}, {"2147483648", -1}, {"-2147483649", -1},
-      {"$FFFFFFFF", 1}, {"0x100000000", -1}, {"0000000000000000000000000000000000000001", 1},
+      {"yes", -1},
+      {"2", 1},
+      {"0x10", 1},
+      {"$1F", 1},
+      {"-3", 1},
+      {"0", 0},
+      {"", -1},
+      {nullptr, -1},
+      {"1", 1},
+      {"+0", 0},
+      {"-0", 0},
+      {"0X0", 0},
+      {"$0", 0},
+      {"$ff", 1},
+      {"0x", -1},
+      {"$", -1},
+      {"+", -1},
+      {"1.0", -1},
+      {"1 2", -1},
+      {"-$10", -1},
+      {"-0x10", -1},
+      {"true", -1},
+      {"0b1", -1},
+      {"2147483647", 1},
+      {"-2147483648", 1},
+      {"2147483648", -1},
+      {"-2147483649", -1},
+      {"$FFFFFFFF", 1},
+      {"0x100000000", -1},
+      {"0000000000000000000000000000000000000001", 1},
       {"1000000000000000000000000000000000000000", -1},
   };
   for (const bool Start : {false, true}) {
     for (const TCase& Case : Cases) {
-      const std::string File = Case.Value == nullptr ? "[General]\r\n" : "[General]\r\nBeepOnFinish=" + std::string(Case.Value);
+      const std::string File =
+          Case.Value == nullptr ? "[General]\r\n" : "[General]\r\nBeepOnFinish=" + std::string(Case.Value);
       WriteFileBytes(IniFileName, File);
       Settings = TSettingsRecord{};
       Settings.BeepOnFinish = Start;
       LoadSettings();
       const bool Expected = Case.Expected < 0 ? Start : Case.Expected == 1;
-      EXPECT_EQ(Settings.BeepOnFinish, Expected) << (Case.Value ? Case.Value : "(no key)") << " from " << Start;
+      EXPECT_EQ(Settings.BeepOnFinish, Expected)
+          << (Case.Value ? Case.Value : "(no key)") << " from " << Start;
     }
   }
 }
@@ -311,15 +341,17 @@ TEST_F(SettingsFixture, TheSaveRewritesTheFirstOfRepeatedKeysAndKeepsTheRepeats)
   Settings.UpperCaseHash = true;
   SaveSettings();
   const std::string Saved = IniBytes();
-  EXPECT_EQ(Saved.find("[General]\r\nUpperCaseHash=1\r\nUpperCaseHash=7\r\nSeperateThousands=1\r\n"), 0u) << Saved;
-  EXPECT_NE(Saved.find("\r\n\r\n[GENERAL]\r\nUpperCaseHash=5\r\n\r\n[Formats]\r\n"), std::string::npos) << Saved;
+  EXPECT_EQ(Saved.find("[General]\r\nUpperCaseHash=1\r\nUpperCaseHash=7\r\nSeperateThousands=1\r\n"), 0u)
+      << Saved;
+  EXPECT_NE(Saved.find("\r\n\r\n[GENERAL]\r\nUpperCaseHash=5\r\n\r\n[Formats]\r\n"), std::string::npos)
+      << Saved;
   Settings = TSettingsRecord{};
   LoadSettings();
   EXPECT_TRUE(Settings.UpperCaseHash);
 }
 
 TEST_F(SettingsFixture, BytesThatAreNotUtf8AreKeptByteForByte) {
-  const std::string Latin1 = "\xE9t\xE9";                  // "été" in Latin-1
+  const std::string Latin1 = "\xE9t\xE9";                         // "été" in Latin-1
   const std::string Broken = "\xFF\xFE\x80\xC3\x28\xED\xA0\x80";  // invalid sequences, a surrogate
   LoadFrom("[Gen\xE9ral]\r\nK\xFF=" + Broken + "\r\n[Threads]\r\nThreadPriority=" + Latin1 +
            "\r\n[General]\r\nThousandsSeperator=\\\xA0\\\r\n");
@@ -400,7 +432,8 @@ TEST_F(SettingsFixture, TheSaveKeepsPermissionsAndSymbolicLinks) {
   WriteFileBytes(IniFileName, "[General]\r\n");
   fs::permissions(IniFileName, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
   SaveSettings();
-  EXPECT_EQ(fs::status(IniFileName).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  EXPECT_EQ(fs::status(IniFileName).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
 
   const std::string Target = Folder / "elsewhere.ini";
   fs::rename(IniFileName, Target);
@@ -430,10 +463,12 @@ TEST_F(SettingsFixture, AWritableFileInALockedFolderIsWrittenInPlace) {
   const std::string Shared = Folder / "shared";
   fs::create_directory(Shared);
   const std::string SharedIni = Shared + "/Vorbin.ini";
-  const std::string Old = "[Other]\r\nKey=a long value that the new file is shorter than, by far: "
-                          + std::string(1000, 'x') + "\r\n";
-  const std::string New = "[Other]\r\nKey=a long value that the new file is shorter than, by far: "
-                          + std::string(1000, 'x') + "\r\n\r\n" + DefaultFile;
+  const std::string Old =
+      "[Other]\r\nKey=a long value that the new file is shorter than, by far: " + std::string(1000, 'x') +
+      "\r\n";
+  const std::string New =
+      "[Other]\r\nKey=a long value that the new file is shorter than, by far: " + std::string(1000, 'x') +
+      "\r\n\r\n" + DefaultFile;
   const std::string Program = Folder / "program";
   fs::create_directory(Program);
   fs::create_symlink("../shared/Vorbin.ini", Program + "/Vorbin.ini");
@@ -563,7 +598,8 @@ const TBadInput BadInputs[] = {
     {"HundredThousandSections",
      [] {
        std::string File;
-       for (int I = 0; I < 100000; ++I) File += "[Section " + std::to_string(I) + "]\r\nKey=" + std::to_string(I) + "\r\n";
+       for (int I = 0; I < 100000; ++I)
+         File += "[Section " + std::to_string(I) + "]\r\nKey=" + std::to_string(I) + "\r\n";
        return File + "[general]\r\nBeepOnFinish=0\r\n";
      }},
     {"HundredThousandSectionsOfOneName",
@@ -600,4 +636,6 @@ TEST_P(BadInputTest, LoadsAndSurvivesASaveAndALoad) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnyContent, BadInputTest, ::testing::ValuesIn(BadInputs),
-                         [](const ::testing::TestParamInfo<TBadInput>& Info) { return std::string(Info.param.Name); });
+                         [](const ::testing::TestParamInfo<TBadInput>& Info) {
+                           return std::string(Info.param.Name);
+                         });

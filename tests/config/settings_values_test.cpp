@@ -7,12 +7,31 @@
 
 TEST(ParseWholeNumber, ReadsDecimalAndHexadecimalWithinThirtyTwoBits) {
   const std::vector<std::pair<const char*, std::optional<int64_t>>> Cases = {
-      {"0", 0}, {"7", 7}, {"+7", 7}, {"-7", -7}, {"007", 7}, {"$1F", 31}, {"$1f", 31},
-      {"0x10", 16}, {"0X10", 16}, {"0xffffffff", 4294967295}, {"2147483647", 2147483647},
-      {"-2147483648", -2147483648LL}, {"2147483648", std::nullopt}, {"0x100000000", std::nullopt},
-      {"", std::nullopt}, {"-", std::nullopt}, {"$", std::nullopt}, {"0x", std::nullopt},
-      {"x10", std::nullopt}, {"+$1", std::nullopt}, {"1e3", std::nullopt}, {" 1", std::nullopt},
-      {"1 ", std::nullopt}, {"$G", std::nullopt}, {"١", std::nullopt},
+      {"0", 0},
+      {"7", 7},
+      {"+7", 7},
+      {"-7", -7},
+      {"007", 7},
+      {"$1F", 31},
+      {"$1f", 31},
+      {"0x10", 16},
+      {"0X10", 16},
+      {"0xffffffff", 4294967295},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483648LL},
+      {"2147483648", std::nullopt},
+      {"0x100000000", std::nullopt},
+      {"", std::nullopt},
+      {"-", std::nullopt},
+      {"$", std::nullopt},
+      {"0x", std::nullopt},
+      {"x10", std::nullopt},
+      {"+$1", std::nullopt},
+      {"1e3", std::nullopt},
+      {" 1", std::nullopt},
+      {"1 ", std::nullopt},
+      {"$G", std::nullopt},
+      {"١", std::nullopt},
   };
   for (const auto& [Text, Expected] : Cases) EXPECT_EQ(ParseWholeNumber(Text), Expected) << Text;
 }
@@ -23,8 +42,8 @@ TEST(Backslashes, EncloseAndStripFollowTheirRules) {
   for (const auto& [In, Out] : Enclose) EXPECT_EQ(EncloseInBackslashes(In), Out) << In;
 
   const std::vector<std::pair<std::string, std::string>> Strip = {
-      {"", ""}, {"\\", ""}, {"\\\\", ""}, {"\\\\\\", "\\"}, {"\\,\\", ","}, {",", ","},
-      {"\\,", ","}, {",\\", ","}, {"\\ \\", " "}, {"a\\b", "a\\b"}};
+      {"", ""},   {"\\", ""},   {"\\\\", ""}, {"\\\\\\", "\\"}, {"\\,\\", ","},
+      {",", ","}, {"\\,", ","}, {",\\", ","}, {"\\ \\", " "},   {"a\\b", "a\\b"}};
   for (const auto& [In, Out] : Strip) EXPECT_EQ(StripBackslashes(In), Out) << In;
 }
 
@@ -33,7 +52,7 @@ TEST(SameTextNoCase, FoldsAsciiLettersOnly) {
   EXPECT_TRUE(SameTextNoCase("", ""));
   EXPECT_FALSE(SameTextNoCase("a", "ab"));
   EXPECT_FALSE(SameTextNoCase("\xC3\xA4", "\xC3\x84"));  // ä and Ä differ
-  EXPECT_FALSE(SameTextNoCase("@", "`"));               // neighbours of the letters
+  EXPECT_FALSE(SameTextNoCase("@", "`"));                // neighbours of the letters
   EXPECT_FALSE(SameTextNoCase("[", "{"));
 }
 

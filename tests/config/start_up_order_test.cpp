@@ -18,9 +18,10 @@ TEST(StartUpOrder, LoadSettingsBeforeInitConfigTakesTheListValues) {
 
   TTempFolder Folder;
   IniFileName = Folder / "Vorbin.ini";
-  WriteFileBytes(IniFileName,
-             "[Formats]\r\nCodeType=MD5\r\nDateFormat=dd mmmm yyyy\r\nTimeFormat=h:mm\r\nSizeFormat=auto\r\n"
-             "[Threads]\r\nThreadPriority=Idle\r\n");
+  WriteFileBytes(
+      IniFileName,
+      "[Formats]\r\nCodeType=MD5\r\nDateFormat=dd mmmm yyyy\r\nTimeFormat=h:mm\r\nSizeFormat=auto\r\n"
+      "[Threads]\r\nThreadPriority=Idle\r\n");
   LoadSettings();
   EXPECT_EQ(Settings.CodeType, "MD5");
   EXPECT_EQ(Settings.DateFormat, "dd mmmm yyyy");

@@ -43,8 +43,7 @@ std::string JobCycleTest::ReadLog() const { return ReadFileBytes(LogFileName); }
 
 bool JobCycleTest::LogExists() const { return std::filesystem::exists(LogFileName); }
 
-bool JobCycleTest::WaitUntil(const std::function<bool()>& Done,
-                             std::chrono::milliseconds Timeout) {
+bool JobCycleTest::WaitUntil(const std::function<bool()>& Done, std::chrono::milliseconds Timeout) {
   return ::WaitUntil(Done, Timeout);
 }
 

@@ -16,7 +16,6 @@
 #include "RecordingView.h"
 #include "TempFolder.h"
 
-
 // Checks the display's reset state: collapsed, hash and figures empty, bar at
 // 0, Pause and Resume disabled.
 void ExpectResetState(const TRecordingView& View);

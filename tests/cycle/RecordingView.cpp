@@ -3,18 +3,30 @@
 
 const char* TextControlName(TJobView::TText Control) {
   switch (Control) {
-    case TJobView::TText::LabeledEdit_Path: return "LabeledEdit_Path";
-    case TJobView::TText::LabeledEdit_Size: return "LabeledEdit_Size";
-    case TJobView::TText::LabeledEdit_DosName: return "LabeledEdit_DosName";
-    case TJobView::TText::LabeledEdit_Attr: return "LabeledEdit_Attr";
-    case TJobView::TText::LabeledEdit_TimeCreated: return "LabeledEdit_TimeCreated";
-    case TJobView::TText::LabeledEdit_TimeLastModified: return "LabeledEdit_TimeLastModified";
-    case TJobView::TText::LabeledEdit_TimeLastAccess: return "LabeledEdit_TimeLastAccess";
-    case TJobView::TText::LabeledEdit_Hash: return "LabeledEdit_Hash";
-    case TJobView::TText::Label_TimeTaken: return "Label_TimeTaken";
-    case TJobView::TText::Label_TimeLeft: return "Label_TimeLeft";
-    case TJobView::TText::Label_Speed: return "Label_Speed";
-    case TJobView::TText::StatusBar_Main: return "StatusBar_Main";
+    case TJobView::TText::LabeledEdit_Path:
+      return "LabeledEdit_Path";
+    case TJobView::TText::LabeledEdit_Size:
+      return "LabeledEdit_Size";
+    case TJobView::TText::LabeledEdit_DosName:
+      return "LabeledEdit_DosName";
+    case TJobView::TText::LabeledEdit_Attr:
+      return "LabeledEdit_Attr";
+    case TJobView::TText::LabeledEdit_TimeCreated:
+      return "LabeledEdit_TimeCreated";
+    case TJobView::TText::LabeledEdit_TimeLastModified:
+      return "LabeledEdit_TimeLastModified";
+    case TJobView::TText::LabeledEdit_TimeLastAccess:
+      return "LabeledEdit_TimeLastAccess";
+    case TJobView::TText::LabeledEdit_Hash:
+      return "LabeledEdit_Hash";
+    case TJobView::TText::Label_TimeTaken:
+      return "Label_TimeTaken";
+    case TJobView::TText::Label_TimeLeft:
+      return "Label_TimeLeft";
+    case TJobView::TText::Label_Speed:
+      return "Label_Speed";
+    case TJobView::TText::StatusBar_Main:
+      return "StatusBar_Main";
   }
   return "?";
 }
@@ -129,8 +141,7 @@ void TRecordingView::ShowInfo(const std::string& Text) { ShowBox("info", Text); 
 
 void TRecordingView::ShowWarning(const std::string& Text) { ShowBox("warning", Text); }
 
-std::optional<std::string> TRecordingView::InputBox(const std::string& Title,
-                                                    const std::string& Prompt,
+std::optional<std::string> TRecordingView::InputBox(const std::string& Title, const std::string& Prompt,
                                                     const std::string& Preset) {
   Calls.emplace_back("Input");
   InputPrompts.push_back(Title + "|" + Prompt + "|" + Preset);

@@ -43,8 +43,8 @@ class TRecordingView : public TJobView {
   // --- Boxes and dialogs ---
   std::vector<TBox> Boxes;
   std::function<void(const TBox&)> OnBox;  // runs while the box is "open"
-  std::optional<std::string> InputAnswer;   // nothing: the user cancels
-  std::vector<std::string> InputPrompts;    // "title|prompt|preset"
+  std::optional<std::string> InputAnswer;  // nothing: the user cancels
+  std::vector<std::string> InputPrompts;   // "title|prompt|preset"
   std::string Clipboard;
   std::optional<TStringsArray> ChooseAnswer;  // nothing: the user cancels
   std::vector<std::pair<std::string, std::string>> ChoosePresets;

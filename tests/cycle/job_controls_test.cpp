@@ -73,8 +73,7 @@ TEST_F(JobCycleTest, EscapeWithCloseOnEscapeEndsTheProgramAndSavesOnce) {
   Cycle->CancelJobs();
   // The queue is emptied, the worker stopped, the program asked to end; the
   // display is not reset and nothing is saved yet.
-  EXPECT_EQ(View.Calls, (std::vector<std::string>{"Text StatusBar_Main=0 file(s) in queue...",
-                                                  "End"}));
+  EXPECT_EQ(View.Calls, (std::vector<std::string>{"Text StatusBar_Main=0 file(s) in queue...", "End"}));
   EXPECT_FALSE(Cycle->JobUnderWay());
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), "please wait...");
   EXPECT_FALSE(std::filesystem::exists(IniFileName));
@@ -129,8 +128,7 @@ TEST_F(JobCycleTest, StaleNoticesChangeNothing) {
   Cycle->CommandLineIntake({Big});
   Cycle->PauseJob();
   ASSERT_TRUE(Cycle->CurrentWorker()->WaitUntilHeld(10s));
-  QCoreApplication::postEvent(Cycle.get(),
-                              new TPostedMessageEvent(WM_CODER_DONE, FirstNumber, 0));
+  QCoreApplication::postEvent(Cycle.get(), new TPostedMessageEvent(WM_CODER_DONE, FirstNumber, 0));
   Drain();
   EXPECT_TRUE(Cycle->JobUnderWay());
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), "please wait...");
@@ -139,8 +137,7 @@ TEST_F(JobCycleTest, StaleNoticesChangeNothing) {
   // The held job finishes as its own.
   Cycle->ResumeJob();
   ASSERT_TRUE(WaitForJobsToEnd());
-  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash),
-            OracleDigest("SHA1", std::string(64u << 20, '\0')));
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", std::string(64u << 20, '\0')));
   Drain();
   EXPECT_EQ(View.Beeps, 1);
 }
@@ -167,8 +164,8 @@ TEST_F(JobCycleTest, HashTypeChangeRehashesTheShownFile) {
   EXPECT_EQ(GetQueueCount(), 1);
   ASSERT_TRUE(WaitForJobsToEnd());
   EXPECT_EQ(View.Writes(TText::LabeledEdit_Hash),
-            (std::vector<std::string>{"please wait...", OracleDigest("SHA1", "abc"),
-                                      "please wait...", OracleDigest("MD5", "abc")}));
+            (std::vector<std::string>{"please wait...", OracleDigest("SHA1", "abc"), "please wait...",
+                                      OracleDigest("MD5", "abc")}));
 
   // The shown file is gone: nothing happens, and the widget is never read
   // for the path.

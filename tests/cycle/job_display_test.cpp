@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ScopedTimeZone.h"
 #include "CycleFixture.h"
 #include "FileQueue.h"
+#include "ScopedTimeZone.h"
 
 namespace {
 
@@ -210,8 +210,8 @@ TEST_F(JobCycleTest, ProgressWithoutAWorkerOnlyEmptiesTheFigures) {
   Cycle->PauseJob();
   Cycle->ResumeJob();
   Cycle->CoderDone();
-  EXPECT_EQ(View.Calls, (std::vector<std::string>{"Text Label_TimeLeft=", "Text Label_TimeTaken=",
-                                                  "Text Label_Speed="}));
+  EXPECT_EQ(View.Calls,
+            (std::vector<std::string>{"Text Label_TimeLeft=", "Text Label_TimeTaken=", "Text Label_Speed="}));
 }
 
 }  // namespace

@@ -113,16 +113,16 @@ TEST_F(JobCycleTest, QueuedFilesRunInOrderWithTheTypeChosenAtTheirStart) {
   ASSERT_TRUE(WaitForJobsToEnd());
 
   EXPECT_EQ(View.Writes(TText::LabeledEdit_Path), (std::vector<std::string>{A, B, A, C}));
-  EXPECT_EQ(View.Writes(TText::LabeledEdit_Hash),
-            (std::vector<std::string>{"please wait...", OracleDigest("SHA1", "abc"),
-                                      "please wait...", OracleDigest("MD5", "hello"),
-                                      "please wait...", OracleDigest("MD5", "abc"),
-                                      "please wait...", OracleDigest("MD5", "world")}));
+  EXPECT_EQ(
+      View.Writes(TText::LabeledEdit_Hash),
+      (std::vector<std::string>{"please wait...", OracleDigest("SHA1", "abc"), "please wait...",
+                                OracleDigest("MD5", "hello"), "please wait...", OracleDigest("MD5", "abc"),
+                                "please wait...", OracleDigest("MD5", "world")}));
   // The queue text after each step: three added, A taken, C added, then
   // B, A and C taken.
   EXPECT_EQ(View.Writes(TText::StatusBar_Main),
-            (std::vector<std::string>{Status(1), Status(2), Status(3), Status(2), Status(3),
-                                      Status(2), Status(1), Status(0)}));
+            (std::vector<std::string>{Status(1), Status(2), Status(3), Status(2), Status(3), Status(2),
+                                      Status(1), Status(0)}));
 }
 
 TEST_F(JobCycleTest, OpenFileDialogPresetsAndCancel) {
@@ -137,8 +137,8 @@ TEST_F(JobCycleTest, OpenFileDialogPresetsAndCancel) {
   Cycle->AddFilesFromDialog(Folder());
   Cycle->AddFilesFromDialog("");
   using TPreset = std::pair<std::string, std::string>;
-  EXPECT_EQ(View.ChoosePresets, (std::vector<TPreset>{TPreset{File, Folder()}, TPreset{},
-                                                      TPreset{}, TPreset{}}));
+  EXPECT_EQ(View.ChoosePresets,
+            (std::vector<TPreset>{TPreset{File, Folder()}, TPreset{}, TPreset{}, TPreset{}}));
   EXPECT_FALSE(Cycle->JobUnderWay());
   EXPECT_EQ(View.Writes(TText::StatusBar_Main), std::vector<std::string>{});
 
@@ -153,10 +153,9 @@ TEST_F(JobCycleTest, DroppedFolderQueuesItsFilesDepthFirst) {
   const std::string Top = MakeFolder("drop");
   MakeFolder("drop/sub/deeper");
   MakeFolder("drop/empty");
-  const std::vector<std::string> Files = {
-      MakeFile("drop/one.txt", "1"), MakeFile("drop/sub/two.txt", "2"),
-      MakeFile("drop/sub/deeper/three.txt", "3"), MakeFile("drop/sub/four.txt", "4"),
-      MakeFile("drop/five.txt", "5")};
+  const std::vector<std::string> Files = {MakeFile("drop/one.txt", "1"), MakeFile("drop/sub/two.txt", "2"),
+                                          MakeFile("drop/sub/deeper/three.txt", "3"),
+                                          MakeFile("drop/sub/four.txt", "4"), MakeFile("drop/five.txt", "5")};
   const TStringsArray Walk = ListFolderFiles(Top, true);
   ASSERT_EQ(Walk.size(), Files.size());
   // Depth first: the files under each sub-folder stand together.

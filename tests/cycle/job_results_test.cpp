@@ -37,8 +37,8 @@ TEST_P(CompareToNextPairs, FourFilesPairUp) {
   Drain();
 
   if (Logging) {
-    EXPECT_EQ(ReadLog(), "1.txt\t" + Abc + "\r\n2.txt\t" + Abc + "\r\n--- SAME ---\r\n3.txt\t" +
-                             Abc + "\r\n4.txt\t" + Abd + "\r\n!!! DIFFERENT !!!\r\n");
+    EXPECT_EQ(ReadLog(), "1.txt\t" + Abc + "\r\n2.txt\t" + Abc + "\r\n--- SAME ---\r\n3.txt\t" + Abc +
+                             "\r\n4.txt\t" + Abd + "\r\n!!! DIFFERENT !!!\r\n");
     EXPECT_TRUE(View.Boxes.empty());
   } else {
     EXPECT_FALSE(LogExists());
@@ -46,8 +46,7 @@ TEST_P(CompareToNextPairs, FourFilesPairUp) {
     EXPECT_EQ(View.Boxes[0].Kind, "info");
     EXPECT_EQ(View.Boxes[0].Text, "Comparing two Hashes:\r" + Abc + "\r" + Abc + "\r\rResult: SAME");
     EXPECT_EQ(View.Boxes[1].Kind, "warning");
-    EXPECT_EQ(View.Boxes[1].Text,
-              "Comparing two Hashes:\r" + Abc + "\r" + Abd + "\r\rResult: DIFFERENT");
+    EXPECT_EQ(View.Boxes[1].Text, "Comparing two Hashes:\r" + Abc + "\r" + Abd + "\r\rResult: DIFFERENT");
     EXPECT_EQ(QueuedAtBox, (std::vector<int>{2, 0}));
     EXPECT_EQ(ShownAtBox, (std::vector<std::string>{Abc, Abd}));
   }

@@ -46,8 +46,7 @@ const TFiguresCase kFiguresCases[] = {
     // The locale's decimal separator.
     {"CommaSeparator", 1, 2, 1234567, ",", 50, "1234,567 s", "1234,567 s", "0,000 Mb/s"},
     // The largest elapsed time the 32-bit counter can give.
-    {"LongestElapsed", 1000, 1000, 4294967295u, ".", 100, "4294967.295 s", "0.000 s",
-     "0.000 Mb/s"},
+    {"LongestElapsed", 1000, 1000, 4294967295u, ".", 100, "4294967.295 s", "0.000 s", "0.000 Mb/s"},
     // A total of 0 counts as 1.
     {"ZeroTotal", 0, 0, 0, ".", 0, "", "", ""},
     // A file that grew while it was read: the bar stays at 100 and the time
@@ -77,8 +76,7 @@ TEST(ProgressFiguresLimits, HugeEstimateDoesNotOverflow) {
   const TProgressFigures Figures =
       ComputeProgressFigures(1, std::numeric_limits<int64_t>::max(), Elapsed, ".");
   EXPECT_EQ(Figures.Position, 0);
-  EXPECT_EQ(Figures.TimeLeft,
-            FormatThousandths(std::numeric_limits<int64_t>::max() - Elapsed, ".") + " s");
+  EXPECT_EQ(Figures.TimeLeft, FormatThousandths(std::numeric_limits<int64_t>::max() - Elapsed, ".") + " s");
 }
 
 TEST(ProgressFiguresLimits, ThousandthsTexts) {
@@ -87,8 +85,7 @@ TEST(ProgressFiguresLimits, ThousandthsTexts) {
   EXPECT_EQ(FormatThousandths(-5, "."), "-0.005");
   EXPECT_EQ(FormatThousandths(12345, "."), "12.345");
   EXPECT_EQ(FormatThousandths(1000, " dec "), "1 dec 000");
-  EXPECT_EQ(FormatThousandths(std::numeric_limits<int64_t>::min(), "."),
-            "-9223372036854775.808");
+  EXPECT_EQ(FormatThousandths(std::numeric_limits<int64_t>::min(), "."), "-9223372036854775.808");
 }
 
 }  // namespace

@@ -51,9 +51,9 @@ TEST_F(FormatDateTimeTest, TheEightPatternsInAnEnglishLocale) {
     const char* Text;
   };
   const std::vector<TCase> Cases = {
-      {"dd/mm/yyyy", "hh:mm:ss", "05/03/2024 09:07:05"},  {"dd/mm/yyyy", "h:mm", "05/03/2024 9:07"},
-      {"dd-mm-yyyy", "hh:mm:ss", "05-03-2024 09:07:05"},  {"dd-mm-yyyy", "h:mm", "05-03-2024 9:07"},
-      {"dd-mmm-yyyy", "hh:mm:ss", "05-Mar-2024 09:07:05"}, {"dd-mmm-yyyy", "h:mm", "05-Mar-2024 9:07"},
+      {"dd/mm/yyyy", "hh:mm:ss", "05/03/2024 09:07:05"},      {"dd/mm/yyyy", "h:mm", "05/03/2024 9:07"},
+      {"dd-mm-yyyy", "hh:mm:ss", "05-03-2024 09:07:05"},      {"dd-mm-yyyy", "h:mm", "05-03-2024 9:07"},
+      {"dd-mmm-yyyy", "hh:mm:ss", "05-Mar-2024 09:07:05"},    {"dd-mmm-yyyy", "h:mm", "05-Mar-2024 9:07"},
       {"dd mmmm yyyy", "hh:mm:ss", "05 March 2024 09:07:05"}, {"dd mmmm yyyy", "h:mm", "05 March 2024 9:07"},
   };
   for (const TCase& Case : Cases) {
@@ -115,9 +115,9 @@ TEST(FormatDateTimePattern, LettersAreReadInRunsWithoutRegardToCase) {
       {"DD/MM/YYYY HH:MM:SS", "01/11/0987 13:04:09"},
       {"d/m/yy h:m:s", "1/11/87 13:4:9"},
       {"dd MMM yyyy", "01 Nov 0987"},
-      {"hh mm", "13 04"},        // minutes: only non-letters after the hour
-      {"hh x mm", "13 x 11"},    // another letter ends the hour's reach
-      {"mm hh", "11 13"},        // month before any hour
+      {"hh mm", "13 04"},      // minutes: only non-letters after the hour
+      {"hh x mm", "13 x 11"},  // another letter ends the hour's reach
+      {"mm hh", "11 13"},      // month before any hour
       {"[q] \xC3\xA9%", "[q] \xC3\xA9%"},
       {"", ""},
   };

@@ -67,7 +67,11 @@ TEST_F(FormatSizeTest, TheGroupingSettingsAreReadAtEachCall) {
       {true, ".", "bytes", "1.234.567 bytes"},
       {true, "", "bytes", "1234567 bytes"},
       {true, "  ", "bytes", "1  234  567 bytes"},
-      {true, "\xC2\xA0", "Kb", "1\xC2\xA0" "205 Kb (1\xC2\xA0" "234\xC2\xA0" "567 bytes)"},
+      {true, "\xC2\xA0", "Kb",
+       "1\xC2\xA0"
+       "205 Kb (1\xC2\xA0"
+       "234\xC2\xA0"
+       "567 bytes)"},
   };
   for (const TCase& Case : Cases) {
     Settings.SeperateThousands = Case.Separate;
@@ -84,10 +88,17 @@ TEST(GroupThousands, InsertsTheSeparatorEveryThreeDigitsFromTheRight) {
     const char* Text;
   };
   const std::vector<TCase> Cases = {
-      {"1234567", ",", "1,234,567"}, {"123", ",", "123"},       {"1234", ",", "1,234"},
-      {"", ",", ""},                 {"1", ",", "1"},           {"12", ",", "12"},
-      {"123456", ",", "123,456"},    {"1234567", "", "1234567"}, {"1234567", "--", "1--234--567"},
+      {"1234567", ",", "1,234,567"},
+      {"123", ",", "123"},
+      {"1234", ",", "1,234"},
+      {"", ",", ""},
+      {"1", ",", "1"},
+      {"12", ",", "12"},
+      {"123456", ",", "123,456"},
+      {"1234567", "", "1234567"},
+      {"1234567", "--", "1--234--567"},
       {"1000000000", ".", "1.000.000.000"},
   };
-  for (const TCase& Case : Cases) EXPECT_EQ(GroupThousands(Case.Digits, Case.Separator), Case.Text) << Case.Digits;
+  for (const TCase& Case : Cases)
+    EXPECT_EQ(GroupThousands(Case.Digits, Case.Separator), Case.Text) << Case.Digits;
 }

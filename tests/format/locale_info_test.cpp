@@ -82,19 +82,19 @@ TEST(SeparatorOfFormat, IsThePunctuationBetweenTwoNumericFields) {
       {"%-d.%m", "."},
       {"%_2d/%m", "/"},
       {"%Oy/%Om/%Od", "/"},
-      {"%d. %m. %Y", "."},                                  // sl_SI: blanks around the dot
-      {"%d.%m.%Y.", "."},                                   // a trailing dot after the year
+      {"%d. %m. %Y", "."},  // sl_SI: blanks around the dot
+      {"%d.%m.%Y.", "."},   // a trailing dot after the year
       {"%e-%m-%Y", "-"},
-      {"%a\xD8\x8C %d-%m-%Y", "-"},                         // a day name, an Arabic comma
+      {"%a\xD8\x8C %d-%m-%Y", "-"},  // a day name, an Arabic comma
       {"%p%I.%M.%S %Z", "."},
       {"%I:%M:%S %p %Z", ":"},
-      {"kl. %H.%M %z", "."},                                // nb_NO: not the "k" of "kl."
-      {"%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "?"},  // ja_JP, zh_CN: 年 月 日
-      {"%H\xE6\x97\xB6%M\xE5\x88\x86%S\xE7\xA7\x92", "?"},  // zh_CN: 时 分 秒
+      {"kl. %H.%M %z", "."},                                  // nb_NO: not the "k" of "kl."
+      {"%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "?"},    // ja_JP, zh_CN: 年 月 日
+      {"%H\xE6\x97\xB6%M\xE5\x88\x86%S\xE7\xA7\x92", "?"},    // zh_CN: 时 分 秒
       {"%H\xEC\x8B\x9C %M\xEB\xB6\x84 %S\xEC\xB4\x88", "?"},  // ko_KR: 시 분 초
-      {"%A %d %b %Y", "?"},                                 // ms_MY: blanks only, one field a name
-      {"%d %m %Y", "?"},                                    // a blank alone is no punctuation
-      {"%d. %b %Y", "?"},                                   // nb_NO: the dot follows the day, not a number
+      {"%A %d %b %Y", "?"},                                   // ms_MY: blanks only, one field a name
+      {"%d %m %Y", "?"},                                      // a blank alone is no punctuation
+      {"%d. %b %Y", "?"},                                     // nb_NO: the dot follows the day, not a number
       {"%OC%Oy %b %Od %A", "?"},
       {"%a, %Y.eko %bren %da", "?"},
       {"%d %b %Y", "?"},

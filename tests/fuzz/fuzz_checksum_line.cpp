@@ -10,20 +10,16 @@
 
 namespace {
 
-void Check(bool Holds)
-{
-  if (!Holds)
-    std::abort();
+void Check(bool Holds) {
+  if (!Holds) std::abort();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
   for (const size_t Length : {size_t{8}, size_t{32}, size_t{40}})
-    if (const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text, Length))
-    {
+    if (const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text, Length)) {
       Check(Entry->Digest.size() == Length);
       Check(Entry->Digest.find_first_not_of("0123456789abcdef") == std::string::npos);
       Check(!Entry->Name.empty());
@@ -31,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 
   // Any name a file can have (no NUL byte), line breaks included: the
   // written line holds no newline and reads back unchanged.
-  if (!Text.empty() && Text.find('\0') == std::string_view::npos)
-  {
+  if (!Text.empty() && Text.find('\0') == std::string_view::npos) {
     const std::string Line = FormatChecksumLine("0123abcd", Text);
     Check(Line.find('\n') == std::string::npos);
     const std::optional<TChecksumEntry> Back = ParseChecksumLine(Line, 8);

@@ -21,8 +21,9 @@ namespace {
 class TFuzzFolder {
  public:
   TFuzzFolder() {
-    const std::filesystem::path Base =
-        std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    const std::filesystem::path Base = std::filesystem::is_directory("/dev/shm")
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
     std::string Template = (Base / "vorbin-fuzz-XXXXXX").string();
     if (::mkdtemp(Template.data()) == nullptr) std::abort();
     Path = Template;

@@ -12,16 +12,12 @@
 
 namespace {
 
-void Check(bool Same)
-{
-  if (!Same)
-    std::abort();
+void Check(bool Same) {
+  if (!Same) std::abort();
 }
 
-uint32_t Crc32InPieces(TCrc32Fn Kernel, uint32_t Crc, const uint8_t* Data, size_t Size, size_t Piece)
-{
-  for (size_t Done = 0; Done < Size;)
-  {
+uint32_t Crc32InPieces(TCrc32Fn Kernel, uint32_t Crc, const uint8_t* Data, size_t Size, size_t Piece) {
+  for (size_t Done = 0; Done < Size;) {
     const size_t Length = Size - Done < Piece ? Size - Done : Piece;
     Crc = Kernel(Crc, Data + Done, Length);
     Done += Length;
@@ -31,10 +27,8 @@ uint32_t Crc32InPieces(TCrc32Fn Kernel, uint32_t Crc, const uint8_t* Data, size_
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
-{
-  if (Size < 6)
-    return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  if (Size < 6) return 0;
   // Header: starting register (4 bytes), piece length for the split feed (2 bytes).
   uint32_t Start;
   std::memcpy(&Start, Data, 4);
@@ -45,15 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
   const uint32_t Expected = Crc32UpdateBytewise(Start, Data, Size);
   Check(Crc32UpdatePortable(Start, Data, Size) == Expected);
   for (const TCrc32Fn Kernel : {Crc32PclmulKernel(), Crc32VpclmulKernel()})
-    if (Kernel != nullptr)
-    {
+    if (Kernel != nullptr) {
       Check(Kernel(Start, Data, Size) == Expected);
       Check(Crc32InPieces(Kernel, Start, Data, Size, Piece) == Expected);
     }
 
   for (const TSha1BlocksFn Sha1 : {Sha1ShaNiKernel(), Sha1Bmi2Kernel()})
-    if (Sha1 != nullptr)
-    {
+    if (Sha1 != nullptr) {
       uint32_t A[5] = {Start, ~Start, Start ^ 0x5A5A5A5Au, Start + 1, Start * 3};
       uint32_t B[5];
       std::memcpy(B, A, sizeof A);
@@ -62,10 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
       Check(std::memcmp(A, B, sizeof A) == 0);
     }
 
-  if (const TSha256BlocksFn Sha256 = Sha256ShaNiKernel())
-  {
-    uint32_t A[8] = {Start, ~Start, Start ^ 0x5A5A5A5Au, Start + 1, Start * 3, Start >> 3, Start ^ 0xDEADBEEFu,
-                     Start * 7};
+  if (const TSha256BlocksFn Sha256 = Sha256ShaNiKernel()) {
+    uint32_t A[8] = {Start,     ~Start,     Start ^ 0x5A5A5A5Au, Start + 1,
+                     Start * 3, Start >> 3, Start ^ 0xDEADBEEFu, Start * 7};
     uint32_t B[8];
     std::memcpy(B, A, sizeof A);
     Sha256BlocksPortable(A, Data, Size / 64);

@@ -15,7 +15,11 @@ bool ValidUtf8(const std::string& Text) {
   size_t I = 0;
   while (I < Text.size()) {
     auto Lead = static_cast<uint8_t>(Text[I]);
-    size_t Length = Lead < 0x80 ? 1 : (Lead & 0xE0) == 0xC0 ? 2 : (Lead & 0xF0) == 0xE0 ? 3 : (Lead & 0xF8) == 0xF0 ? 4 : 0;
+    size_t Length = Lead < 0x80             ? 1
+                    : (Lead & 0xE0) == 0xC0 ? 2
+                    : (Lead & 0xF0) == 0xE0 ? 3
+                    : (Lead & 0xF8) == 0xF0 ? 4
+                                            : 0;
     if (Length == 0 || Text.size() - I < Length) return false;
     for (size_t K = 1; K < Length; ++K)
       if ((static_cast<uint8_t>(Text[I + K]) & 0xC0) != 0x80) return false;

@@ -74,12 +74,18 @@ TEST(PortableKernels, AgreeWithIndependentLibraries) {
     K.Sha1Blocks(Sha1, Bytes(Message), Blocks);
     K.Md5Blocks(Md5, Bytes(Message), Blocks);
     TLastBlocks Last;
-    K.Sha1Blocks(Sha1, Last.data(), static_cast<size_t>(BuildLastBlocks(nullptr, 0, 64 * static_cast<int64_t>(Blocks), true, Last)));
-    K.Md5Blocks(Md5, Last.data(), static_cast<size_t>(BuildLastBlocks(nullptr, 0, 64 * static_cast<int64_t>(Blocks), false, Last)));
+    K.Sha1Blocks(
+        Sha1, Last.data(),
+        static_cast<size_t>(BuildLastBlocks(nullptr, 0, 64 * static_cast<int64_t>(Blocks), true, Last)));
+    K.Md5Blocks(
+        Md5, Last.data(),
+        static_cast<size_t>(BuildLastBlocks(nullptr, 0, 64 * static_cast<int64_t>(Blocks), false, Last)));
     uint32_t Sha256[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
                           0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
     K.Sha256Blocks(Sha256, Bytes(Message), Blocks);
-    K.Sha256Blocks(Sha256, Last.data(), static_cast<size_t>(BuildLastBlocks(nullptr, 0, 64 * static_cast<int64_t>(Blocks), true, Last)));
+    K.Sha256Blocks(
+        Sha256, Last.data(),
+        static_cast<size_t>(BuildLastBlocks(nullptr, 0, 64 * static_cast<int64_t>(Blocks), true, Last)));
     uint8_t Out[32];
     for (size_t I = 0; I < 8; ++I) StoreBe32(Out + 4 * I, Sha256[I]);
     EXPECT_EQ(Hex(Out, 32), OracleDigest("SHA256", Message)) << Blocks << " blocks";

@@ -19,9 +19,7 @@ TEST(Crc32FirstUse, TwoThreadsAtOnce) {
     Start.arrive_and_wait();
     Results[Index] = HashText(Text, 3);
   };
-  {
-    std::jthread A(Work, 0), B(Work, 1);
-  }
+  { std::jthread A(Work, 0), B(Work, 1); }
   EXPECT_EQ(Results[0], "cbf43926");
   EXPECT_EQ(Results[1], "cbf43926");
   EXPECT_EQ(Crc32Table[255], 0x2D02EF8Du);

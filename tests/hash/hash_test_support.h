@@ -19,9 +19,7 @@ inline std::string TypeName(int Type) {
   return Type >= 0 && Type <= 6 ? Names[Type] : "type" + std::to_string(Type);
 }
 
-inline const uint8_t* Bytes(const std::string& Text) {
-  return reinterpret_cast<const uint8_t*>(Text.data());
-}
+inline const uint8_t* Bytes(const std::string& Text) { return reinterpret_cast<const uint8_t*>(Text.data()); }
 
 // Feeds Message to a new hash of Type: first the non-last buffers of the
 // given sizes (each a multiple of 64), then the rest as the last buffer.

@@ -17,8 +17,8 @@ TEST(CodeTypeFromName, ExactCaseSensitiveNames) {
     const char* Name;
     TCodeType Type;
   } Cases[] = {
-      {"MD5", 1}, {"SHA1", 2}, {"CRC32", 3}, {"ELF", 4},  {"none", 0}, {"", 0},
-      {"sha1", 0}, {"md5", 0}, {"Crc32", 0}, {"SHA-1", 0}, {"SHA1 ", 0}, {"elf", 0},
+      {"MD5", 1},    {"SHA1", 2},   {"CRC32", 3},  {"ELF", 4},    {"none", 0},    {"", 0},
+      {"sha1", 0},   {"md5", 0},    {"Crc32", 0},  {"SHA-1", 0},  {"SHA1 ", 0},   {"elf", 0},
       {"SHA256", 5}, {"SHA512", 6}, {"sha256", 0}, {"Sha512", 0}, {"SHA-256", 0}, {"SHA384", 0},
   };
   for (const auto& C : Cases) EXPECT_EQ(CodeTypeFromName(C.Name), C.Type) << '"' << C.Name << '"';
@@ -109,9 +109,9 @@ TEST(Crc32DisplayOrder, ReverseThenInvert) {
 // at 111 or 112; a multiple of 64 ends with a full buffer marked last, so
 // ProcessLast sees 0 bytes.
 TEST(FeedBuffer, FinalBlockBoundaries) {
-  const size_t Lengths[] = {55,  56,  63,  64,  111, 112,   119,           120,          127,
-                            128, 191, 192, 239, 240, 16384, 16384 + 55, 16384 + 56, 16384 + 111,
-                            16384 + 112, 16384 + 127, 32768};
+  const size_t Lengths[] = {55,    56,         63,         64,          111,         112,         119,
+                            120,   127,        128,        191,         192,         239,         240,
+                            16384, 16384 + 55, 16384 + 56, 16384 + 111, 16384 + 112, 16384 + 127, 32768};
   for (int Type : AllTypes) {
     for (size_t Length : Lengths) {
       std::string Message(Length, '\0');
@@ -179,10 +179,16 @@ TEST(FeedBuffer, MisuseIsRefused) {
     int32_t Code;
   } Cases[] = {
       {"feed before StartDigest", {}, [&](AHash& H) { H.FeedBuffer(Bytes(Block), 64, false); }, 1},
-      {"feed after the last buffer", {Start, FeedLast}, [&](AHash& H) { H.FeedBuffer(Bytes(Block), 64, true); }, 1},
+      {"feed after the last buffer",
+       {Start, FeedLast},
+       [&](AHash& H) { H.FeedBuffer(Bytes(Block), 64, true); },
+       1},
       {"negative size", {Start}, [&](AHash& H) { H.FeedBuffer(Bytes(Block), -64, false); }, 4},
       {"negative last size", {Start}, [&](AHash& H) { H.FeedBuffer(Bytes(Block), -1, true); }, 4},
-      {"feed after a refused buffer", {Start, FeedOdd}, [&](AHash& H) { H.FeedBuffer(Bytes(Block), 64, true); }, 1},
+      {"feed after a refused buffer",
+       {Start, FeedOdd},
+       [&](AHash& H) { H.FeedBuffer(Bytes(Block), 64, true); },
+       1},
       {"no digest buffer", {}, [](AHash& H) { H.StartDigest(nullptr, std::string()); }, 5},
   };
   for (int Type : AllTypes) {
@@ -266,9 +272,9 @@ TEST(BuildLastBlocks, LayoutAndLengthField) {
       {55, 55, 1, "00000000000001b8"},
       {56, 56, 2, "00000000000001c0"},
       {63, 127, 2, "00000000000003f8"},
-      {7, (int64_t{1} << 32) + 7, 1, "0000000800000038"},          // above 2^32 bytes
-      {0, (int64_t{1} << 61) - 1, 1, "fffffffffffffff8"},          // largest that fits
-      {5, (int64_t{1} << 61) + 5, 1, "0000000000000028"},          // 2^64 bits lost
+      {7, (int64_t{1} << 32) + 7, 1, "0000000800000038"},           // above 2^32 bytes
+      {0, (int64_t{1} << 61) - 1, 1, "fffffffffffffff8"},           // largest that fits
+      {5, (int64_t{1} << 61) + 5, 1, "0000000000000028"},           // 2^64 bits lost
       {60, (int64_t{3} << 61) + 0x1234560, 2, "00000000091a2b00"},  // 2^62..2^64 lost
   };
   for (const auto& C : Cases) {

@@ -75,7 +75,7 @@ TEST_F(ComparisonTest, EqualityRule) {
       {"please wait...", "da39a3ee", false},
       {"\t\x01 abc \x1f\x20", "ABC", true},  // every code up to 32 is trimmed
       {" \r\n\t", "", true},
-      {"a b", "A B", true},    // inner blanks stay and must agree
+      {"a b", "A B", true},  // inner blanks stay and must agree
       {"a b", "a  b", false},
       {"abc\x7f", "abc", false},  // 127 is not trimmed
       {"[", "{", false},          // only letters ignore case
@@ -160,8 +160,9 @@ TEST_F(ComparisonTest, CompareToNextByHandAndAfterEscape) {
   Ui.Checked = true;  // checked by hand; after Escape the shown digest is empty
   ApplyCompareToNext(Ui, "abc", "", false);
   EXPECT_FALSE(Ui.Checked);
-  EXPECT_EQ(Ui.Boxes, (std::vector<TRecorderUi::TBox>{
-                          {"warning", "Comparing two Hashes:\r\rabc\r\rResult: DIFFERENT"}}));
+  EXPECT_EQ(
+      Ui.Boxes,
+      (std::vector<TRecorderUi::TBox>{{"warning", "Comparing two Hashes:\r\rabc\r\rResult: DIFFERENT"}}));
 }
 
 TEST_F(ComparisonTest, AskAndCompare) {
@@ -172,9 +173,13 @@ TEST_F(ComparisonTest, AskAndCompare) {
     std::vector<TRecorderUi::TBox> Boxes;
   };
   const std::vector<TCase> Cases = {
-      {" ABC\r\n", std::string("abc"), "Compare to...|Enter the second Hash (pasted from Clipboard):|ABC",
+      {" ABC\r\n",
+       std::string("abc"),
+       "Compare to...|Enter the second Hash (pasted from Clipboard):|ABC",
        {{"info", "Comparing two Hashes:\rabc\rabc\r\rResult: SAME"}}},
-      {" \r\n\t ", std::string("x"), "Compare to...|Enter the second Hash:|",
+      {" \r\n\t ",
+       std::string("x"),
+       "Compare to...|Enter the second Hash:|",
        {{"warning", "Comparing two Hashes:\rabc\rx\r\rResult: DIFFERENT"}}},
       {"", std::nullopt, "Compare to...|Enter the second Hash:|", {}},
   };

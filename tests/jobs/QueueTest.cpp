@@ -47,9 +47,9 @@ TEST_F(QueueTest, FirstInFirstOutWithStatusAfterEachOperation) {
   EXPECT_EQ(TakeFromQueue(), A);
   EXPECT_EQ(TakeFromQueue(), "");  // empty: an empty path, status all the same
   EXPECT_EQ(Statuses, (std::vector<std::string>{"1 file(s) in queue...", "2 file(s) in queue...",
-                                                 "3 file(s) in queue...", "2 file(s) in queue...",
-                                                 "1 file(s) in queue...", "0 file(s) in queue...",
-                                                 "0 file(s) in queue..."}));
+                                                "3 file(s) in queue...", "2 file(s) in queue...",
+                                                "1 file(s) in queue...", "0 file(s) in queue...",
+                                                "0 file(s) in queue..."}));
 }
 
 TEST_F(QueueTest, OnlyRegularFilesAreAdmitted) {

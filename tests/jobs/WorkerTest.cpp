@@ -9,11 +9,11 @@
 #include <cerrno>
 #include <condition_variable>
 #include <fstream>
-#include <thread>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -184,9 +184,10 @@ TEST_P(WorkerDigestTest, MatchesIndependentDigest) {
 
 std::vector<TDigestCase> DigestCases() {
   std::vector<TDigestCase> Cases;
-  for (size_t Size : std::initializer_list<size_t>{0, 1, 63, 64, 65, 16383, 16384, 16385, 32768, 100000,
-                                                   1048576 + 7})
-    for (TCodeType Type : {CodeTypeMD5, CodeTypeSHA1, CodeTypeCRC32, CodeTypeELF}) Cases.push_back({Size, Type});
+  for (size_t Size :
+       std::initializer_list<size_t>{0, 1, 63, 64, 65, 16383, 16384, 16385, 32768, 100000, 1048576 + 7})
+    for (TCodeType Type : {CodeTypeMD5, CodeTypeSHA1, CodeTypeCRC32, CodeTypeELF})
+      Cases.push_back({Size, Type});
   return Cases;
 }
 
@@ -231,8 +232,8 @@ TEST_F(WorkerTest, CadenceOfOneMebibyteThenNotice) {
   };
   Worker->start();
   ASSERT_TRUE(Owner.RunUntil([&] { return Owner.CountOf(WM_CODER_DONE) == 1; }));
-  EXPECT_EQ(Order, (std::vector<std::string>{"report 0", "report 16384", "report 835584",
-                                             "report 1048576", "report 1048576", "message 1026"}));
+  EXPECT_EQ(Order, (std::vector<std::string>{"report 0", "report 16384", "report 835584", "report 1048576",
+                                             "report 1048576", "message 1026"}));
   EXPECT_EQ(Log.Total, std::vector<int64_t>(5, 1048576));
   ASSERT_EQ(Owner.Messages.size(), 1u);
   EXPECT_EQ(Owner.Messages[0].WParam, Worker->JobNumber());
@@ -249,8 +250,8 @@ TEST_F(WorkerTest, ChunkCountRunsOnAcrossFiles) {
   Worker->Files = {Dir / "a", Dir / "missing", Dir / "b"};
   Worker->start();
   ASSERT_TRUE(Ends(*Worker));
-  EXPECT_EQ(Log.Values(), (std::vector<int64_t>{0, kChunk, 40 * kChunk, 40 * kChunk, 40 * kChunk,
-                                                40 * kChunk, 51 * kChunk, 60 * kChunk, 60 * kChunk}));
+  EXPECT_EQ(Log.Values(), (std::vector<int64_t>{0, kChunk, 40 * kChunk, 40 * kChunk, 40 * kChunk, 40 * kChunk,
+                                                51 * kChunk, 60 * kChunk, 60 * kChunk}));
   EXPECT_EQ(Worker->GetResults(),
             (TStringsArray{OracleDigest(CodeTypeMD5, PatternBytes(40 * kChunk, 1)), "FAILED",
                            OracleDigest(CodeTypeMD5, PatternBytes(20 * kChunk, 2))}));
@@ -544,7 +545,8 @@ TEST_F(WorkerTest, FileChangedWhileHashed) {
       {"made unreadable", [](const std::string& P) { ASSERT_EQ(chmod(P.c_str(), 0), 0); }, false},
       // Growing used to be followed to the new end; any change of the size
       // or the modification time now fails the file.
-      {"grown", [](const std::string& P) {
+      {"grown",
+       [](const std::string& P) {
          FILE* F = std::fopen(P.c_str(), "ab");
          ASSERT_NE(F, nullptr);
          const std::string More = PatternBytes(kChunk + 5, 9);
@@ -552,19 +554,22 @@ TEST_F(WorkerTest, FileChangedWhileHashed) {
          std::fclose(F);
        },
        true},
-      {"rewritten in place", [](const std::string& P) {
+      {"rewritten in place",
+       [](const std::string& P) {
          const int Fd = ::open(P.c_str(), O_WRONLY | O_CLOEXEC);
          ASSERT_GE(Fd, 0);
          ASSERT_EQ(::pwrite(Fd, "changed", 7, 0), 7);  // bytes already read
          ::close(Fd);
        },
        true},
-      {"time set back by a second", [](const std::string& P) {
+      {"time set back by a second",
+       [](const std::string& P) {
          const struct timespec Times[2] = {{0, UTIME_OMIT}, {999999999, 0}};
          ASSERT_EQ(utimensat(AT_FDCWD, P.c_str(), Times, 0), 0);
        },
        true},
-      {"time moved by a nanosecond", [](const std::string& P) {
+      {"time moved by a nanosecond",
+       [](const std::string& P) {
          const struct timespec Times[2] = {{0, UTIME_OMIT}, {1000000000, 1}};
          ASSERT_EQ(utimensat(AT_FDCWD, P.c_str(), Times, 0), 0);
        },

@@ -13,28 +13,21 @@
 
 namespace {
 
-bool PortableForced()
-{
+bool PortableForced() {
   const char* Value = std::getenv("VORBIN_PORTABLE_KERNELS");
   return Value != nullptr && std::strcmp(Value, "1") == 0;
 }
 
-TEST(Dispatcher, EveryThreadGetsTheSameChoice)
-{
+TEST(Dispatcher, EveryThreadGetsTheSameChoice) {
   std::vector<const THashKernels*> Seen(8, nullptr);
   std::vector<std::thread> Threads;
-  for (size_t I = 0; I < Seen.size(); ++I)
-    Threads.emplace_back([&Seen, I] { Seen[I] = &ActiveKernels(); });
-  for (std::thread& Thread : Threads)
-    Thread.join();
-  for (const THashKernels* Kernels : Seen)
-    EXPECT_EQ(Kernels, &ActiveKernels());
+  for (size_t I = 0; I < Seen.size(); ++I) Threads.emplace_back([&Seen, I] { Seen[I] = &ActiveKernels(); });
+  for (std::thread& Thread : Threads) Thread.join();
+  for (const THashKernels* Kernels : Seen) EXPECT_EQ(Kernels, &ActiveKernels());
 }
 
-TEST(Dispatcher, PicksTheFastestKernelThisCpuRuns)
-{
-  if (PortableForced())
-    GTEST_SKIP() << "portable kernels forced";
+TEST(Dispatcher, PicksTheFastestKernelThisCpuRuns) {
+  if (PortableForced()) GTEST_SKIP() << "portable kernels forced";
   const THashKernels& Active = ActiveKernels();
   const THashKernels& Portable = PortableKernels();
 
@@ -51,8 +44,7 @@ TEST(Dispatcher, PicksTheFastestKernelThisCpuRuns)
   EXPECT_EQ(Active.Sha256Blocks, Sha256ShaNi != nullptr ? Sha256ShaNi : Portable.Sha256Blocks);
 
   TCrc32Fn Crc32 = Crc32VpclmulKernel();
-  if (Crc32 == nullptr)
-    Crc32 = Crc32PclmulKernel();
+  if (Crc32 == nullptr) Crc32 = Crc32PclmulKernel();
   EXPECT_EQ(Active.Crc32, Crc32 != nullptr ? Crc32 : Portable.Crc32);
 
   EXPECT_EQ(Active.Md5Blocks, Portable.Md5Blocks);
@@ -62,10 +54,8 @@ TEST(Dispatcher, PicksTheFastestKernelThisCpuRuns)
               Active.Md5Name, Active.Crc32Name, Active.ElfName, Active.Sha256Name, Active.Sha512Name);
 }
 
-TEST(DispatcherForced, OnlyPortableKernels)
-{
-  if (!PortableForced())
-    GTEST_SKIP() << "runs with VORBIN_PORTABLE_KERNELS=1";
+TEST(DispatcherForced, OnlyPortableKernels) {
+  if (!PortableForced()) GTEST_SKIP() << "runs with VORBIN_PORTABLE_KERNELS=1";
   const THashKernels& Active = ActiveKernels();
   const THashKernels& Portable = PortableKernels();
   EXPECT_EQ(Active.Sha1Blocks, Portable.Sha1Blocks);
@@ -74,8 +64,8 @@ TEST(DispatcherForced, OnlyPortableKernels)
   EXPECT_EQ(Active.Elf, Portable.Elf);
   EXPECT_EQ(Active.Sha256Blocks, Portable.Sha256Blocks);
   EXPECT_EQ(Active.Sha512Blocks, Portable.Sha512Blocks);
-  for (const char* Name : {Active.Sha1Name, Active.Md5Name, Active.Crc32Name, Active.ElfName, Active.Sha256Name,
-                           Active.Sha512Name})
+  for (const char* Name : {Active.Sha1Name, Active.Md5Name, Active.Crc32Name, Active.ElfName,
+                           Active.Sha256Name, Active.Sha512Name})
     EXPECT_STREQ(Name, "portable");
 }
 

@@ -12,12 +12,10 @@ inline constexpr size_t MaxTestLength = 1100;
 inline constexpr size_t MaxAlignment = 15;
 
 // Bytes from a fixed seed, the same in every run.
-inline std::vector<uint8_t> TestBytes(size_t Count, uint32_t Seed = 20240601u)
-{
+inline std::vector<uint8_t> TestBytes(size_t Count, uint32_t Seed = 20240601u) {
   std::mt19937 Generator(Seed);
   std::vector<uint8_t> Bytes(Count);
-  for (uint8_t& Byte : Bytes)
-    Byte = static_cast<uint8_t>(Generator() >> 24);
+  for (uint8_t& Byte : Bytes) Byte = static_cast<uint8_t>(Generator() >> 24);
   return Bytes;
 }
 
@@ -30,7 +28,6 @@ struct TKernelUnderTest {
 };
 
 template <typename TFn>
-void PrintTo(const TKernelUnderTest<TFn>& Kernel, std::ostream* Out)
-{
+void PrintTo(const TKernelUnderTest<TFn>& Kernel, std::ostream* Out) {
   *Out << Kernel.Name;
 }

@@ -15,59 +15,48 @@ namespace {
 constexpr uint32_t Md5Initial[4] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u};
 
 // RFC 1321 padding of Message written at Out: returns the block count.
-size_t PadMd5(const uint8_t* Message, size_t Length, uint8_t* Out)
-{
+size_t PadMd5(const uint8_t* Message, size_t Length, uint8_t* Out) {
   const size_t Blocks = (Length + 8) / 64 + 1;
   std::memset(Out, 0, Blocks * 64);
-  if (Length != 0)
-    std::memcpy(Out, Message, Length);
+  if (Length != 0) std::memcpy(Out, Message, Length);
   Out[Length] = 0x80;
   const uint64_t Bits = static_cast<uint64_t>(Length) * 8;
-  for (size_t I = 0; I < 8; ++I)
-    Out[Blocks * 64 - 8 + I] = static_cast<uint8_t>(Bits >> (8 * I));
+  for (size_t I = 0; I < 8; ++I) Out[Blocks * 64 - 8 + I] = static_cast<uint8_t>(Bits >> (8 * I));
   return Blocks;
 }
 
-TEST(Md5Kernel, MatchesOpenSslForEveryLengthAndAlignment)
-{
+TEST(Md5Kernel, MatchesOpenSslForEveryLengthAndAlignment) {
   const std::vector<uint8_t> Message = TestBytes(MaxTestLength, 3);
   std::vector<uint8_t> Padded(MaxTestLength + 128 + MaxAlignment);
-  for (size_t Length = 0; Length <= MaxTestLength; ++Length)
-  {
+  for (size_t Length = 0; Length <= MaxTestLength; ++Length) {
     std::array<uint8_t, 16> Expected{};
     unsigned int Size = 0;
     ASSERT_EQ(EVP_Digest(Message.data(), Length, Expected.data(), &Size, EVP_md5(), nullptr), 1);
-    for (size_t Alignment = 0; Alignment <= MaxAlignment; ++Alignment)
-    {
+    for (size_t Alignment = 0; Alignment <= MaxAlignment; ++Alignment) {
       const size_t Blocks = PadMd5(Message.data(), Length, Padded.data() + Alignment);
       uint32_t State[4];
       std::memcpy(State, Md5Initial, sizeof State);
       Md5BlocksPortable(State, Padded.data() + Alignment, Blocks);
       std::array<uint8_t, 16> Digest{};
       for (size_t W = 0; W < 4; ++W)
-        for (size_t B = 0; B < 4; ++B)
-          Digest[4 * W + B] = static_cast<uint8_t>(State[W] >> (8 * B));
+        for (size_t B = 0; B < 4; ++B) Digest[4 * W + B] = static_cast<uint8_t>(State[W] >> (8 * B));
       ASSERT_EQ(Digest, Expected) << "length " << Length << ", alignment " << Alignment;
     }
   }
 }
 
-TEST(Md5Kernel, SplitFeedsMatchOneFeed)
-{
+TEST(Md5Kernel, SplitFeedsMatchOneFeed) {
   constexpr size_t BlockTotal = 300;
   const std::vector<uint8_t> Data = TestBytes(BlockTotal * 64 + MaxAlignment, 8);
   std::mt19937 Generator(5);
-  for (int Round = 0; Round < 50; ++Round)
-  {
+  for (int Round = 0; Round < 50; ++Round) {
     const size_t Alignment = static_cast<size_t>(Round) % (MaxAlignment + 1);
     uint32_t Expected[4];
-    for (uint32_t& Word : Expected)
-      Word = static_cast<uint32_t>(Generator());
+    for (uint32_t& Word : Expected) Word = static_cast<uint32_t>(Generator());
     uint32_t State[4];
     std::memcpy(State, Expected, sizeof State);
     Md5BlocksPortable(Expected, Data.data() + Alignment, BlockTotal);
-    for (size_t Done = 0; Done < BlockTotal;)
-    {
+    for (size_t Done = 0; Done < BlockTotal;) {
       const size_t Count = std::min<size_t>(BlockTotal - Done, Generator() % 40);
       Md5BlocksPortable(State, Data.data() + Alignment + 64 * Done, Count);
       Done += Count;
@@ -76,8 +65,7 @@ TEST(Md5Kernel, SplitFeedsMatchOneFeed)
   }
 }
 
-TEST(Md5Kernel, OneBlockEqualsCompress)
-{
+TEST(Md5Kernel, OneBlockEqualsCompress) {
   const std::vector<uint8_t> Block = TestBytes(64, 11);
   uint32_t A[4], B[4];
   std::memcpy(A, Md5Initial, sizeof A);

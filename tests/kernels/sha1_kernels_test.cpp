@@ -19,22 +19,18 @@ TSha1BlocksFn Portable() { return Sha1BlocksPortable; }
 
 class Sha1KernelTest : public ::testing::TestWithParam<TSha1Kernel> {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     Kernel = GetParam().Get();
-    if (Kernel == nullptr)
-      GTEST_SKIP() << GetParam().Name << " cannot run on this CPU or is not built";
+    if (Kernel == nullptr) GTEST_SKIP() << GetParam().Name << " cannot run on this CPU or is not built";
   }
   TSha1BlocksFn Kernel = nullptr;
 };
 
 // FIPS 180-1 padding of Message written at Out: returns the block count.
-size_t PadSha1(const uint8_t* Message, size_t Length, uint8_t* Out)
-{
+size_t PadSha1(const uint8_t* Message, size_t Length, uint8_t* Out) {
   const size_t Blocks = (Length + 8) / 64 + 1;
   std::memset(Out, 0, Blocks * 64);
-  if (Length != 0)
-    std::memcpy(Out, Message, Length);
+  if (Length != 0) std::memcpy(Out, Message, Length);
   Out[Length] = 0x80;
   const uint64_t Bits = static_cast<uint64_t>(Length) * 8;
   for (int I = 0; I < 8; ++I)
@@ -42,8 +38,7 @@ size_t PadSha1(const uint8_t* Message, size_t Length, uint8_t* Out)
   return Blocks;
 }
 
-std::array<uint8_t, 20> OpenSslSha1(const uint8_t* Message, size_t Length)
-{
+std::array<uint8_t, 20> OpenSslSha1(const uint8_t* Message, size_t Length) {
   std::array<uint8_t, 20> Digest{};
   unsigned int Size = 0;
   EXPECT_EQ(EVP_Digest(Message, Length, Digest.data(), &Size, EVP_sha1(), nullptr), 1);
@@ -52,35 +47,29 @@ std::array<uint8_t, 20> OpenSslSha1(const uint8_t* Message, size_t Length)
 
 constexpr uint32_t Sha1Initial[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
 
-TEST_P(Sha1KernelTest, MatchesOpenSslForEveryLengthAndAlignment)
-{
+TEST_P(Sha1KernelTest, MatchesOpenSslForEveryLengthAndAlignment) {
   const std::vector<uint8_t> Message = TestBytes(MaxTestLength);
   std::vector<uint8_t> Padded(MaxTestLength + 128 + MaxAlignment);
-  for (size_t Length = 0; Length <= MaxTestLength; ++Length)
-  {
+  for (size_t Length = 0; Length <= MaxTestLength; ++Length) {
     const std::array<uint8_t, 20> Expected = OpenSslSha1(Message.data(), Length);
-    for (size_t Alignment = 0; Alignment <= MaxAlignment; ++Alignment)
-    {
+    for (size_t Alignment = 0; Alignment <= MaxAlignment; ++Alignment) {
       const size_t Blocks = PadSha1(Message.data(), Length, Padded.data() + Alignment);
       uint32_t State[5];
       std::memcpy(State, Sha1Initial, sizeof State);
       Kernel(State, Padded.data() + Alignment, Blocks);
       std::array<uint8_t, 20> Digest{};
       for (size_t W = 0; W < 5; ++W)
-        for (size_t B = 0; B < 4; ++B)
-          Digest[4 * W + B] = static_cast<uint8_t>(State[W] >> (24 - 8 * B));
+        for (size_t B = 0; B < 4; ++B) Digest[4 * W + B] = static_cast<uint8_t>(State[W] >> (24 - 8 * B));
       ASSERT_EQ(Digest, Expected) << "length " << Length << ", alignment " << Alignment;
     }
   }
 }
 
-TEST_P(Sha1KernelTest, SplitFeedsMatchThePortableKernel)
-{
+TEST_P(Sha1KernelTest, SplitFeedsMatchThePortableKernel) {
   constexpr size_t BlockTotal = 300;
   const std::vector<uint8_t> Data = TestBytes(BlockTotal * 64 + MaxAlignment, 7);
   std::mt19937 Generator(99);
-  for (int Round = 0; Round < 50; ++Round)
-  {
+  for (int Round = 0; Round < 50; ++Round) {
     const size_t Alignment = static_cast<size_t>(Round) % (MaxAlignment + 1);
     uint32_t Expected[5];
     for (uint32_t& Word : Expected)
@@ -89,8 +78,7 @@ TEST_P(Sha1KernelTest, SplitFeedsMatchThePortableKernel)
     std::memcpy(State, Expected, sizeof State);
     Sha1BlocksPortable(Expected, Data.data() + Alignment, BlockTotal);
 
-    for (size_t Done = 0; Done < BlockTotal;)
-    {
+    for (size_t Done = 0; Done < BlockTotal;) {
       const size_t Count = std::min<size_t>(BlockTotal - Done, Generator() % 40);
       Kernel(State, Data.data() + Alignment + 64 * Done, Count);  // 0 blocks included
       Done += Count;
@@ -99,8 +87,7 @@ TEST_P(Sha1KernelTest, SplitFeedsMatchThePortableKernel)
   }
 }
 
-TEST_P(Sha1KernelTest, ZeroBlocksLeaveTheStateAlone)
-{
+TEST_P(Sha1KernelTest, ZeroBlocksLeaveTheStateAlone) {
   uint32_t State[5] = {1, 2, 3, 4, 5};
   Kernel(State, nullptr, 0);
   EXPECT_EQ(State[0], 1u);

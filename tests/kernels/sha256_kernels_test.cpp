@@ -19,23 +19,19 @@ TSha256BlocksFn Portable() { return Sha256BlocksPortable; }
 
 class Sha256KernelTest : public ::testing::TestWithParam<TSha256Kernel> {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     Kernel = GetParam().Get();
-    if (Kernel == nullptr)
-      GTEST_SKIP() << GetParam().Name << " cannot run on this CPU or is not built";
+    if (Kernel == nullptr) GTEST_SKIP() << GetParam().Name << " cannot run on this CPU or is not built";
   }
   TSha256BlocksFn Kernel = nullptr;
 };
 
 // FIPS 180-4 padding of Message written at Out (64-byte blocks, 64-bit
 // big-endian bit length): returns the block count.
-size_t PadSha256(const uint8_t* Message, size_t Length, uint8_t* Out)
-{
+size_t PadSha256(const uint8_t* Message, size_t Length, uint8_t* Out) {
   const size_t Blocks = (Length + 8) / 64 + 1;
   std::memset(Out, 0, Blocks * 64);
-  if (Length != 0)
-    std::memcpy(Out, Message, Length);
+  if (Length != 0) std::memcpy(Out, Message, Length);
   Out[Length] = 0x80;
   const uint64_t Bits = static_cast<uint64_t>(Length) * 8;
   for (int I = 0; I < 8; ++I)
@@ -43,8 +39,7 @@ size_t PadSha256(const uint8_t* Message, size_t Length, uint8_t* Out)
   return Blocks;
 }
 
-std::array<uint8_t, 32> OpenSslSha256(const uint8_t* Message, size_t Length)
-{
+std::array<uint8_t, 32> OpenSslSha256(const uint8_t* Message, size_t Length) {
   std::array<uint8_t, 32> Digest{};
   unsigned int Size = 0;
   EXPECT_EQ(EVP_Digest(Message, Length, Digest.data(), &Size, EVP_sha256(), nullptr), 1);
@@ -54,35 +49,29 @@ std::array<uint8_t, 32> OpenSslSha256(const uint8_t* Message, size_t Length)
 constexpr uint32_t Sha256Initial[8] = {0x6A09E667u, 0xBB67AE85u, 0x3C6EF372u, 0xA54FF53Au,
                                        0x510E527Fu, 0x9B05688Cu, 0x1F83D9ABu, 0x5BE0CD19u};
 
-TEST_P(Sha256KernelTest, MatchesOpenSslForEveryLengthAndAlignment)
-{
+TEST_P(Sha256KernelTest, MatchesOpenSslForEveryLengthAndAlignment) {
   const std::vector<uint8_t> Message = TestBytes(MaxTestLength);
   std::vector<uint8_t> Padded(MaxTestLength + 128 + MaxAlignment);
-  for (size_t Length = 0; Length <= MaxTestLength; ++Length)
-  {
+  for (size_t Length = 0; Length <= MaxTestLength; ++Length) {
     const std::array<uint8_t, 32> Expected = OpenSslSha256(Message.data(), Length);
-    for (size_t Alignment = 0; Alignment <= MaxAlignment; ++Alignment)
-    {
+    for (size_t Alignment = 0; Alignment <= MaxAlignment; ++Alignment) {
       const size_t Blocks = PadSha256(Message.data(), Length, Padded.data() + Alignment);
       uint32_t State[8];
       std::memcpy(State, Sha256Initial, sizeof State);
       Kernel(State, Padded.data() + Alignment, Blocks);
       std::array<uint8_t, 32> Digest{};
       for (size_t W = 0; W < 8; ++W)
-        for (size_t B = 0; B < 4; ++B)
-          Digest[4 * W + B] = static_cast<uint8_t>(State[W] >> (24 - 8 * B));
+        for (size_t B = 0; B < 4; ++B) Digest[4 * W + B] = static_cast<uint8_t>(State[W] >> (24 - 8 * B));
       ASSERT_EQ(Digest, Expected) << "length " << Length << ", alignment " << Alignment;
     }
   }
 }
 
-TEST_P(Sha256KernelTest, SplitFeedsMatchThePortableKernel)
-{
+TEST_P(Sha256KernelTest, SplitFeedsMatchThePortableKernel) {
   constexpr size_t BlockTotal = 300;
   const std::vector<uint8_t> Data = TestBytes(BlockTotal * 64 + MaxAlignment, 7);
   std::mt19937 Generator(99);
-  for (int Round = 0; Round < 50; ++Round)
-  {
+  for (int Round = 0; Round < 50; ++Round) {
     const size_t Alignment = static_cast<size_t>(Round) % (MaxAlignment + 1);
     uint32_t Expected[8];
     for (uint32_t& Word : Expected)
@@ -91,8 +80,7 @@ TEST_P(Sha256KernelTest, SplitFeedsMatchThePortableKernel)
     std::memcpy(State, Expected, sizeof State);
     Sha256BlocksPortable(Expected, Data.data() + Alignment, BlockTotal);
 
-    for (size_t Done = 0; Done < BlockTotal;)
-    {
+    for (size_t Done = 0; Done < BlockTotal;) {
       const size_t Count = std::min<size_t>(BlockTotal - Done, Generator() % 40);
       Kernel(State, Data.data() + Alignment + 64 * Done, Count);  // 0 blocks included
       Done += Count;
@@ -101,8 +89,7 @@ TEST_P(Sha256KernelTest, SplitFeedsMatchThePortableKernel)
   }
 }
 
-TEST_P(Sha256KernelTest, ZeroBlocksLeaveTheStateAlone)
-{
+TEST_P(Sha256KernelTest, ZeroBlocksLeaveTheStateAlone) {
   uint32_t State[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   Kernel(State, nullptr, 0);
   EXPECT_EQ(State[0], 1u);

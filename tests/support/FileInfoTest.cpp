@@ -111,8 +111,8 @@ int64_t FileTimeOf(int Year, unsigned Month, unsigned Day, int Hour, int Minute,
 
 std::string Show(const TLocalDateTime& T) {
   char Text[64];
-  snprintf(Text, sizeof Text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", T.Year, T.Month, T.Day, T.Hour,
-           T.Minute, T.Second, T.Millisecond);
+  snprintf(Text, sizeof Text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", T.Year, T.Month, T.Day, T.Hour, T.Minute,
+           T.Second, T.Millisecond);
   return Text;
 }
 
@@ -172,8 +172,8 @@ TEST(FileTimeToLocal, TimesOutsideTheCalendarStillFillTheRecord) {
 // Seconds between two local date-times, each read as if it were UTC.
 int64_t SecondsBetween(const TLocalDateTime& A, const TLocalDateTime& B) {
   auto Seconds = [](const TLocalDateTime& T) {
-    return FileTimeOf(T.Year, static_cast<unsigned>(T.Month), static_cast<unsigned>(T.Day), T.Hour,
-                      T.Minute, T.Second, 0) /
+    return FileTimeOf(T.Year, static_cast<unsigned>(T.Month), static_cast<unsigned>(T.Day), T.Hour, T.Minute,
+                      T.Second, 0) /
            10'000'000;
   };
   return Seconds(B) - Seconds(A);

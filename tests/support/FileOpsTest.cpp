@@ -136,9 +136,9 @@ TEST(PriorityFromName, Table) {
   TTempFolder Temp;
   InitConfig(Temp.Path());
   const std::pair<const char*, int> Cases[] = {
-      {"idle", 0},   {"Lowest", 1},  {"LOWER", 2},   {"Normal", 3},       {"higher", 4},
-      {"Highest", 5}, {"TIMECRITICAL", 6}, {"TimeCritical", 6}, {"Fast", 3},  {"", 3},
-      {" Idle", 3},  {"Idle ", 3},   {"Time Critical", 3},
+      {"idle", 0},    {"Lowest", 1},       {"LOWER", 2},         {"Normal", 3}, {"higher", 4},
+      {"Highest", 5}, {"TIMECRITICAL", 6}, {"TimeCritical", 6},  {"Fast", 3},   {"", 3},
+      {" Idle", 3},   {"Idle ", 3},        {"Time Critical", 3},
   };
   for (const auto& [Name, Level] : Cases) EXPECT_EQ(PriorityFromName(Name), Level) << Name;
 }

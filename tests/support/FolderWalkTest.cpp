@@ -29,7 +29,8 @@ TStringsArray ExpectedWalk(const std::string& Folder, bool Recurse) {
     for (const std::string& Name : Names) {
       if (Name == "." || Name == "..") continue;
       std::string Path = Prefix + "/" + Name;
-      struct stat Entry {}, Target {};
+      struct stat Entry {
+      }, Target{};
       lstat(Path.c_str(), &Entry);
       bool Followed = stat(Path.c_str(), &Target) == 0;
       if (S_ISDIR(Entry.st_mode)) {

@@ -119,7 +119,8 @@ TEST_P(ReadAheadTest, ReadErrorComesAfterTheWholeChunksBeforeIt) {
 TEST_P(ReadAheadTest, ConsumerLeavingEarlyEndsTheReader) {
   TSource Source{Pattern(50 * kSlot), 1000};
   {
-    TReadAhead Ahead([&](uint8_t* B, size_t L) { return Source.Read(B, L); }, -1, kChunk, kSlot, 3, GetParam());
+    TReadAhead Ahead([&](uint8_t* B, size_t L) { return Source.Read(B, L); }, -1, kChunk, kSlot, 3,
+                     GetParam());
     EXPECT_EQ(Ahead.NextChunk().Bytes, kChunk);
   }
   // At most the ring's slots were read.

@@ -42,12 +42,12 @@ class TLinkWriter {
                                  0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
     W.Bytes.insert(W.Bytes.end(), ClassId, ClassId + 16);
     W.U32(Flags);
-    W.U32(0x20);                                     // FileAttributes: archive
+    W.U32(0x20);                                            // FileAttributes: archive
     for (int I = 0; I < 3; ++I) W.U64(0x01D0000000000000);  // three file times
-    W.U32(1234);                                     // FileSize
-    W.U32(0);                                        // IconIndex
-    W.U32(1);                                        // ShowCommand: normal
-    W.U16(0);                                        // HotKey
+    W.U32(1234);                                            // FileSize
+    W.U32(0);                                               // IconIndex
+    W.U32(1);                                               // ShowCommand: normal
+    W.U16(0);                                               // HotKey
     W.U16(0);
     W.U32(0);
     W.U32(0);
@@ -57,8 +57,8 @@ class TLinkWriter {
       W.Bytes.insert(W.Bytes.end(), Layout.IDList->begin(), Layout.IDList->end());
     }
     if (HasInfo) W.LinkInfo(Layout);
-    for (const auto* Text : {&Layout.Name, &Layout.RelativePath, &Layout.WorkingDir, &Layout.Arguments,
-                             &Layout.IconLocation})
+    for (const auto* Text :
+         {&Layout.Name, &Layout.RelativePath, &Layout.WorkingDir, &Layout.Arguments, &Layout.IconLocation})
       if (*Text) W.StringData(**Text, Layout.Unicode);
     for (const auto& Block : Layout.ExtraBlocks) {
       W.U32(static_cast<uint32_t>(Block.size() + 8));

@@ -18,9 +18,8 @@ TShellLinkPaths Parsed(const std::vector<uint8_t>& Bytes, bool& Ok) {
 // A link with every part present.
 TLinkSpec FullSpec() {
   TLinkSpec Layout;
-  Layout.IDList = std::vector<uint8_t>{0x14, 0x00, 0x1F, 0x50, 0xE0, 0x4F, 0xD0, 0x20, 0xEA, 0x3A,
-                                     0x69, 0x10, 0xA2, 0xD8, 0x08, 0x00, 0x2B, 0x30, 0x30, 0x9D,
-                                     0x00, 0x00};
+  Layout.IDList = std::vector<uint8_t>{0x14, 0x00, 0x1F, 0x50, 0xE0, 0x4F, 0xD0, 0x20, 0xEA, 0x3A, 0x69,
+                                       0x10, 0xA2, 0xD8, 0x08, 0x00, 0x2B, 0x30, 0x30, 0x9D, 0x00, 0x00};
   Layout.LocalBasePath = "C:\\Daten\\Gr??e.txt";
   Layout.LocalBasePathUnicode = "C:\\Daten\\Grüße.txt";
   Layout.Name = "A note";
@@ -184,7 +183,8 @@ TEST(ShellLink, GarbageAfterAValidHeader) {
     std::vector<uint8_t> Bytes = Header;
     Put32(Bytes, 20, Random() & 0x1FF);
     size_t Extra = Random() % 300;
-    for (size_t I = 0; I < Extra; ++I) Bytes.push_back(static_cast<uint8_t>(Random() % 4 == 0 ? Random() : Random() % 8));
+    for (size_t I = 0; I < Extra; ++I)
+      Bytes.push_back(static_cast<uint8_t>(Random() % 4 == 0 ? Random() : Random() % 8));
     TShellLinkPaths Paths;
     if (!ParseShellLink(Bytes, Paths)) {
       EXPECT_EQ(Paths.RelativePath, "");
@@ -207,11 +207,12 @@ TEST(Utf16LeToUtf8, Conversions) {
     }
     return Out;
   };
-  EXPECT_EQ(Utf16LeToUtf8(Bytes({'a', 0xE9, 0x6587, 0xD83D, 0xDE00})), "a\xC3\xA9\xE6\x96\x87\xF0\x9F\x98\x80");
+  EXPECT_EQ(Utf16LeToUtf8(Bytes({'a', 0xE9, 0x6587, 0xD83D, 0xDE00})),
+            "a\xC3\xA9\xE6\x96\x87\xF0\x9F\x98\x80");
   EXPECT_EQ(Utf16LeToUtf8(Bytes({0xD83D, 'x'})), "\xEF\xBF\xBDx");  // lone high surrogate
-  EXPECT_EQ(Utf16LeToUtf8(Bytes({0xDE00})), "\xEF\xBF\xBD");       // lone low surrogate
-  EXPECT_EQ(Utf16LeToUtf8(Bytes({0xD83D})), "\xEF\xBF\xBD");       // high surrogate at the end
-  EXPECT_EQ(Utf16LeToUtf8(Bytes({'a', 0, 'b'})), "a");             // ends at NUL
+  EXPECT_EQ(Utf16LeToUtf8(Bytes({0xDE00})), "\xEF\xBF\xBD");        // lone low surrogate
+  EXPECT_EQ(Utf16LeToUtf8(Bytes({0xD83D})), "\xEF\xBF\xBD");        // high surrogate at the end
+  EXPECT_EQ(Utf16LeToUtf8(Bytes({'a', 0, 'b'})), "a");              // ends at NUL
   std::vector<uint8_t> Odd = Bytes({'a'});
   Odd.push_back('b');
   EXPECT_EQ(Utf16LeToUtf8(Odd), "a");

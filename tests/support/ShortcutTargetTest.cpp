@@ -37,7 +37,8 @@ TEST_F(ShortcutTargetTest, RelativePathWinsWhenItNamesAFile) {
   EXPECT_EQ(GetShortcutTarget(MakeLink("links/up.lnk", Relative("..\\target.txt"))),
             Temp / "links/../target.txt");
   TLinkSpec Unicode = Relative("..\\other\\grüße 文件.txt");
-  EXPECT_EQ(GetShortcutTarget(MakeLink("links/unicode.Lnk", Unicode)), Temp / "links/../other/grüße 文件.txt");
+  EXPECT_EQ(GetShortcutTarget(MakeLink("links/unicode.Lnk", Unicode)),
+            Temp / "links/../other/grüße 文件.txt");
   TLinkSpec Ansi = Relative("..\\target.txt");
   Ansi.Unicode = false;
   EXPECT_EQ(GetShortcutTarget(MakeLink("links/ansi.lnk", Ansi)), Temp / "links/../target.txt");

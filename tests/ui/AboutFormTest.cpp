@@ -41,18 +41,18 @@ TEST_F(AboutFormTest, ControlsSitAtTheirDesignedPlacesAndNothingIsClipped) {
   EXPECT_EQ(Form.windowTitle(), "About");
   EXPECT_FALSE(Form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   ExpectDesignedPlaces(Form, {
-      {"PageControl", {0, 0, 438, 323}},
-      {"Bevel_Logo", {16, 16, 105, 105}},
-      {"Image", {33, 33, 70, 70}},
-      {"Label4", {202, 32, 0, 0}},
-      {"Label5", {221, 80, 0, 0}},
-      {"GroupBox_Author", {16, 144, 393, 57}},
-      {"Label_Author", {2, 15, 389, 18}},
-      {"Label_Copyright", {2, 35, 389, 20}},
-      {"GroupBox_Contact", {16, 216, 393, 60}},
-      {"Label_Email", {2, 15, 389, 18}},
-      {"Label_Web", {2, 36, 389, 22}},
-  });
+                                 {"PageControl", {0, 0, 438, 323}},
+                                 {"Bevel_Logo", {16, 16, 105, 105}},
+                                 {"Image", {33, 33, 70, 70}},
+                                 {"Label4", {202, 32, 0, 0}},
+                                 {"Label5", {221, 80, 0, 0}},
+                                 {"GroupBox_Author", {16, 144, 393, 57}},
+                                 {"Label_Author", {2, 15, 389, 18}},
+                                 {"Label_Copyright", {2, 35, 389, 20}},
+                                 {"GroupBox_Contact", {16, 216, 393, 60}},
+                                 {"Label_Email", {2, 15, 389, 18}},
+                                 {"Label_Web", {2, 36, 389, 22}},
+                             });
   ASSERT_EQ(Pages()->count(), 2);
   EXPECT_EQ(Pages()->tabText(0), "About");
   EXPECT_EQ(Pages()->tabText(1), "What's New");

@@ -22,9 +22,7 @@ TTempSettings::TTempSettings() {
   Settings = TSettingsRecord{};
 }
 
-TTempSettings::~TTempSettings() {
-  Settings = TSettingsRecord{};
-}
+TTempSettings::~TTempSettings() { Settings = TSettingsRecord{}; }
 
 void ExpectDesignedPlaces(const QWidget& Form, const std::vector<TDesignedPlace>& Places) {
   for (const TDesignedPlace& Designed : Places) {
@@ -68,7 +66,8 @@ QStringList ClippedCaptions(QWidget& Form) {
     if (Control->objectName().isEmpty()) continue;
     Control->ensurePolished();
     const int TextHeight = Control->fontMetrics().height();
-    if (auto* Button = qobject_cast<QAbstractButton*>(Control); Button != nullptr && !Button->text().isEmpty()) {
+    if (auto* Button = qobject_cast<QAbstractButton*>(Control);
+        Button != nullptr && !Button->text().isEmpty()) {
       // Width as the toolkit measures the caption with its picture and
       // margins; height only for the text itself, since the designed button
       // heights are lower than the style's roomy default.
@@ -76,10 +75,12 @@ QStringList ClippedCaptions(QWidget& Form) {
       if (Needs.width() > Button->width() || Needs.height() > Button->height())
         Clipped << Describe(Button, Button->text(), Needs);
     } else if (auto* Label = qobject_cast<QLabel*>(Control); Label != nullptr && !Label->text().isEmpty()) {
-      const QSize Needs = Label->wordWrap() ? QSize(0, Label->heightForWidth(Label->width())) : Label->sizeHint();
+      const QSize Needs =
+          Label->wordWrap() ? QSize(0, Label->heightForWidth(Label->width())) : Label->sizeHint();
       if (Needs.width() > Label->width() || Needs.height() > Label->height())
         Clipped << Describe(Label, Label->text(), Needs);
-    } else if (auto* Group = qobject_cast<QGroupBox*>(Control); Group != nullptr && !Group->title().isEmpty()) {
+    } else if (auto* Group = qobject_cast<QGroupBox*>(Control);
+               Group != nullptr && !Group->title().isEmpty()) {
       const QSize Needs(Group->minimumSizeHint().width(), 0);
       if (Needs.width() > Group->width()) Clipped << Describe(Group, Group->title(), Needs);
     } else if (auto* Box = qobject_cast<QComboBox*>(Control)) {

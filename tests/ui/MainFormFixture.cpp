@@ -78,9 +78,7 @@ void MainFormTest::Drop(const QList<QUrl>& Urls) {
   QApplication::sendEvent(Window.get(), &DropEvent);
 }
 
-bool MainFormTest::WaitUntil(const std::function<bool()>& Done) {
-  return QTest::qWaitFor(Done, 30000);
-}
+bool MainFormTest::WaitUntil(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 30000); }
 
 bool MainFormTest::WaitForIdle() {
   return WaitUntil([this] { return !Window->JobCycle().JobUnderWay(); });

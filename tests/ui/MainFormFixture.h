@@ -19,7 +19,6 @@
 #include "OracleDigest.h"
 #include "TempFolder.h"
 
-
 // A local file URL that keeps every byte of Path (percent-encoded).
 QUrl FileUrl(const std::string& Path);
 

@@ -90,7 +90,8 @@ TEST_F(MainFormTest, DroppedFilesAndFoldersAreHashedInOrder) {
   Drop({FileUrl(A), FileUrl(Folder() + "/sub"), FileUrl(B), QUrl(QStringLiteral("https://example.org/x"))});
   ASSERT_TRUE(WaitUntil([&] { return !Form().JobCycle().JobUnderWay() && IsQueueEmpty(); }));
   EXPECT_EQ(ReadLog(), "a.txt\t" + OracleDigest("SHA1", "first") + "\r\nc.txt\t" +
-                           OracleDigest("SHA1", "third") + "\r\nb.txt\t" + OracleDigest("SHA1", "second") + "\r\n");
+                           OracleDigest("SHA1", "third") + "\r\nb.txt\t" + OracleDigest("SHA1", "second") +
+                           "\r\n");
   EXPECT_EQ(Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "second"));
 }
 
@@ -154,7 +155,7 @@ TEST_F(MainFormTest, FunctionKeysActFromEveryFocusedControl) {
       {Qt::Key_F4, {TKind::Window, "Settings"}},
   };
   for (QWidget* Focus : std::initializer_list<QWidget*>{Ui().LabeledEdit_Path, Ui().LabeledEdit_TimeCreated,
-                                                         Ui().LabeledEdit_Hash, Ui().ComboBox_CodeType}) {
+                                                        Ui().LabeledEdit_Hash, Ui().ComboBox_CodeType}) {
     Focus->setFocus();
     for (const auto& [Key, Expected] : Keys) {
       Requests.clear();
@@ -186,7 +187,8 @@ TEST_F(MainFormTest, EnterOrDoubleClickInThePathFieldOpensTheDialogAtTheShownFil
   ASSERT_TRUE(WaitForIdle());
   Requests.clear();
   Answer = [&](const TModalRequest& Request) {
-    return TModalAnswer{QMessageBox::Ok, QString::fromStdString(Request.Kind == TKind::OpenFile ? Other : "")};
+    return TModalAnswer{QMessageBox::Ok,
+                        QString::fromStdString(Request.Kind == TKind::OpenFile ? Other : "")};
   };
   QTest::mouseDClick(Ui().LabeledEdit_Path, Qt::LeftButton);
   ASSERT_GE(Requests.size(), 1u);
@@ -217,7 +219,8 @@ TEST_P(MainFormCompareTest, ComparesEveryTwoFiles) {
   Drop({FileUrl(A), FileUrl(B), FileUrl(C)});
   ASSERT_TRUE(WaitUntil([&] { return !Form().JobCycle().JobUnderWay() && IsQueueEmpty(); }));
   if (GetParam().Log) {
-    EXPECT_EQ(ReadLog(), "a.txt\t" + Same + "\r\nb.txt\t" + Same + "\r\n--- SAME ---\r\nc.txt\t" + Other + "\r\n");
+    EXPECT_EQ(ReadLog(),
+              "a.txt\t" + Same + "\r\nb.txt\t" + Same + "\r\n--- SAME ---\r\nc.txt\t" + Other + "\r\n");
     EXPECT_TRUE(Requests.empty());
   } else {
     ASSERT_EQ(Requests.size(), 1u);

@@ -124,9 +124,9 @@ TEST_F(MainFormTest, CaptionsHintsAndNamesAreComplete) {
   // Screen readers: every control has a name.
   for (const QWidget* Control : Form().findChildren<QWidget*>()) {
     const bool Named = !Control->accessibleName().isEmpty();
-    const bool NeedsName = qobject_cast<const QAbstractButton*>(Control) ||
-                           qobject_cast<const QLineEdit*>(Control) || qobject_cast<const QComboBox*>(Control) ||
-                           qobject_cast<const QProgressBar*>(Control);
+    const bool NeedsName =
+        qobject_cast<const QAbstractButton*>(Control) || qobject_cast<const QLineEdit*>(Control) ||
+        qobject_cast<const QComboBox*>(Control) || qobject_cast<const QProgressBar*>(Control);
     if (NeedsName && Control->parent() != nullptr && Control->window() == &Form()) {
       EXPECT_TRUE(Named) << Control->objectName().toStdString();
     }
@@ -136,11 +136,16 @@ TEST_F(MainFormTest, CaptionsHintsAndNamesAreComplete) {
 TEST_F(MainFormTest, TabMovesThroughTheFieldsInOrder) {
   Create();
   const QWidget* Order[] = {
-      Ui().LabeledEdit_Path,         Ui().LabeledEdit_Size,
-      Ui().LabeledEdit_DosName,      Ui().LabeledEdit_Attr,
-      Ui().LabeledEdit_TimeCreated,  Ui().LabeledEdit_TimeLastModified,
-      Ui().LabeledEdit_TimeLastAccess, Ui().LabeledEdit_Hash,
-      Ui().ComboBox_CodeType,        Ui().CheckBox_CompareToNextFile,
+      Ui().LabeledEdit_Path,
+      Ui().LabeledEdit_Size,
+      Ui().LabeledEdit_DosName,
+      Ui().LabeledEdit_Attr,
+      Ui().LabeledEdit_TimeCreated,
+      Ui().LabeledEdit_TimeLastModified,
+      Ui().LabeledEdit_TimeLastAccess,
+      Ui().LabeledEdit_Hash,
+      Ui().ComboBox_CodeType,
+      Ui().CheckBox_CompareToNextFile,
       Ui().CheckBox_WriteResultsToLogFile,
   };
   for (size_t Index = 1; Index < std::size(Order); ++Index) {
@@ -148,9 +153,9 @@ TEST_F(MainFormTest, TabMovesThroughTheFieldsInOrder) {
     while (Next->focusPolicy() == Qt::NoFocus || !Next->isVisible()) Next = Next->nextInFocusChain();
     EXPECT_EQ(Next, Order[Index]) << Order[Index - 1]->objectName().toStdString();
   }
-  for (const QWidget* Passive : std::initializer_list<const QWidget*>{
-           Ui().SpeedButton_BrowseForFile, Ui().SpeedButton_Pause, Ui().SpeedButton_CopyToBuffer,
-           Ui().Label_ViewResultsFile}) {
+  for (const QWidget* Passive :
+       std::initializer_list<const QWidget*>{Ui().SpeedButton_BrowseForFile, Ui().SpeedButton_Pause,
+                                             Ui().SpeedButton_CopyToBuffer, Ui().Label_ViewResultsFile}) {
     EXPECT_EQ(Passive->focusPolicy(), Qt::NoFocus);
   }
   for (const QLineEdit* Field : Form().findChildren<QLineEdit*>()) {
@@ -195,18 +200,16 @@ TEST_P(MainFormStartTest, StartsCompactAndReady) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, MainFormStartTest,
     ::testing::Values(TStartCase{"NoFile", nullptr, "SHA1", false},
-                      TStartCase{"Saved", "[Formats]\r\nCodeType=CRC32\r\n[General]\r\nWriteResultsToLogFile=1\r\n",
+                      TStartCase{"Saved",
+                                 "[Formats]\r\nCodeType=CRC32\r\n[General]\r\nWriteResultsToLogFile=1\r\n",
                                  "CRC32", true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(IconFileNameTest, ReplacesTheLastExtensionOfTheName) {
   const std::pair<const char*, const char*> Cases[] = {
-      {"/data/report.pdf", "report.bmp"},
-      {"/data/archive.tar.gz", "archive.tar.bmp"},
-      {"/data/README", "README.bmp"},
-      {"", ".bmp"},
-      {"/data.d/notes", "notes.bmp"},
-      {"/data/\xFFname.txt", "\xFFname.bmp"},
+      {"/data/report.pdf", "report.bmp"}, {"/data/archive.tar.gz", "archive.tar.bmp"},
+      {"/data/README", "README.bmp"},     {"", ".bmp"},
+      {"/data.d/notes", "notes.bmp"},     {"/data/\xFFname.txt", "\xFFname.bmp"},
   };
   for (const auto& [Path, Name] : Cases) EXPECT_EQ(ProposedIconFileName(Path), Name) << Path;
 }

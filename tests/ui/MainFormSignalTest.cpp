@@ -5,15 +5,15 @@
 
 #include <QTemporaryDir>
 
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/inotify.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -93,7 +93,8 @@ TEST_P(SignalTest, ASignalDuringAJobClosesTheWindowCleanly) {
   ASSERT_EQ(::posix_spawn(&Pid, Program.c_str(), nullptr, nullptr, Args.data(), environ), 0);
 
   const auto Deadline = std::chrono::steady_clock::now() + 30s;
-  while (!HoldsOpen(Pid, Big) && std::chrono::steady_clock::now() < Deadline) std::this_thread::sleep_for(10ms);
+  while (!HoldsOpen(Pid, Big) && std::chrono::steady_clock::now() < Deadline)
+    std::this_thread::sleep_for(10ms);
   ASSERT_TRUE(HoldsOpen(Pid, Big)) << "the job did not start";
 
   for (int Count = 0; Count < GetParam(); ++Count) ::kill(Pid, SIGTERM);

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <fstream>
 
 #include "OtherInstance.h"
 
@@ -85,9 +85,9 @@ TEST_F(OtherInstanceTest, AStaleSocketIsReplaced) {
 TEST_F(OtherInstanceTest, AMalformedMessageIsRefusedUnread) {
   const TInstanceServer Server(Record);
   const QByteArray Messages[] = {
-      QByteArray("\xff\xff\xff\xff", 4),                     // too many paths
-      QByteArray("\x01\x00\x00\x00\xff\xff\xff\x7f", 8),     // a path too long
-      QByteArray("\x00\x00\x00\x00trailing", 12),            // bytes after the end
+      QByteArray("\xff\xff\xff\xff", 4),                  // too many paths
+      QByteArray("\x01\x00\x00\x00\xff\xff\xff\x7f", 8),  // a path too long
+      QByteArray("\x00\x00\x00\x00trailing", 12),         // bytes after the end
   };
   for (const QByteArray& Message : Messages) {
     QLocalSocket Client;

@@ -5,8 +5,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,31 +47,31 @@ class SettingsFormTest : public ::testing::Test {
 TEST_F(SettingsFormTest, ControlsSitAtTheirDesignedPlaces) {
   EXPECT_EQ(Form.size(), QSize(360, 239));
   ExpectDesignedPlaces(Form, {
-      {"PageControl_Settings", {0, 0, 360, 193}},
-      {"BitBtn_Save", {8, 208, 161, 25}},
-      {"BitBtn_Close", {192, 208, 161, 25}},
-      {"CheckBox_BeepOnFinish", {40, 16, 97, 17}},
-      {"CheckBox_SeperateThousands", {40, 40, 152, 17}},
-      {"Edit_ThousandsSeperator", {192, 40, 25, 17}},
-      {"CheckBox_FollowShortcutTarget", {40, 64, 138, 17}},
-      {"CheckBox_CompareEveryTwoFiles", {40, 88, 145, 17}},
-      {"CheckBox_RecalculateHashOnHashTypeChange", {40, 112, 265, 17}},
-      {"CheckBox_CloseOnEscape", {40, 136, 214, 17}},
-      {"Label_HashType", {40, 24, 0, 0}},
-      {"ComboBox_HashType", {40, 40, 105, 21}},
-      {"CheckBox_UpperCaseHash", {40, 64, 109, 17}},
-      {"Label_SizeFormat", {40, 96, 0, 0}},
-      {"ComboBox_SizeFormat", {40, 112, 105, 21}},
-      {"Label_DateFormat", {200, 24, 0, 0}},
-      {"ComboBox_DateFormat", {200, 40, 107, 21}},
-      {"Label_TimeFormat", {200, 96, 0, 0}},
-      {"ComboBox_TimeFormat", {200, 112, 105, 21}},
-      {"GroupBox_ThreadPriority", {8, 16, 337, 73}},
-      {"TrackBar_ThreadPriority", {16, 16, 305, 33}},
-      {"Label_ThreadPriority", {24, 52, 289, 13}},
-      {"Label_Warning", {16, 112, 0, 0}},
-      {"StaticText_WarningText", {80, 112, 257, 33}},
-  });
+                                 {"PageControl_Settings", {0, 0, 360, 193}},
+                                 {"BitBtn_Save", {8, 208, 161, 25}},
+                                 {"BitBtn_Close", {192, 208, 161, 25}},
+                                 {"CheckBox_BeepOnFinish", {40, 16, 97, 17}},
+                                 {"CheckBox_SeperateThousands", {40, 40, 152, 17}},
+                                 {"Edit_ThousandsSeperator", {192, 40, 25, 17}},
+                                 {"CheckBox_FollowShortcutTarget", {40, 64, 138, 17}},
+                                 {"CheckBox_CompareEveryTwoFiles", {40, 88, 145, 17}},
+                                 {"CheckBox_RecalculateHashOnHashTypeChange", {40, 112, 265, 17}},
+                                 {"CheckBox_CloseOnEscape", {40, 136, 214, 17}},
+                                 {"Label_HashType", {40, 24, 0, 0}},
+                                 {"ComboBox_HashType", {40, 40, 105, 21}},
+                                 {"CheckBox_UpperCaseHash", {40, 64, 109, 17}},
+                                 {"Label_SizeFormat", {40, 96, 0, 0}},
+                                 {"ComboBox_SizeFormat", {40, 112, 105, 21}},
+                                 {"Label_DateFormat", {200, 24, 0, 0}},
+                                 {"ComboBox_DateFormat", {200, 40, 107, 21}},
+                                 {"Label_TimeFormat", {200, 96, 0, 0}},
+                                 {"ComboBox_TimeFormat", {200, 112, 105, 21}},
+                                 {"GroupBox_ThreadPriority", {8, 16, 337, 73}},
+                                 {"TrackBar_ThreadPriority", {16, 16, 305, 33}},
+                                 {"Label_ThreadPriority", {24, 52, 289, 13}},
+                                 {"Label_Warning", {16, 112, 0, 0}},
+                                 {"StaticText_WarningText", {80, 112, 257, 33}},
+                             });
   ASSERT_EQ(Pages()->count(), 3);
   EXPECT_EQ(Pages()->tabText(0), "General");
   EXPECT_EQ(Pages()->tabText(1), "Formats");

@@ -60,15 +60,15 @@ TEST_F(StringHashFormTest, ControlsSitAtTheirDesignedPlacesAndNothingIsClipped) 
   EXPECT_FALSE(Form.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(Form.minimumSize(), Form.maximumSize());
   ExpectDesignedPlaces(Form, {
-      {"GroupBox_String", {16, 8, 377, 145}},
-      {"Memo_String", {16, 24, 321, 65}},
-      {"SpeedButton_Paste", {336, 24, 23, 65}},
-      {"Button_Calculate", {16, 104, 201, 25}},
-      {"ComboBox_CodeType", {232, 104, 105, 21}},
-      {"GroupBox_Result", {16, 168, 377, 57}},
-      {"Edit_Result", {16, 24, 320, 18}},
-      {"SpeedButton_Copy", {336, 22, 23, 22}},
-  });
+                                 {"GroupBox_String", {16, 8, 377, 145}},
+                                 {"Memo_String", {16, 24, 321, 65}},
+                                 {"SpeedButton_Paste", {336, 24, 23, 65}},
+                                 {"Button_Calculate", {16, 104, 201, 25}},
+                                 {"ComboBox_CodeType", {232, 104, 105, 21}},
+                                 {"GroupBox_Result", {16, 168, 377, 57}},
+                                 {"Edit_Result", {16, 24, 320, 18}},
+                                 {"SpeedButton_Copy", {336, 22, 23, 22}},
+                             });
   EXPECT_EQ(SpeedButton("SpeedButton_Paste")->toolTip(), "Paste from Clipboard");
   EXPECT_EQ(SpeedButton("SpeedButton_Copy")->accessibleName(), "Copy to Clipboard");
   EXPECT_EQ(SpeedButton("SpeedButton_Copy")->focusPolicy(), Qt::NoFocus);
@@ -81,7 +81,8 @@ TEST_F(StringHashFormTest, NoneIsNeverOfferedAndTheStoredTypeIsSelected) {
     const char* CodeType;
     const char* Selected;
   };
-  for (const TCase& Case : {TCase{"none", "MD5"}, TCase{"SHA1", "SHA1"}, TCase{"elf", "ELF"}, TCase{"", "MD5"}}) {
+  for (const TCase& Case :
+       {TCase{"none", "MD5"}, TCase{"SHA1", "SHA1"}, TCase{"elf", "ELF"}, TCase{"", "MD5"}}) {
     Settings.CodeType = Case.CodeType;
     ShowModal(Form);
     EXPECT_FALSE(TypesOffered().contains(QStringLiteral("none"))) << Case.CodeType;
@@ -140,9 +141,11 @@ TEST_F(StringHashFormTest, TheMemoIsHashedAsItsUtf8BytesAsTyped) {
   const std::vector<TCase> Cases = {
       {QString(), ""},
       {QStringLiteral("\u00E9t\u00E9"), "\xC3\xA9t\xC3\xA9"},
-      {QStringLiteral("no\u00A0break"), "no\xC2\xA0" "break"},  // kept, not turned into a blank
-      {QStringLiteral("line\u2028break"), "line\r\nbreak"},      // Shift+Enter's break is a line break too
-      {QStringLiteral("x\r\ny\nz\r"), "x\r\ny\r\nz\r\n"},        // typed breaks of any kind; the last one kept
+      {QStringLiteral("no\u00A0break"),
+       "no\xC2\xA0"
+       "break"},                                             // kept, not turned into a blank
+      {QStringLiteral("line\u2028break"), "line\r\nbreak"},  // Shift+Enter's break is a line break too
+      {QStringLiteral("x\r\ny\nz\r"), "x\r\ny\r\nz\r\n"},    // typed breaks of any kind; the last one kept
   };
   ShowModal(Form);
   for (const TCase& Case : Cases) {
@@ -238,7 +241,8 @@ TEST_F(StringHashFormTest, EscapeClosesAndTheNextShowingKeepsTheTexts) {
 TEST_F(StringHashFormTest, TabMovesThroughTheControlsInTheirOrder) {
   ShowModal(Form);
   Memo()->setFocus();
-  const std::vector<const char*> Order = {"ComboBox_CodeType", "Button_Calculate", "Edit_Result", "Memo_String"};
+  const std::vector<const char*> Order = {"ComboBox_CodeType", "Button_Calculate", "Edit_Result",
+                                          "Memo_String"};
   for (const char* Next : Order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), Next);

@@ -61,8 +61,8 @@ TEST_F(FillDropDownTest, ReplacesTheEntriesInTheirOrderAndLeavesTheFieldAlone) {
 TEST_F(FillDropDownTest, TheHashTypesInTheirOrderNoneLast) {
   FillDropDown(&Box, CodeTypeList, "SHA256");
   EXPECT_EQ(Entries(Box), (QStringList{QStringLiteral("MD5"), QStringLiteral("SHA1"), QStringLiteral("CRC32"),
-                                       QStringLiteral("ELF"), QStringLiteral("SHA256"), QStringLiteral("SHA512"),
-                                       QStringLiteral("none")}));
+                                       QStringLiteral("ELF"), QStringLiteral("SHA256"),
+                                       QStringLiteral("SHA512"), QStringLiteral("none")}));
   EXPECT_EQ(Box.currentIndex(), 4);
 }
 
