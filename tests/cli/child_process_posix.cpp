@@ -73,6 +73,21 @@ TChildResult Drain(pid_t Pid, int OutFd, int ErrFd, std::chrono::milliseconds Li
 
 }  // namespace
 
+// Starts Program with Args and the file actions (which it destroys); the
+// posix_spawn result, 0 when the child runs as Pid.
+static int Spawn(const std::string& Program, const std::vector<std::string>& Args,
+                 posix_spawn_file_actions_t& Actions, pid_t& Pid) {
+  std::vector<std::string> Storage;
+  Storage.push_back(Program);
+  Storage.insert(Storage.end(), Args.begin(), Args.end());
+  std::vector<char*> Argv;
+  for (std::string& Arg : Storage) Argv.push_back(Arg.data());
+  Argv.push_back(nullptr);
+  const int Spawned = posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Argv.data(), environ);
+  posix_spawn_file_actions_destroy(&Actions);
+  return Spawned;
+}
+
 TChildResult RunChild(const std::string& Program, const std::vector<std::string>& Args,
                       const std::string& Input, std::chrono::milliseconds Limit) {
   TPipe In, Out, Err;
@@ -82,16 +97,8 @@ TChildResult RunChild(const std::string& Program, const std::vector<std::string>
   posix_spawn_file_actions_adddup2(&Actions, Out.Fd[1], 1);
   posix_spawn_file_actions_adddup2(&Actions, Err.Fd[1], 2);
 
-  std::vector<std::string> Storage;
-  Storage.push_back(Program);
-  Storage.insert(Storage.end(), Args.begin(), Args.end());
-  std::vector<char*> Argv;
-  for (std::string& Arg : Storage) Argv.push_back(Arg.data());
-  Argv.push_back(nullptr);
-
   pid_t Pid = 0;
-  const int Spawned = posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Argv.data(), environ);
-  posix_spawn_file_actions_destroy(&Actions);
+  const int Spawned = Spawn(Program, Args, Actions, Pid);
   if (Spawned != 0) throw std::runtime_error("cannot start " + Program + ": " + std::strerror(Spawned));
   In.Close(0);
   Out.Close(1);
@@ -127,16 +134,8 @@ TChildResult RunChildOnTerminal(const std::string& Program, const std::vector<st
   posix_spawn_file_actions_adddup2(&Actions, Slave, 1);
   posix_spawn_file_actions_adddup2(&Actions, Err.Fd[1], 2);
 
-  std::vector<std::string> Storage;
-  Storage.push_back(Program);
-  Storage.insert(Storage.end(), Args.begin(), Args.end());
-  std::vector<char*> Argv;
-  for (std::string& Arg : Storage) Argv.push_back(Arg.data());
-  Argv.push_back(nullptr);
-
   pid_t Pid = 0;
-  const int Spawned = posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Argv.data(), environ);
-  posix_spawn_file_actions_destroy(&Actions);
+  const int Spawned = Spawn(Program, Args, Actions, Pid);
   ::close(Slave);
   ::close(DevNull);
   Err.Close(1);
