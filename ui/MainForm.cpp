@@ -23,6 +23,7 @@
 #include "DropDown.h"
 #include "IconFileName.h"
 #include "ModalBoxes.h"
+#include "PaintPacer.h"
 #include "ProgramIcon.h"
 #include "myDesktop.h"
 #include "myModules.h"
@@ -105,6 +106,9 @@ TForm_Main::TForm_Main(QWidget* Parent) : QWidget(Parent) {
   // a key before the control that has the focus.
   installEventFilter(this);
   for (QWidget* Child : findChildren<QWidget*>()) Child->installEventFilter(this);
+
+  // Fifty paints a second show the progress as smoothly as the eye follows.
+  new TPaintPacer(*this, std::chrono::milliseconds(20));  // owned by the window
 
   Cycle = std::make_unique<TJobCycle>(*this);
   // FormCreate: settings and the log check box, the hash type list, drops,
@@ -352,6 +356,10 @@ void TForm_Main::SetExpanded(bool Expanded) {
 
 void TForm_Main::ShowFileIcon(const std::string& Path) {
   const int Index = GetShellIconIndex(Path, 0);
+  // One file after another of the same kind keeps the icon (and its bitmap)
+  // in place.
+  if (Index == ShownIconIndex) return;
+  ShownIconIndex = Index;
   const QPixmap Icon = ShellIconList != nullptr ? ShellIconList->Pixmap(Index) : QPixmap();
   C.Image_Icon->clear();
   IconPicture_ = QImage();

@@ -109,6 +109,7 @@ class TForm_Main : public QWidget, public TJobView {
   QDialog* AboutDialog = nullptr;
   TSystemImageList* ShellIconList = nullptr;
   QImage IconPicture_;
+  int ShownIconIndex = -1;  // of ShellIconList; -1: no icon
   int ExpandedHeight = kMainExpandedHeight;
   bool Centred = false;
 };

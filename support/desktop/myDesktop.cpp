@@ -31,6 +31,12 @@ std::vector<TThemeIcon>& ThemeIcons() {
 QMimeType ContentTypeOf(const QString& Name, uint32_t Bits) {
   QMimeDatabase Types;
   QFileInfo Info(Name);
+  // A regular file's icon follows from its name, as a desktop shell gives
+  // it: reading its content would open every file a second time on the
+  // window's thread (a stalled network file would freeze the window) and
+  // cost more than hashing a small file does. Folders, devices and FIFOs are
+  // told apart by their type, never by reading them.
+  if (Info.isFile()) return Types.mimeTypeForFile(Name, QMimeDatabase::MatchExtension);
   if (Info.exists()) return Types.mimeTypeForFile(Info);
   if (Bits & DirectoryBit) return Types.mimeTypeForName(QStringLiteral("inode/directory"));
   return Types.mimeTypeForFile(Name, QMimeDatabase::MatchExtension);

@@ -1,0 +1,31 @@
+// The program's windows as a start of Vorbin makes them.
+#include "ProgramWindows.h"
+
+#include <QApplication>
+
+#include "IconTheme.h"
+#include "JobCycle.h"
+#include "ProgramFont.h"
+#include "ProgramIcon.h"
+#include "TerminationSignals.h"
+
+void ApplyProgramLook() {
+  ApplyProgramFont();
+  UseDesktopIconTheme();
+  QApplication::setWindowIcon(ProgramIcon());
+  QGuiApplication::setDesktopFileName(ProgramDesktopFileName());
+}
+
+TProgramWindows::TProgramWindows() {
+  // The dialogs are shown modally from the main window and kept between
+  // showings.
+  MainForm.SetDialogs(&SettingsForm, &StringHashForm, &AboutForm);
+  CloseOnTerminationSignals(MainForm);
+  LaterStarts = std::make_unique<TInstanceServer>(
+      [this](const TStringsArray& Paths) { MainForm.JobCycle().DropFiles(Paths); });
+}
+
+void TProgramWindows::OpenFiles(const TStringsArray& Paths) {
+  MainForm.JobCycle().CommandLineIntake(Paths);
+  if (Paths.size() > 1) MainForm.JobCycle().DropFiles(TStringsArray(Paths.begin() + 1, Paths.end()));
+}
