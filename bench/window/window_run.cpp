@@ -41,8 +41,9 @@ class TPaintCounter : public QObject {
 };
 
 // Presses Escape in the window as the user would and returns the
-// milliseconds until the job was stopped.
+// milliseconds until the job was stopped; -1 when no job was under way.
 double PressEscape(TForm_Main& Window) {
+  if (!Window.JobCycle().JobUnderWay()) return -1;
   QElapsedTimer Clock;
   Clock.start();
   QWidget* Target = QApplication::focusWidget() ? QApplication::focusWidget() : &Window;
@@ -50,7 +51,7 @@ double PressEscape(TForm_Main& Window) {
   QApplication::sendEvent(Target, &Press);
   QKeyEvent Release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(Target, &Release);
-  return Window.JobCycle().JobUnderWay() ? -1 : static_cast<double>(Clock.nsecsElapsed()) / 1e6;
+  return static_cast<double>(Clock.nsecsElapsed()) / 1e6;
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
   });
 
   TJobsWatch Watch(Window.JobCycle());
-  double EscapeMs = 0;
+  double EscapeMs = -1;
   if (Mode == "escape") {
     QTimer::singleShot(std::stoi(argv[3]), [&] { EscapeMs = PressEscape(Window); });
   }
@@ -96,7 +97,13 @@ int main(int argc, char** argv) {
   std::printf("files %d  elapsed_ms %.1f  per_file_us %.1f  longest_loop_gap_ms %.1f  bar_repaints %d", Hashed,
               Watch.ElapsedMs(), Hashed ? Watch.ElapsedMs() * 1000 / Hashed : 0.0, Watch.LongestGapMs(),
               Paints.Paints);
-  if (Mode == "escape") std::printf("  escape_ms %.1f", EscapeMs);
+  if (Mode == "escape") {
+    if (EscapeMs < 0) {
+      std::printf("  escape_ms none (the job had ended)");
+    } else {
+      std::printf("  escape_ms %.1f", EscapeMs);
+    }
+  }
   std::printf("  hash %s\n", HashField->text().toStdString().c_str());
   return 0;
 }
