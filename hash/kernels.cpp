@@ -32,6 +32,13 @@ THashKernels ChooseKernels() {
     Chosen.Sha256Blocks = ShaNi;
     Chosen.Sha256Name = "SHA-NI";
   }
+  if (const TSha512BlocksFn Avx512 = Sha512Avx512Kernel()) {
+    Chosen.Sha512Blocks = Avx512;
+    Chosen.Sha512Name = "AVX-512";
+  } else if (const TSha512BlocksFn Bmi2 = Sha512Bmi2Kernel()) {
+    Chosen.Sha512Blocks = Bmi2;
+    Chosen.Sha512Name = "BMI2";
+  }
   if (const TCrc32Fn Wide = Crc32VpclmulKernel()) {
     Chosen.Crc32 = Wide;
     Chosen.Crc32Name = "VPCLMULQDQ";
@@ -65,4 +72,6 @@ TSha1BlocksFn Sha1Bmi2Kernel() { return nullptr; }
 TCrc32Fn Crc32PclmulKernel() { return nullptr; }
 TCrc32Fn Crc32VpclmulKernel() { return nullptr; }
 TSha256BlocksFn Sha256ShaNiKernel() { return nullptr; }
+TSha512BlocksFn Sha512Bmi2Kernel() { return nullptr; }
+TSha512BlocksFn Sha512Avx512Kernel() { return nullptr; }
 #endif

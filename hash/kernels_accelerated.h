@@ -8,9 +8,9 @@
 // callers; any thread may call.
 //
 // ActiveKernels (kernels.h) takes for each kind the first of these that is
-// not nullptr (SHA-NI before BMI2 for SHA-1, SHA-NI for SHA-256, VPCLMULQDQ
-// before PCLMULQDQ for CRC-32), else the portable kernel; MD5, SHA-512 and
-// ELF always run portable. Two switches force the portable
+// not nullptr (SHA-NI before BMI2 for SHA-1, SHA-NI for SHA-256, AVX-512
+// before BMI2 for SHA-512, VPCLMULQDQ before PCLMULQDQ for CRC-32), else the
+// portable kernel; MD5 and ELF always run portable. Two switches force the portable
 // kernels everywhere, for tests and diagnosis (not user settings):
 //   - VORBIN_PORTABLE_KERNELS=1 in the environment, read once, at the first
 //     call of ActiveKernels;
@@ -27,6 +27,11 @@ TSha1BlocksFn Sha1ShaNiKernel();
 TSha1BlocksFn Sha1Bmi2Kernel();
 // SHA-256 with the SHA extensions (SHA256RNDS2, SHA256MSG1, SHA256MSG2).
 TSha256BlocksFn Sha256ShaNiKernel();
+// SHA-512: the portable code built for BMI1/BMI2 (RORX, ANDN).
+TSha512BlocksFn Sha512Bmi2Kernel();
+// SHA-512 with the message schedules of four blocks at once in AVX-512
+// registers (AVX-512F, VL, BW) and the steps in scalar registers (BMI2).
+TSha512BlocksFn Sha512Avx512Kernel();
 // CRC-32 folding four 128-bit lanes with PCLMULQDQ, Barrett reduction at the end.
 TCrc32Fn Crc32PclmulKernel();
 // CRC-32 folding four 512-bit registers with VPCLMULQDQ (AVX-512); shorter

@@ -129,6 +129,9 @@ void Register() {
   RegisterBenchmark("SHA256/OpenSSL", OpenSslDigest, EVP_sha256());
 
   RegisterBenchmark("SHA512/portable", Sha512Kernel, Sha512BlocksPortable);
+  if (const TSha512BlocksFn Bmi2 = Sha512Bmi2Kernel()) RegisterBenchmark("SHA512/BMI2", Sha512Kernel, Bmi2);
+  if (const TSha512BlocksFn Avx512 = Sha512Avx512Kernel())
+    RegisterBenchmark("SHA512/AVX-512", Sha512Kernel, Avx512);
   RegisterBenchmark("SHA512/OpenSSL", OpenSslDigest, EVP_sha512());
 
   RegisterBenchmark("MD5/portable", Md5Kernel, Md5BlocksPortable);

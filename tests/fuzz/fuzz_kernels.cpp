@@ -1,4 +1,4 @@
-// Differential fuzzing of the block kernels (CRC-32, SHA-1, SHA-256):
+// Differential fuzzing of the block kernels (CRC-32, SHA-1, SHA-256, SHA-512):
 // whatever the bytes, the offset and the way they are split, an accelerated
 // kernel gives exactly what the portable kernel gives.
 #include "kernels.h"
@@ -68,5 +68,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Sha256(B, Data + 64 * First, Blocks - First);
     Check(std::memcmp(A, B, sizeof A) == 0);
   }
+
+  for (const TSha512BlocksFn Sha512 : {Sha512Avx512Kernel(), Sha512Bmi2Kernel()})
+    if (Sha512 != nullptr) {
+      const uint64_t Wide = (static_cast<uint64_t>(Start) << 32) | ~Start;
+      uint64_t A[8] = {Wide, ~Wide, Wide ^ 0x5A5A5A5A5A5A5A5Aull, Wide + 1, Wide * 3, Wide >> 3, Wide * 7, Start};
+      uint64_t B[8];
+      std::memcpy(B, A, sizeof A);
+      Sha512BlocksPortable(A, Data, Size / 128);
+      // Split at the piece length, so that the four-block groups of the
+      // vector kernel fall anywhere in the message.
+      const size_t Blocks = Size / 128;
+      const size_t First = (Piece / 128) < Blocks ? Piece / 128 : Blocks;
+      Sha512(B, Data, First);
+      Sha512(B, Data + 128 * First, Blocks - First);
+      Check(std::memcmp(A, B, sizeof A) == 0);
+    }
   return 0;
 }

@@ -47,9 +47,12 @@ TEST(Dispatcher, PicksTheFastestKernelThisCpuRuns) {
   if (Crc32 == nullptr) Crc32 = Crc32PclmulKernel();
   EXPECT_EQ(Active.Crc32, Crc32 != nullptr ? Crc32 : Portable.Crc32);
 
+  TSha512BlocksFn Sha512 = Sha512Avx512Kernel();
+  if (Sha512 == nullptr) Sha512 = Sha512Bmi2Kernel();
+  EXPECT_EQ(Active.Sha512Blocks, Sha512 != nullptr ? Sha512 : Portable.Sha512Blocks);
+
   EXPECT_EQ(Active.Md5Blocks, Portable.Md5Blocks);
   EXPECT_EQ(Active.Elf, Portable.Elf);
-  EXPECT_EQ(Active.Sha512Blocks, Portable.Sha512Blocks);
   std::printf("kernels: SHA-1 %s, MD5 %s, CRC-32 %s, ELF %s, SHA-256 %s, SHA-512 %s\n", Active.Sha1Name,
               Active.Md5Name, Active.Crc32Name, Active.ElfName, Active.Sha256Name, Active.Sha512Name);
 }

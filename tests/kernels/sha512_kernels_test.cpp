@@ -3,6 +3,7 @@
 // feeds from arbitrary states).
 #include "kernel_test_data.h"
 #include "kernels.h"
+#include "kernels_accelerated.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -96,7 +97,9 @@ TEST_P(Sha512KernelTest, ZeroBlocksLeaveTheStateAlone) {
   EXPECT_EQ(State[7], 8u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, Sha512KernelTest, ::testing::Values(TSha512Kernel{"portable", Portable}),
+INSTANTIATE_TEST_SUITE_P(Kernels, Sha512KernelTest, ::testing::Values(TSha512Kernel{"portable", Portable},
+                                                                          TSha512Kernel{"Bmi2", Sha512Bmi2Kernel},
+                                                                          TSha512Kernel{"Avx512", Sha512Avx512Kernel}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
