@@ -24,6 +24,8 @@ bool TPaintPacer::eventFilter(QObject* Watched, QEvent* Event) {
     if (!Deferred.isActive()) Deferred.start(Interval - Since);
     return true;
   }
+  // Painted now: a held request waiting for its timer is answered too.
+  Deferred.stop();
   SinceLastPaint.start();
   return false;
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
@@ -14,9 +15,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "Comparison.h"
 #include "FileQueue.h"
@@ -93,6 +96,44 @@ TEST_F(MainFormTest, DroppedFilesAndFoldersAreHashedInOrder) {
                            OracleDigest("SHA1", "third") + "\r\nb.txt\t" + OracleDigest("SHA1", "second") +
                            "\r\n");
   EXPECT_EQ(Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "second"));
+}
+
+// Records the text a line edit shows each time it is painted.
+class TPaintedTexts : public QObject {
+ public:
+  std::vector<QString> Texts;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Paint) Texts.push_back(static_cast<QLineEdit*>(Watched)->text());
+    return QObject::eventFilter(Watched, Event);
+  }
+};
+
+// Small files end a job each in well under a millisecond: the window paints
+// at most once per 20 ms however many jobs end meanwhile, and the last
+// digest is painted all the same.
+TEST_F(MainFormTest, ManySmallFilesArePaintedAtAPaceAndTheLastDigestIsShown) {
+  constexpr int Files = 300;
+  std::filesystem::create_directories(Folder() + "/many");
+  for (int I = 0; I < Files; ++I) MakeFile("many/" + std::to_string(1000 + I), std::to_string(I));
+  Create();
+  TPaintedTexts Painted;
+  Ui().LabeledEdit_Hash->installEventFilter(&Painted);
+  QElapsedTimer Clock;
+  Clock.start();
+  Drop({FileUrl(Folder() + "/many")});
+  ASSERT_TRUE(WaitUntil([&] { return !Form().JobCycle().JobUnderWay() && IsQueueEmpty(); }));
+  const qint64 Elapsed = Clock.elapsed();
+  // The folder's files come in the order the folder lists them.
+  const QString Last = Ui().LabeledEdit_Hash->text();
+  std::vector<std::string> Digests;
+  for (int I = 0; I < Files; ++I) Digests.push_back(OracleDigest("SHA1", std::to_string(I)));
+  EXPECT_NE(std::find(Digests.begin(), Digests.end(), Last.toStdString()), Digests.end()) << Last.toStdString();
+  ASSERT_TRUE(WaitUntil([&] { return !Painted.Texts.empty() && Painted.Texts.back() == Last; }));
+  // One paint per started 20 ms, and one for the end, whatever the speed of
+  // the machine.
+  EXPECT_LE(static_cast<qint64>(Painted.Texts.size()), Elapsed / 20 + 3) << "in " << Elapsed << " ms";
 }
 
 TEST_F(MainFormTest, PauseResumeAndEscapeSwitchTheDisplayStates) {
