@@ -25,9 +25,9 @@ TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type) {
   Hash.StartDigest(DigestBytes.data(), nullptr, 0);
 
   // Large reads, handed to the engine in chunks; only a whole chunk may go
-  // in before the last buffer
-  // (the engine takes multiples of 64 bytes), and the ring hands out whole
-  // chunks until the end. It is gone before the file is closed.
+  // in before the last buffer (the engine takes multiples of 64 bytes), and
+  // the ring hands out whole chunks until the end. It is gone before the
+  // file is closed.
   bool Failed = false;
   {
     TReadAhead Ahead(
