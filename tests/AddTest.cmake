@@ -56,13 +56,19 @@ function(vorbin_add_test target)
   if(DEFINED arg_TEST_FILTER)
     list(APPEND discover TEST_FILTER ${arg_TEST_FILTER})
   endif()
-  # Each property's values stay one argument ("slow;threads").
+  # gtest_discover_tests flattens a list given as one value: "slow;threads"
+  # would set the label "slow", a property named "threads" and nothing of
+  # what follows. So each label and each variable is a pair of its own, and
+  # CTest adds them up.
   set(properties)
-  foreach(property LABELS ENVIRONMENT TIMEOUT)
-    if(DEFINED arg_${property})
-      list(APPEND properties ${property} "${arg_${property}}")
-    endif()
+  foreach(property LABELS ENVIRONMENT)
+    foreach(value IN LISTS arg_${property})
+      list(APPEND properties ${property} ${value})
+    endforeach()
   endforeach()
+  if(DEFINED arg_TIMEOUT)
+    list(APPEND properties TIMEOUT ${arg_TIMEOUT})
+  endif()
   if(properties)
     gtest_discover_tests(${target} ${discover} PROPERTIES ${properties})
   else()
