@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "FileDescriptor.h"
+
 // True when Path names an existing regular file now (a symbolic link is
 // followed). False for an empty or missing path, a folder, FIFO, socket or
 // device. Any thread.
@@ -23,7 +25,7 @@ class TFileFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One open regular file, read only; closed by the destructor. Used by one
+// One open regular file, read only; closed when the object ends. Used by one
 // thread at a time.
 //
 // Linux has no share mode that keeps writers out while the file is read, so
@@ -38,9 +40,6 @@ class TChunkFile {
   // in its place in between is refused too (it is opened without blocking, so
   // it cannot hold the worker either). Throws TFileFailure.
   explicit TChunkFile(const std::string& Path);
-  ~TChunkFile();
-  TChunkFile(const TChunkFile&) = delete;
-  TChunkFile& operator=(const TChunkFile&) = delete;
 
   // The size in bytes the file had when it was opened.
   int64_t SizeAtOpen() const { return Size; }
@@ -53,7 +52,7 @@ class TChunkFile {
   size_t Read(uint8_t* Buf, size_t Len);
 
  private:
-  int Fd = -1;
+  TFileDescriptor Fd;
   int64_t Size = 0;
   int64_t ModifiedSeconds = 0;
   int64_t ModifiedNanoseconds = 0;

@@ -10,8 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "FileDescriptor.h"
-
 namespace {
 
 [[noreturn]] void ThrowErrno(int Error) { throw TFileFailure(std::generic_category().message(Error)); }
@@ -36,30 +34,24 @@ TChunkFile::TChunkFile(const std::string& Path) {
   if (!S_ISREG(Info.st_mode)) ThrowNotRegular(Info.st_mode);
   // O_NONBLOCK: should a FIFO or device take the file's place after the
   // check above, opening it must not hold the worker; the fstat below then
-  // refuses it.
-  // Owned here until every check has passed: the destructor does not run for
-  // a constructor that throws.
-  TFileDescriptor Opened(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (!Opened.Valid()) ThrowErrno(errno);
-  if (::fstat(Opened.Get(), &Info) != 0) ThrowErrno(errno);
+  // refuses it. Fd is a member that is already built, so it closes the file
+  // even when a check below throws.
+  Fd.Reset(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!Fd.Valid()) ThrowErrno(errno);
+  if (::fstat(Fd.Get(), &Info) != 0) ThrowErrno(errno);
   if (!S_ISREG(Info.st_mode)) ThrowNotRegular(Info.st_mode);
-  const int Flags = ::fcntl(Opened.Get(), F_GETFL);
-  if (Flags < 0 || ::fcntl(Opened.Get(), F_SETFL, Flags & ~O_NONBLOCK) != 0) ThrowErrno(errno);
-  Fd = Opened.Release();
+  const int Flags = ::fcntl(Fd.Get(), F_GETFL);
+  if (Flags < 0 || ::fcntl(Fd.Get(), F_SETFL, Flags & ~O_NONBLOCK) != 0) ThrowErrno(errno);
   Size = static_cast<int64_t>(Info.st_size);
   // Read front to back: the kernel may read further ahead of a cold file.
-  if (Size > 1024 * 1024) (void)::posix_fadvise(Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (Size > 1024 * 1024) (void)::posix_fadvise(Fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   ModifiedSeconds = static_cast<int64_t>(Info.st_mtim.tv_sec);
   ModifiedNanoseconds = static_cast<int64_t>(Info.st_mtim.tv_nsec);
 }
 
-TChunkFile::~TChunkFile() {
-  if (Fd >= 0) ::close(Fd);
-}
-
 void TChunkFile::CheckUnchanged() const {
   struct stat Info {};
-  if (::fstat(Fd, &Info) != 0) ThrowErrno(errno);
+  if (::fstat(Fd.Get(), &Info) != 0) ThrowErrno(errno);
   if (static_cast<int64_t>(Info.st_size) != Size ||
       static_cast<int64_t>(Info.st_mtim.tv_sec) != ModifiedSeconds ||
       static_cast<int64_t>(Info.st_mtim.tv_nsec) != ModifiedNanoseconds) {
@@ -69,7 +61,7 @@ void TChunkFile::CheckUnchanged() const {
 
 size_t TChunkFile::Read(uint8_t* Buf, size_t Len) {
   for (;;) {
-    const ssize_t Got = ::read(Fd, Buf, Len);
+    const ssize_t Got = ::read(Fd.Get(), Buf, Len);
     if (Got >= 0) return static_cast<size_t>(Got);
     if (errno != EINTR) ThrowErrno(errno);
   }

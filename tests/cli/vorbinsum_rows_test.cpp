@@ -8,14 +8,15 @@
 // row named "beyond coreutils: ..." is vorbinsum's own documented behaviour.
 // SHA-256 and SHA-512 rows run once the hash catalogue knows the type; their
 // digests come from OpenSSL.
+#include "OracleDigest.h"
+#include "TempFolder.h"
 #include "catalogue.h"
 #include "child_process.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <filesystem>
-#include <fstream>
+#include <list>
 #include <map>
 #include <optional>
 
@@ -27,25 +28,12 @@ namespace fs = std::filesystem;
 
 const std::string Program = VORBINSUM_PATH;
 
-std::string OpenSslHex(const std::string& Data, const EVP_MD* Type) {
-  uint8_t Digest[EVP_MAX_MD_SIZE];
-  unsigned int Size = 0;
-  EVP_Digest(Data.data(), Data.size(), Digest, &Size, Type, nullptr);
-  static const char Digits[] = "0123456789abcdef";
-  std::string Text;
-  for (unsigned I = 0; I < Size; ++I) {
-    Text += Digits[Digest[I] >> 4];
-    Text += Digits[Digest[I] & 15];
-  }
-  return Text;
-}
-
-const std::string Md5Abc = OpenSslHex("abc", EVP_md5());
-const std::string Sha1Abc = OpenSslHex("abc", EVP_sha1());
-const std::string Sha1Xyz = OpenSslHex("xyz", EVP_sha1());
-const std::string Sha1Empty = OpenSslHex("", EVP_sha1());
-const std::string Sha256Abc = OpenSslHex("abc", EVP_sha256());
-const std::string Sha512Abc = OpenSslHex("abc", EVP_sha512());
+const std::string Md5Abc = OracleDigest("MD5", "abc");
+const std::string Sha1Abc = OracleDigest("SHA1", "abc");
+const std::string Sha1Xyz = OracleDigest("SHA1", "xyz");
+const std::string Sha1Empty = OracleDigest("SHA1", "");
+const std::string Sha256Abc = OracleDigest("SHA256", "abc");
+const std::string Sha512Abc = OracleDigest("SHA512", "abc");
 const std::string Zeros40(40, '0');
 const std::string Esc = "\033";
 
@@ -687,20 +675,11 @@ std::vector<TRow> Rows() {
 
 class VorbinsumRows : public ::testing::TestWithParam<TRow> {
  protected:
-  void TearDown() override {
-    for (const fs::path& Folder : Folders) {
-      std::error_code Ignored;
-      fs::remove_all(Folder, Ignored);
-    }
-  }
-
   // A new folder holding Files.
   fs::path MakeFolder(const std::map<std::string, std::string>& Files) {
-    std::string Template = (fs::temp_directory_path() / "vorbinsum-rows-XXXXXX").string();
-    if (::mkdtemp(Template.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    Folders.emplace_back(Template);
-    for (const auto& [Name, Data] : Files) std::ofstream(Folders.back() / Name, std::ios::binary) << Data;
-    return Folders.back();
+    const TTempFolder& Folder = Folders.emplace_back();
+    for (const auto& [Name, Data] : Files) Folder.MakeFile(Name, Data);
+    return Folder.Path();
   }
 
   // Runs Tool with Args in Folder.
@@ -711,7 +690,7 @@ class VorbinsumRows : public ::testing::TestWithParam<TRow> {
     return RunChild("/bin/sh", ShellArgs, Input);
   }
 
-  std::vector<fs::path> Folders;
+  std::list<TTempFolder> Folders;
 };
 
 std::string Replace(std::string Text, const std::string& From, const std::string& To) {

@@ -3,17 +3,16 @@
 // exit statuses, escaped names, things that are not files, -j, runs sharing
 // a pipe, and a terminal as standard output. (The row table of coreutils
 // behaviour is vorbinsum_rows_test.cpp.)
+#include "OracleDigest.h"
+#include "TempFolder.h"
+#include "Unprivileged.h"
 #include "catalogue.h"
 #include "child_process.h"
-#include "elf_reference.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
@@ -29,39 +28,6 @@ namespace fs = std::filesystem;
 
 const std::string Program = VORBINSUM_PATH;
 
-std::string Hex(const uint8_t* Bytes, size_t Size) {
-  static const char Digits[] = "0123456789abcdef";
-  std::string Text;
-  for (size_t I = 0; I < Size; ++I) {
-    Text += Digits[Bytes[I] >> 4];
-    Text += Digits[Bytes[I] & 15];
-  }
-  return Text;
-}
-
-std::string OpenSslHex(const std::string& Data, const EVP_MD* Type) {
-  uint8_t Digest[EVP_MAX_MD_SIZE];
-  unsigned int Size = 0;
-  EVP_Digest(Data.data(), Data.size(), Digest, &Size, Type, nullptr);
-  return Hex(Digest, Size);
-}
-
-std::string ZlibCrc32Hex(const std::string& Data) {
-  const auto Crc =
-      static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(Data.data()), Data.size()));
-  const uint8_t Bytes[4] = {static_cast<uint8_t>(Crc >> 24), static_cast<uint8_t>(Crc >> 16),
-                            static_cast<uint8_t>(Crc >> 8), static_cast<uint8_t>(Crc)};
-  return Hex(Bytes, 4);
-}
-
-// The System V ELF hash, shown least significant byte first as Vorbin shows it.
-std::string ElfHex(const std::string& Data) {
-  const uint32_t H = SystemVElf(0, reinterpret_cast<const uint8_t*>(Data.data()), Data.size());
-  const uint8_t Bytes[4] = {static_cast<uint8_t>(H), static_cast<uint8_t>(H >> 8),
-                            static_cast<uint8_t>(H >> 16), static_cast<uint8_t>(H >> 24)};
-  return Hex(Bytes, 4);
-}
-
 // The type names a message lists, as this build's catalogue has them.
 std::string TypeNames() {
   return CodeTypeFromName("SHA256") == CodeTypeNone ? "md5, sha1, crc32 or elf"
@@ -70,21 +36,7 @@ std::string TypeNames() {
 
 class VorbinsumTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string Template = (fs::temp_directory_path() / "vorbinsum-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
-    Folder = Template;
-  }
-  void TearDown() override {
-    std::error_code Ignored;
-    fs::remove_all(Folder, Ignored);
-  }
-
-  std::string Make(const std::string& Name, const std::string& Data) {
-    const std::string Path = (Folder / Name).string();
-    std::ofstream(Path, std::ios::binary) << Data;
-    return Path;
-  }
+  std::string Make(const std::string& Name, const std::string& Data) { return Temp.MakeFile(Name, Data); }
   static std::string RandomData(size_t Size, unsigned Seed) {
     std::mt19937 Generator(Seed);
     std::string Data(Size, '\0');
@@ -97,7 +49,8 @@ class VorbinsumTest : public ::testing::Test {
     return Result;
   }
 
-  fs::path Folder;
+  TTempFolder Temp;
+  const fs::path Folder{Temp.Path()};
 };
 
 TEST_F(VorbinsumTest, EveryTypeMatchesTheReferenceLibraries) {
@@ -110,10 +63,10 @@ TEST_F(VorbinsumTest, EveryTypeMatchesTheReferenceLibraries) {
       const char* Type;
       std::string Expected;
     } Cases[] = {
-        {"md5", OpenSslHex(Data, EVP_md5())},
-        {"sha1", OpenSslHex(Data, EVP_sha1())},
-        {"crc32", ZlibCrc32Hex(Data)},
-        {"elf", ElfHex(Data)},
+        {"md5", OracleDigest("MD5", Data)},
+        {"sha1", OracleDigest("SHA1", Data)},
+        {"crc32", OracleDigest("CRC32", Data)},
+        {"elf", OracleDigest("ELF", Data)},
     };
     for (const auto& Case : Cases) {
       const TChildResult Result = Run({"-a", Case.Type, Path});
@@ -181,7 +134,8 @@ TEST_F(VorbinsumTest, NamesWithLineBreaksAndBackslashesRoundTrip) {
   const std::string OddEscaped = (Folder / "new\\nline").string();
   const std::string SlashEscaped = (Folder / "back\\\\slash").string();
   std::string Expected(1, '\\');
-  Expected += ZlibCrc32Hex("x") + "  " + OddEscaped + "\n\\" + ZlibCrc32Hex("y") + "  " + SlashEscaped + "\n";
+  Expected += OracleDigest("CRC32", "x") + "  " + OddEscaped + "\n\\" + OracleDigest("CRC32", "y") + "  " +
+              SlashEscaped + "\n";
   EXPECT_EQ(Made.Out, Expected);
 
   const TChildResult Checked = Run({"-a", "crc32", "-c", "-"}, Made.Out);
@@ -304,7 +258,7 @@ TEST_F(VorbinsumTest, JobsHashManyFilesAtOnceAndPrintInOperandOrder) {
     const std::string Data = RandomData((I * 7919) % 70000, I);
     const std::string Path = Make("f" + std::to_string(I), Data);
     Args.push_back(Path);
-    Expected += OpenSslHex(Data, EVP_md5()) + "  " + Path + "\n";
+    Expected += OracleDigest("MD5", Data) + "  " + Path + "\n";
   }
   // A missing file in the middle is reported in its place.
   Args.insert(Args.begin() + 104, (Folder / "missing").string());
@@ -332,7 +286,7 @@ TEST_F(VorbinsumTest, TwoRunsWritingIntoOnePipeNeverMixTheirLines) {
     const std::string Name = "file-with-a-rather-long-name-to-make-lines-longer-" + std::to_string(I);
     const std::string Data = RandomData(100 + I, I);
     Files += " '" + Make(Name, Data) + "'";
-    Lines.insert(OpenSslHex(Data, EVP_sha1()) + "  " + (Folder / Name).string());
+    Lines.insert(OracleDigest("SHA1", Data) + "  " + (Folder / Name).string());
   }
   const std::string Script = "\"$0\"" + Files + " & \"$0\"" + Files + " & wait";
   const TChildResult Result = RunChild("/bin/sh", {"-c", Script, Program});
@@ -393,8 +347,7 @@ TEST_F(VorbinsumTest, JobsWithoutThreadsHashOnTheMainThread) {
     ::dup2(Pipe[1], STDOUT_FILENO);
     ::close(Pipe[0]);
     ::close(Pipe[1]);
-    const uid_t Nobody = 65534;
-    if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(120);
+    if (!DropRootPrivileges()) ::_exit(120);
     const struct rlimit NoMoreProcesses = {0, 0};
     if (::setrlimit(RLIMIT_NPROC, &NoMoreProcesses) != 0) ::_exit(121);
     ::execv(Argv[0], Argv.data());
@@ -417,12 +370,11 @@ TEST_F(VorbinsumTest, JobsWithoutThreadsHashOnTheMainThread) {
 
 TEST_F(VorbinsumTest, ReadsFilesWhoseSizeLiesToTheirEnd) {
   // /proc/version says it holds 0 bytes.
-  std::ifstream Proc("/proc/version", std::ios::binary);
-  const std::string Data((std::istreambuf_iterator<char>(Proc)), std::istreambuf_iterator<char>());
+  const std::string Data = ReadFileBytes("/proc/version");
   ASSERT_FALSE(Data.empty());
   const TChildResult Result = Run({"-a", "md5", "/proc/version"});
   EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
-  EXPECT_EQ(Result.Out, OpenSslHex(Data, EVP_md5()) + "  /proc/version\n");
+  EXPECT_EQ(Result.Out, OracleDigest("MD5", Data) + "  /proc/version\n");
 }
 
 }  // namespace

@@ -10,7 +10,55 @@
 
 namespace {
 
-std::string Hex(const unsigned char* Bytes, size_t Size) {
+std::string ZlibCrcText(const uint8_t* Data, size_t Size) {
+  uLong Crc = crc32(0L, Z_NULL, 0);
+  // zlib takes at most 4 GiB at a time.
+  for (size_t Done = 0; Done < Size;) {
+    const size_t Part = std::min<size_t>(Size - Done, 1u << 30);
+    Crc = crc32(Crc, Data + Done, static_cast<uInt>(Part));
+    Done += Part;
+  }
+  const uint8_t Be[4] = {static_cast<uint8_t>(Crc >> 24), static_cast<uint8_t>(Crc >> 16),
+                         static_cast<uint8_t>(Crc >> 8), static_cast<uint8_t>(Crc)};
+  return HexText(Be, 4);
+}
+
+std::string ElfText(const uint8_t* Data, size_t Size) {
+  const uint32_t H = SystemVElf(0, Data, Size);
+  const uint8_t Le[4] = {static_cast<uint8_t>(H), static_cast<uint8_t>(H >> 8), static_cast<uint8_t>(H >> 16),
+                         static_cast<uint8_t>(H >> 24)};
+  return HexText(Le, 4);
+}
+
+std::string OracleOf(int Type, const uint8_t* Data, size_t Size) {
+  switch (Type) {
+    case 1:
+    case 2:
+    case 5:
+    case 6: {
+      TOpenSslDigest Digest(OpenSslMd(Type));
+      Digest.Update(Data, Size);
+      return Digest.FinalText();
+    }
+    case 3:
+      return ZlibCrcText(Data, Size);
+    case 4:
+      return ElfText(Data, Size);
+    default:
+      return std::string();
+  }
+}
+
+int TypeOfName(const std::string& Name) {
+  static const char* const Names[] = {"", "MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512"};
+  for (int Type = 1; Type <= 6; ++Type)
+    if (Name == Names[Type]) return Type;
+  throw std::invalid_argument("no oracle for " + Name);
+}
+
+}  // namespace
+
+std::string HexText(const uint8_t* Bytes, size_t Size) {
   static const char* const Digits = "0123456789abcdef";
   std::string Text;
   for (size_t I = 0; I < Size; ++I) {
@@ -19,28 +67,6 @@ std::string Hex(const unsigned char* Bytes, size_t Size) {
   }
   return Text;
 }
-
-std::string ZlibCrcText(const std::string& Bytes) {
-  uLong Crc = crc32(0L, Z_NULL, 0);
-  // zlib takes at most 4 GiB at a time.
-  for (size_t Done = 0; Done < Bytes.size();) {
-    const size_t Part = std::min<size_t>(Bytes.size() - Done, 1u << 30);
-    Crc = crc32(Crc, reinterpret_cast<const Bytef*>(Bytes.data() + Done), static_cast<uInt>(Part));
-    Done += Part;
-  }
-  const unsigned char Be[4] = {static_cast<unsigned char>(Crc >> 24), static_cast<unsigned char>(Crc >> 16),
-                               static_cast<unsigned char>(Crc >> 8), static_cast<unsigned char>(Crc)};
-  return Hex(Be, 4);
-}
-
-std::string ElfText(const std::string& Bytes) {
-  const uint32_t H = SystemVElf(0, reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
-  const unsigned char Le[4] = {static_cast<unsigned char>(H), static_cast<unsigned char>(H >> 8),
-                               static_cast<unsigned char>(H >> 16), static_cast<unsigned char>(H >> 24)};
-  return Hex(Le, 4);
-}
-
-}  // namespace
 
 const EVP_MD* OpenSslMd(int Type) {
   switch (Type) {
@@ -58,29 +84,15 @@ const EVP_MD* OpenSslMd(int Type) {
 }
 
 std::string OracleDigest(int Type, const std::string& Bytes) {
-  switch (Type) {
-    case 1:
-    case 2:
-    case 5:
-    case 6: {
-      TOpenSslDigest Digest(OpenSslMd(Type));
-      Digest.Update(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
-      return Digest.FinalText();
-    }
-    case 3:
-      return ZlibCrcText(Bytes);
-    case 4:
-      return ElfText(Bytes);
-    default:
-      return std::string();
-  }
+  return OracleOf(Type, reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size());
 }
 
 std::string OracleDigest(const std::string& Name, const std::string& Bytes) {
-  static const char* const Names[] = {"", "MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512"};
-  for (int Type = 1; Type <= 6; ++Type)
-    if (Name == Names[Type]) return OracleDigest(Type, Bytes);
-  throw std::invalid_argument("no oracle for " + Name);
+  return OracleDigest(TypeOfName(Name), Bytes);
+}
+
+std::string OracleDigest(const std::string& Name, const uint8_t* Data, size_t Size) {
+  return OracleOf(TypeOfName(Name), Data, Size);
 }
 
 TOpenSslDigest::TOpenSslDigest(const EVP_MD* Md) : Ctx_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
@@ -96,5 +108,5 @@ std::string TOpenSslDigest::FinalText() {
   unsigned char Out[EVP_MAX_MD_SIZE];
   unsigned int OutSize = 0;
   if (EVP_DigestFinal_ex(Ctx_.get(), Out, &OutSize) != 1) throw std::runtime_error("OpenSSL final failed");
-  return Hex(Out, OutSize);
+  return HexText(Out, OutSize);
 }

@@ -18,6 +18,11 @@ std::string OracleDigest(int Type, const std::string& Bytes);
 // The same by the type's name ("MD5", "SHA1", "CRC32", "ELF", "SHA256",
 // "SHA512").
 std::string OracleDigest(const std::string& Name, const std::string& Bytes);
+// The same for Size bytes at Data.
+std::string OracleDigest(const std::string& Name, const uint8_t* Data, size_t Size);
+
+// Size bytes as lower-case hexadecimal, two digits a byte, in their order.
+std::string HexText(const uint8_t* Bytes, size_t Size);
 
 // OpenSSL's message digest for a type that has one (MD5, SHA-1, SHA-256,
 // SHA-512); throws for the others.

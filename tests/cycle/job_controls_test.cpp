@@ -5,8 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,11 +16,6 @@ namespace {
 
 using TText = TJobView::TText;
 using namespace std::chrono_literals;
-
-std::string ReadFile(const std::string& Path) {
-  std::ifstream File(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}
 
 TEST_F(JobCycleTest, EscapeWhilePausedAbandonsTheJobAndResets) {
   const std::string Big = MakeFile("big.bin", std::string(8u << 20, 'p'));
@@ -82,7 +75,7 @@ TEST_F(JobCycleTest, EscapeWithCloseOnEscapeEndsTheProgramAndSavesOnce) {
   // written once.
   Cycle->ShutDown();
   EXPECT_TRUE(Settings.WriteResultsToLogFile);
-  const std::string Ini = ReadFile(IniFileName);
+  const std::string Ini = ReadFileBytes(IniFileName);
   EXPECT_NE(Ini.find("WriteResultsToLogFile=1\r\n"), std::string::npos) << Ini;
   EXPECT_NE(Ini.find("CloseOnEscape=1\r\n"), std::string::npos) << Ini;
   std::filesystem::remove(IniFileName);
@@ -99,7 +92,7 @@ TEST_F(JobCycleTest, ShutDownStopsARunningJob) {
   Cycle->ShutDown();
   EXPECT_FALSE(Cycle->JobUnderWay());
   EXPECT_FALSE(Settings.WriteResultsToLogFile);
-  EXPECT_NE(ReadFile(IniFileName).find("WriteResultsToLogFile=0\r\n"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(IniFileName).find("WriteResultsToLogFile=0\r\n"), std::string::npos);
   Drain();
   EXPECT_EQ(View.Beeps, 0);
 }

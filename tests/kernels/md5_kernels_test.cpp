@@ -1,14 +1,15 @@
 // Every MD5 block kernel against OpenSSL (whole messages, every length
 // 0..1100 at every alignment 0..15) and against itself fed in splits.
 // MD5 has one kernel, the portable one: a single stream has no SIMD shortcut.
+#include "OracleDigest.h"
 #include "kernel_test_data.h"
 #include "kernels.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -29,9 +30,7 @@ TEST(Md5Kernel, MatchesOpenSslForEveryLengthAndAlignment) {
   const std::vector<uint8_t> Message = TestBytes(MaxTestLength, 3);
   std::vector<uint8_t> Padded(MaxTestLength + 128 + MaxAlignment);
   for (size_t Length = 0; Length <= MaxTestLength; ++Length) {
-    std::array<uint8_t, 16> Expected{};
-    unsigned int Size = 0;
-    ASSERT_EQ(EVP_Digest(Message.data(), Length, Expected.data(), &Size, EVP_md5(), nullptr), 1);
+    const std::string Expected = OracleDigest("MD5", Message.data(), Length);
     for (size_t Alignment = 0; Alignment <= MaxAlignment; ++Alignment) {
       const size_t Blocks = PadMd5(Message.data(), Length, Padded.data() + Alignment);
       uint32_t State[4];
@@ -40,7 +39,8 @@ TEST(Md5Kernel, MatchesOpenSslForEveryLengthAndAlignment) {
       std::array<uint8_t, 16> Digest{};
       for (size_t W = 0; W < 4; ++W)
         for (size_t B = 0; B < 4; ++B) Digest[4 * W + B] = static_cast<uint8_t>(State[W] >> (8 * B));
-      ASSERT_EQ(Digest, Expected) << "length " << Length << ", alignment " << Alignment;
+      ASSERT_EQ(HexText(Digest.data(), Digest.size()), Expected)
+          << "length " << Length << ", alignment " << Alignment;
     }
   }
 }

@@ -1,15 +1,16 @@
 // Every SHA-1 block kernel against OpenSSL (whole messages, every length
 // 0..1100 at every alignment 0..15) and against the portable kernel (split
 // feeds from arbitrary states).
+#include "OracleDigest.h"
 #include "kernel_test_data.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -38,20 +39,13 @@ size_t PadSha1(const uint8_t* Message, size_t Length, uint8_t* Out) {
   return Blocks;
 }
 
-std::array<uint8_t, 20> OpenSslSha1(const uint8_t* Message, size_t Length) {
-  std::array<uint8_t, 20> Digest{};
-  unsigned int Size = 0;
-  EXPECT_EQ(EVP_Digest(Message, Length, Digest.data(), &Size, EVP_sha1(), nullptr), 1);
-  return Digest;
-}
-
 constexpr uint32_t Sha1Initial[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u, 0xC3D2E1F0u};
 
 TEST_P(Sha1KernelTest, MatchesOpenSslForEveryLengthAndAlignment) {
   const std::vector<uint8_t> Message = TestBytes(MaxTestLength);
   std::vector<uint8_t> Padded(MaxTestLength + 128 + MaxAlignment);
   for (size_t Length = 0; Length <= MaxTestLength; ++Length) {
-    const std::array<uint8_t, 20> Expected = OpenSslSha1(Message.data(), Length);
+    const std::string Expected = OracleDigest("SHA1", Message.data(), Length);
     for (size_t Alignment = 0; Alignment <= MaxAlignment; ++Alignment) {
       const size_t Blocks = PadSha1(Message.data(), Length, Padded.data() + Alignment);
       uint32_t State[5];
@@ -60,7 +54,8 @@ TEST_P(Sha1KernelTest, MatchesOpenSslForEveryLengthAndAlignment) {
       std::array<uint8_t, 20> Digest{};
       for (size_t W = 0; W < 5; ++W)
         for (size_t B = 0; B < 4; ++B) Digest[4 * W + B] = static_cast<uint8_t>(State[W] >> (24 - 8 * B));
-      ASSERT_EQ(Digest, Expected) << "length " << Length << ", alignment " << Alignment;
+      ASSERT_EQ(HexText(Digest.data(), Digest.size()), Expected)
+          << "length " << Length << ", alignment " << Alignment;
     }
   }
 }

@@ -1,15 +1,16 @@
 // Every SHA-256 block kernel against OpenSSL (whole messages, every length
 // 0..1100 at every alignment 0..15) and against the portable kernel (split
 // feeds from arbitrary states).
+#include "OracleDigest.h"
 #include "kernel_test_data.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -39,13 +40,6 @@ size_t PadSha256(const uint8_t* Message, size_t Length, uint8_t* Out) {
   return Blocks;
 }
 
-std::array<uint8_t, 32> OpenSslSha256(const uint8_t* Message, size_t Length) {
-  std::array<uint8_t, 32> Digest{};
-  unsigned int Size = 0;
-  EXPECT_EQ(EVP_Digest(Message, Length, Digest.data(), &Size, EVP_sha256(), nullptr), 1);
-  return Digest;
-}
-
 constexpr uint32_t Sha256Initial[8] = {0x6A09E667u, 0xBB67AE85u, 0x3C6EF372u, 0xA54FF53Au,
                                        0x510E527Fu, 0x9B05688Cu, 0x1F83D9ABu, 0x5BE0CD19u};
 
@@ -53,7 +47,7 @@ TEST_P(Sha256KernelTest, MatchesOpenSslForEveryLengthAndAlignment) {
   const std::vector<uint8_t> Message = TestBytes(MaxTestLength);
   std::vector<uint8_t> Padded(MaxTestLength + 128 + MaxAlignment);
   for (size_t Length = 0; Length <= MaxTestLength; ++Length) {
-    const std::array<uint8_t, 32> Expected = OpenSslSha256(Message.data(), Length);
+    const std::string Expected = OracleDigest("SHA256", Message.data(), Length);
     for (size_t Alignment = 0; Alignment <= MaxAlignment; ++Alignment) {
       const size_t Blocks = PadSha256(Message.data(), Length, Padded.data() + Alignment);
       uint32_t State[8];
@@ -62,7 +56,8 @@ TEST_P(Sha256KernelTest, MatchesOpenSslForEveryLengthAndAlignment) {
       std::array<uint8_t, 32> Digest{};
       for (size_t W = 0; W < 8; ++W)
         for (size_t B = 0; B < 4; ++B) Digest[4 * W + B] = static_cast<uint8_t>(State[W] >> (24 - 8 * B));
-      ASSERT_EQ(Digest, Expected) << "length " << Length << ", alignment " << Alignment;
+      ASSERT_EQ(HexText(Digest.data(), Digest.size()), Expected)
+          << "length " << Length << ", alignment " << Alignment;
     }
   }
 }

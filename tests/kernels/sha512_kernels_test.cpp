@@ -1,15 +1,16 @@
 // Every SHA-512 block kernel against OpenSSL (whole messages, every length
 // 0..1100 at every alignment 0..15) and against the portable kernel (split
 // feeds from arbitrary states).
+#include "OracleDigest.h"
 #include "kernel_test_data.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <array>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -39,13 +40,6 @@ size_t PadSha512(const uint8_t* Message, size_t Length, uint8_t* Out) {
   return Blocks;
 }
 
-std::array<uint8_t, 64> OpenSslSha512(const uint8_t* Message, size_t Length) {
-  std::array<uint8_t, 64> Digest{};
-  unsigned int Size = 0;
-  EXPECT_EQ(EVP_Digest(Message, Length, Digest.data(), &Size, EVP_sha512(), nullptr), 1);
-  return Digest;
-}
-
 constexpr uint64_t Sha512Initial[8] = {0x6A09E667F3BCC908ull, 0xBB67AE8584CAA73Bull, 0x3C6EF372FE94F82Bull,
                                        0xA54FF53A5F1D36F1ull, 0x510E527FADE682D1ull, 0x9B05688C2B3E6C1Full,
                                        0x1F83D9ABFB41BD6Bull, 0x5BE0CD19137E2179ull};
@@ -54,7 +48,7 @@ TEST_P(Sha512KernelTest, MatchesOpenSslForEveryLengthAndAlignment) {
   const std::vector<uint8_t> Message = TestBytes(MaxTestLength);
   std::vector<uint8_t> Padded(MaxTestLength + 256 + MaxAlignment);
   for (size_t Length = 0; Length <= MaxTestLength; ++Length) {
-    const std::array<uint8_t, 64> Expected = OpenSslSha512(Message.data(), Length);
+    const std::string Expected = OracleDigest("SHA512", Message.data(), Length);
     for (size_t Alignment = 0; Alignment <= MaxAlignment; ++Alignment) {
       const size_t Blocks = PadSha512(Message.data(), Length, Padded.data() + Alignment);
       uint64_t State[8];
@@ -63,7 +57,8 @@ TEST_P(Sha512KernelTest, MatchesOpenSslForEveryLengthAndAlignment) {
       std::array<uint8_t, 64> Digest{};
       for (size_t W = 0; W < 8; ++W)
         for (size_t B = 0; B < 8; ++B) Digest[8 * W + B] = static_cast<uint8_t>(State[W] >> (56 - 8 * B));
-      ASSERT_EQ(Digest, Expected) << "length " << Length << ", alignment " << Alignment;
+      ASSERT_EQ(HexText(Digest.data(), Digest.size()), Expected)
+          << "length " << Length << ", alignment " << Alignment;
     }
   }
 }

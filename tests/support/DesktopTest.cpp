@@ -8,10 +8,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QObject>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <cstdlib>
 
+#include "TempFolder.h"
 #include "myDesktop.h"
 
 // Records the URLs the desktop was asked to open.
@@ -35,15 +35,15 @@ TEST(Clipboard, TextRoundTripAsUtf8) {
 TEST(OpenInNotepad, HandsTheFileToTheDesktopAsAFileUrl) {
   TUrlRecorder Recorder;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &Recorder, "Open");
-  QTemporaryDir Temp;
-  ASSERT_TRUE(Temp.isValid());
+  const TTempFolder Temp;
+  const QString Folder = QString::fromStdString(Temp.Path());
   // Characters a shell would act on stay part of the name.
-  const QString Name = Temp.path() + QStringLiteral("/log; $(touch pwned) 'x' \"y\" grüße.log");
+  const QString Name = Folder + QStringLiteral("/log; $(touch pwned) 'x' \"y\" grüße.log");
   EXPECT_TRUE(OpenInNotepad(Name.toStdString()));
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   ASSERT_EQ(Recorder.Urls.size(), 1);
   EXPECT_EQ(Recorder.Urls.front().toLocalFile(), Name);
-  EXPECT_FALSE(QDir(Temp.path()).exists(QStringLiteral("pwned")));
+  EXPECT_FALSE(QDir(Folder).exists(QStringLiteral("pwned")));
   EXPECT_FALSE(OpenInNotepad(""));
 }
 
@@ -58,9 +58,9 @@ TEST(IconLists, SharedListsAndIndexes) {
   EXPECT_TRUE(Large->Pixmap(Large->Count()).isNull());
   EXPECT_EQ(GetShellIconIndex("", 0), -1);
 
-  QTemporaryDir Temp;
-  const std::string Text = (Temp.path() + QStringLiteral("/missing.txt")).toStdString();
-  const std::string Folder = Temp.path().toStdString();
+  const TTempFolder Temp;
+  const std::string Text = Temp / "missing.txt";
+  const std::string& Folder = Temp.Path();
   for (const std::string& File : {Text, Folder}) {
     int Index = GetShellIconIndex(File, 0);
     // The offscreen platform may have no icon theme: then there is no icon.

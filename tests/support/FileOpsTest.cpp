@@ -7,20 +7,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <system_error>
 
 #include "FileHelpers.h"
 #include "TempFolder.h"
 
 namespace {
-
-std::string ReadAll(const std::string& File) {
-  std::ifstream In(File, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-}
 
 int OpenDescriptors() {
   int Count = 0;
@@ -37,21 +30,21 @@ TEST(AppendLine, CreatesThenAppendsLinesWithCrLf) {
   mode_t Old = umask(022);
   AppendLine(Log, "first\tline");
   umask(Old);
-  EXPECT_EQ(ReadAll(Log), "first\tline\r\n");
+  EXPECT_EQ(ReadFileBytes(Log), "first\tline\r\n");
   struct stat Status {};
   ASSERT_EQ(stat(Log.c_str(), &Status), 0);
   EXPECT_EQ(Status.st_mode & 07777, 0644u);
   AppendLine(Log, "second");
   AppendLine(Log, "");
   AppendLine(Log, "grüße");
-  EXPECT_EQ(ReadAll(Log), "first\tline\r\nsecond\r\n\r\ngrüße\r\n");
+  EXPECT_EQ(ReadFileBytes(Log), "first\tline\r\nsecond\r\n\r\ngrüße\r\n");
 }
 
 TEST(AppendLine, AppendsToAnExistingFileWithoutTouchingIt) {
   TTempFolder Temp;
   std::string Log = Temp.MakeFile("old.log", "kept\n");
   AppendLine(Log, "new");
-  EXPECT_EQ(ReadAll(Log), "kept\nnew\r\n");
+  EXPECT_EQ(ReadFileBytes(Log), "kept\nnew\r\n");
 }
 
 // Each failure raises std::system_error with the errno and the file's name,
@@ -76,7 +69,7 @@ TEST(AppendLine, FailuresRaiseAfterClosing) {
   ExpectFailure(Temp.MakeFolder("a-folder.log"), EISDIR);
   ExpectFailure(Temp / "missing/x.log", ENOENT);
   ExpectFailure("", ENOENT);
-  EXPECT_EQ(ReadAll(Regular), "x");
+  EXPECT_EQ(ReadFileBytes(Regular), "x");
 }
 
 TEST(AppendLine, AFifoWithoutAReaderRaisesInsteadOfWaiting) {

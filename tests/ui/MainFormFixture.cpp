@@ -6,8 +6,6 @@
 #include <QTest>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "FileQueue.h"
 #include "myConfig.h"
@@ -50,10 +48,7 @@ void MainFormTest::Create() {
 std::string MainFormTest::Folder() const { return Dir.Path(); }
 
 std::string MainFormTest::MakeFile(const std::string& Name, const std::string& Content) {
-  const std::string Path = Folder() + "/" + Name;
-  std::ofstream File(Path, std::ios::binary | std::ios::trunc);
-  File << Content;
-  return Path;
+  return Dir.MakeFile(Name, Content);
 }
 
 std::string MainFormTest::MakeSparseFile(const std::string& Name, uint64_t Size) {
@@ -62,10 +57,7 @@ std::string MainFormTest::MakeSparseFile(const std::string& Name, uint64_t Size)
   return Path;
 }
 
-std::string MainFormTest::ReadLog() const {
-  std::ifstream File(LogFileName, std::ios::binary);
-  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}
+std::string MainFormTest::ReadLog() const { return ReadFileBytes(LogFileName); }
 
 void MainFormTest::Drop(const QList<QUrl>& Urls) {
   QMimeData Data;

@@ -181,8 +181,7 @@ TEST_F(MainFormTest, EscapeWithCloseOnEscapeEndsTheProgramAndSavesTheSettings) {
   QTest::keyClick(Ui().ComboBox_CodeType, Qt::Key_Escape);
   EXPECT_FALSE(Form().JobCycle().JobUnderWay());
   ASSERT_TRUE(WaitUntil([&] { return !Form().isVisible(); }));
-  std::ifstream Saved(IniFileName, std::ios::binary);
-  const std::string Ini{std::istreambuf_iterator<char>(Saved), std::istreambuf_iterator<char>()};
+  const std::string Ini = ReadFileBytes(IniFileName);
   EXPECT_NE(Ini.find("WriteResultsToLogFile=1\r\n"), std::string::npos);
   EXPECT_NE(Ini.find("CloseOnEscape=1\r\n"), std::string::npos);
 }

@@ -3,8 +3,6 @@
 // comes during the shut-down.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -15,6 +13,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "FileDescriptor.h"
+#include "TempFolder.h"
 
 extern char** environ;
 
@@ -70,9 +71,8 @@ int IniWrites(int Watch) {
 class SignalTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(SignalTest, ASignalDuringAJobClosesTheWindowCleanly) {
-  QTemporaryDir Dir;
-  ASSERT_TRUE(Dir.isValid());
-  const std::string Folder = Dir.path().toStdString();
+  const TTempFolder Dir;
+  const std::string Folder = Dir.Path();
   // The program keeps its settings beside itself when that folder is
   // writable: a copy in the temporary folder keeps the test's to itself.
   const std::string Program = Folder + "/vorbin";
@@ -81,9 +81,9 @@ TEST_P(SignalTest, ASignalDuringAJobClosesTheWindowCleanly) {
   std::ofstream(Big).close();
   std::filesystem::resize_file(Big, 64ull << 30);
 
-  const int Watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  ASSERT_GE(Watch, 0);
-  ASSERT_GE(::inotify_add_watch(Watch, Folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+  const TFileDescriptor Watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  ASSERT_TRUE(Watch.Valid());
+  ASSERT_GE(::inotify_add_watch(Watch.Get(), Folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
 
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // A runtime folder of its own: no other Vorbin window takes the file.
@@ -101,10 +101,8 @@ TEST_P(SignalTest, ASignalDuringAJobClosesTheWindowCleanly) {
   // 64 GiB would take a minute to hash: ending in time means the worker was
   // stopped, not waited for.
   EXPECT_EQ(WaitForExit(Pid, 20s), 0);
-  EXPECT_EQ(IniWrites(Watch), 1);
-  ::close(Watch);
-  std::ifstream Ini(Folder + "/Vorbin.ini", std::ios::binary);
-  const std::string Text{std::istreambuf_iterator<char>(Ini), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(IniWrites(Watch.Get()), 1);
+  const std::string Text = ReadFileBytes(Folder + "/Vorbin.ini");
   EXPECT_NE(Text.find("[Formats]\r\nCodeType=SHA1\r\n"), std::string::npos);
 }
 

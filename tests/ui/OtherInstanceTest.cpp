@@ -2,7 +2,6 @@
 // by a crash does not block the next start; a malformed message is refused.
 #include <QCoreApplication>
 #include <QLocalSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include <fstream>
 
 #include "OtherInstance.h"
+#include "TempFolder.h"
 
 extern char** environ;
 
@@ -21,11 +21,8 @@ namespace {
 
 class OtherInstanceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(Runtime.isValid());
-    ::setenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit().constData(), 1);
-  }
-  QTemporaryDir Runtime;
+  void SetUp() override { ::setenv("XDG_RUNTIME_DIR", Runtime.Path().c_str(), 1); }
+  TTempFolder Runtime;
   std::vector<TStringsArray> Received;
   std::function<void(const TStringsArray&)> Record = [this](const TStringsArray& Paths) {
     Received.push_back(Paths);
@@ -35,8 +32,7 @@ class OtherInstanceTest : public ::testing::Test {
 TEST_F(OtherInstanceTest, ASecondStartHandsItsFilesToTheRunningWindow) {
   const TInstanceServer Server(Record);
   ASSERT_TRUE(Server.Listening());
-  const std::string File = Runtime.path().toStdString() + "/a file.txt";
-  std::ofstream(File) << "abc";
+  const std::string File = Runtime.MakeFile("a file.txt", "abc");
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // The second start runs in another folder and names one file by a
   // relative path: the window gets it whole.
@@ -45,7 +41,7 @@ TEST_F(OtherInstanceTest, ASecondStartHandsItsFilesToTheRunningWindow) {
                              const_cast<char*>("/missing"), nullptr};
   posix_spawn_file_actions_t Actions;
   posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addchdir_np(&Actions, Runtime.path().toLocal8Bit().constData());
+  posix_spawn_file_actions_addchdir_np(&Actions, Runtime.Path().c_str());
   pid_t Pid = 0;
   ASSERT_EQ(::posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Args.data(), environ), 0);
   posix_spawn_file_actions_destroy(&Actions);

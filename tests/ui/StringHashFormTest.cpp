@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "DialogTestSupport.h"
+#include "OracleDigest.h"
 #include "StringHashForm.h"
-#include "hash_test_support.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // regard to letter case, the first entry as fallback, no signals.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QSignalSpy>
 
@@ -85,12 +84,4 @@ TEST_F(FillDropDownTest, FillingEmitsNoSignals) {
   FillDropDown(&Box, CodeTypeList, "ELF");
   EXPECT_EQ(Box.currentText(), QStringLiteral("ELF"));
   EXPECT_EQ(Changed.count(), 0);
-}
-
-int main(int argc, char* argv[]) {
-  // Test discovery runs this program without the test's environment.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
 }
