@@ -37,7 +37,7 @@ TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type) {
           if (Got < 0) throw std::runtime_error(Error);
           return static_cast<size_t>(Got);
         },
-        -1, ChunkSize, ReadSize, ReadSlots, ReadAheadThread);
+        -1, ChunkSize, ReadSize, ReadSlots, ReadAheadPays(Type));
     try {
       for (;;) {
         const TReadAhead::TChunk Chunk = Ahead.NextChunk();

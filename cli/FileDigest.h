@@ -33,10 +33,8 @@ class TFileDigester {
  private:
   static constexpr size_t ChunkSize = 16384;          // a multiple of the 64-byte block
   static constexpr size_t ReadSize = 64 * ChunkSize;  // 1 MiB reads ...
-  static constexpr size_t ReadSlots = 4;              // ... at most 4 of them ahead
-  // Reading ahead on a reader thread measured no faster on a busy 2-core
-  // machine than the large reads alone (README, Speed).
-  static constexpr bool ReadAheadThread = false;
+  static constexpr size_t ReadSlots = 4;              // ... at most 4 of them ahead, on a
+                                                      // reader thread where it pays
 
   AHash& HashFor(TCodeType Type);
 

@@ -30,6 +30,14 @@ inline constexpr TCodeType CodeTypeSHA512 = 6;
 // text, "none" and the empty text included, 0. Exact and case-sensitive.
 TCodeType CodeTypeFromName(std::string_view Name);
 
+// Whether a file hashed with Type is better read ahead on a second thread,
+// so that reading overlaps with hashing: true for the types that hash slower
+// than the page cache gives bytes. CRC32 runs many times faster than a read,
+// so handing its bytes from one thread to the other costs more than the
+// overlap saves; its reads and its pass stay on one thread, where the bytes
+// just read are still in the cache.
+constexpr bool ReadAheadPays(TCodeType Type) { return Type != CodeTypeCRC32; }
+
 // A new hash object of type 1..6. Any other number raises std::runtime_error
 // "Unknown hash type: N" (N in decimal) before anything is allocated.
 std::unique_ptr<AHash> CreateHashByType(int Type);

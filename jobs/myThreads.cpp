@@ -328,7 +328,7 @@ std::string TCoderThread::HashStream(TChunkFile& File) {
   // change is caught exactly as by a loop of 16384-byte reads.
   const int64_t Size = File.SizeAtOpen();
   TReadAhead Ahead([&File](uint8_t* Buf, size_t Len) { return File.Read(Buf, Len); }, Size, kChunkSize,
-                   kReadSlotSize, kReadSlots, kReadAheadThread);
+                   kReadSlotSize, kReadSlots, ReadAheadPays(HashType));
   int64_t Count = 0;
   bool IsLast = false;
   while (!IsLast) {

@@ -178,12 +178,11 @@ class TCoderThread : public TBaseThread {
   static constexpr size_t kChunkSize = 16384;
   static constexpr uint16_t kTicksPerReport = 50;
   // HashStream reads kReadSlotSize bytes a call and hashes them chunk by
-  // chunk. A reader thread reading ahead (by kReadSlots reads) measured no
-  // faster on a busy 2-core machine, so it stays off: the worker reads only
-  // when it needs the next bytes, and a paused worker reads nothing.
+  // chunk. For the types where it pays (ReadAheadPays) a reader thread reads
+  // up to kReadSlots reads ahead while the worker hashes, and holds still
+  // once the ring is full (a paused worker takes no further chunk).
   static constexpr size_t kReadSlotSize = 16 * kChunkSize;
   static constexpr size_t kReadSlots = 4;
-  static constexpr bool kReadAheadThread = false;
 
   // Creates the worker without starting it; its priority level is
   // PriorityFromName(Settings.ThreadPriority), read now (UI thread).

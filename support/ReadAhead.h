@@ -2,9 +2,8 @@
 // filled with few read calls (each read call costs more than the bytes it
 // copies), taken back by one consumer in whole chunks without a copy. The
 // ring can be filled ahead by a reader thread, so that reading overlaps with
-// hashing; measured on a busy 2-core machine that paid nothing over the large
-// reads alone, so the callers leave it off (see the README's Speed section).
-// Knows nothing of files: reads go through a callable.
+// hashing (the callers ask for it where the hashing is slower than the
+// reading). Knows nothing of files: reads go through a callable.
 #pragma once
 
 #include <condition_variable>

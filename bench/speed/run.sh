@@ -105,6 +105,9 @@ have rhash && add "rhash --crc32" rhash --crc32 "$file"
 add "vorbinsum -a sha256" "$vorbinsum" -a sha256 "$file"
 have openssl && add "openssl dgst -sha256" openssl dgst -sha256 "$file"
 have sha256sum && add "sha256sum" sha256sum "$file"
+add "vorbinsum -a sha512" "$vorbinsum" -a sha512 "$file"
+have openssl && add "openssl dgst -sha512" openssl dgst -sha512 "$file"
+have sha512sum && add "sha512sum" sha512sum "$file"
 add "read loop (16384 bytes)" "$readloop" "$file"
 add "read loop (131072 bytes)" "$readloop" "$file" 131072
 add "read loop (1 MiB)" "$readloop" "$file" 1048576
@@ -126,6 +129,7 @@ peer_ratio() {  # algorithm, vorbinsum label, peer labels...
 peer_ratio sha1 "vorbinsum -a sha1" "openssl dgst -sha1" "rhash --sha1" "sha1sum"
 peer_ratio md5 "vorbinsum -a md5" "openssl dgst -md5" "rhash --md5" "md5sum"
 peer_ratio sha256 "vorbinsum -a sha256" "openssl dgst -sha256" "sha256sum"
+peer_ratio sha512 "vorbinsum -a sha512" "openssl dgst -sha512" "sha512sum"
 if [[ -n ${secs[rhash --crc32]:-} ]]; then
   r=$(ratio "${secs[rhash --crc32]}" "${secs[vorbinsum -a crc32]}")
   echo "  crc32 vs rhash --crc32: ${r}x  (goal >= 3.0: $(verdict "$r" 3.0 ge))"
@@ -141,6 +145,7 @@ own_ratio() {  # text, ours, peer, goal
 own_ratio "sha1 / openssl dgst -sha1" "vorbinsum -a sha1" "openssl dgst -sha1" 0.80
 own_ratio "md5 / openssl dgst -md5" "vorbinsum -a md5" "openssl dgst -md5" 0.90
 own_ratio "sha256 / openssl dgst -sha256" "vorbinsum -a sha256" "openssl dgst -sha256" 0.85
+own_ratio "sha512 / openssl dgst -sha512" "vorbinsum -a sha512" "openssl dgst -sha512" 1.11
 loop=$(fastest_peer "read loop (16384 bytes)" "read loop (131072 bytes)" "read loop (1 MiB)")
 own_ratio "crc32 / fastest read loop ($loop)" "vorbinsum -a crc32" "$loop" 1.10
 own_ratio "worker alone / vorbinsum, SHA1" "worker alone, SHA1" "vorbinsum -a sha1" 1.10

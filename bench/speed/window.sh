@@ -53,7 +53,7 @@ echo
 # once it is shown).
 ours=() peer=() gaps=() paints=()
 for ((round = 0; round < runs; round++)); do
-  start=$(now); out=$("$window" file "$file"); end=$(now)
+  start=$(now); out=$("$window" file "$file" 2> /dev/null); end=$(now)
   ours+=("$(( end - start ))"); gaps+=("$(field longest_loop_gap_ms <<< "$out")"); paints+=("$(field bar_repaints <<< "$out")")
   start=$(now); "$vorbinsum" -a sha1 "$file" > /dev/null; end=$(now)
   peer+=("$(( end - start ))")
@@ -66,7 +66,7 @@ printf '  vorbin (window)        %8.3f s\n  vorbinsum -a sha1      %8.3f s\n' "$
 printf '  window / vorbinsum     %8s   (goal <= 1.10: %s)\n' "$r" "$(verdict "$r" 1.10)"
 printf '  longest time the window could not answer a key: %s ms (median of runs); progress bar repainted %s times\n' \
   "$(median "${gaps[@]}")" "$(median "${paints[@]}")"
-esc=$("$window" escape "$file" 300 | field escape_ms)
+esc=$("$window" escape "$file" 300 2> /dev/null | field escape_ms)
 printf '  Escape pressed 0.3 s after the start stopped it in %s ms\n' "$esc"
 echo
 
@@ -74,7 +74,7 @@ echo
 # and no window; vorbinsum on the same files for scale.
 wt=() ct=() st=() wgaps=()
 for ((round = 0; round < runs; round++)); do
-  out=$("$window" folder "$folder")
+  out=$("$window" folder "$folder" 2> /dev/null)
   wt+=("$(field elapsed_ms <<< "$out")"); wgaps+=("$(field longest_loop_gap_ms <<< "$out")")
   ct+=("$("$cycle" "$folder" | field elapsed_ms)")
   start=$(now); "$vorbinsum" -a sha1 "${files[@]}" > /dev/null; end=$(now)
