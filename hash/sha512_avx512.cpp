@@ -5,9 +5,10 @@
 //  - AVX-512: the message schedules of four blocks at once in 512-bit
 //    registers (each 128-bit lane holds two neighbouring words of one block,
 //    so that the schedule's rotations, shifts and three-way XORs run on all
-//    four blocks in one instruction each), then the 80 steps of each block
-//    on the scalar registers with W[t] + K[t] read ready-made from memory.
-//    Fewer than four blocks left go the BMI2 way.
+//    four blocks in one instruction each), worked out while the scalar
+//    registers run the 80 steps of each of the four blocks before them, with
+//    W[t] + K[t] read ready-made from memory. Fewer than four blocks left go
+//    the BMI2 way.
 // Same contract and results as Sha512BlocksPortable.
 #include <immintrin.h>
 
@@ -41,12 +42,77 @@ __attribute__((target("bmi,bmi2"))) void Sha512BlocksBmi2(uint64_t State[8], con
 // (words 2p and 2p + 1) of block b sits at [p][2b] and [p][2b + 1].
 using TScheduledWords = uint64_t[40][2 * Lanes];
 
-// Step T with W[T] + K[T] taken from the schedule of one block (WK points at
-// its first word, [0][2b]). The variables rotate through V as in
-// Sha512Step. Maj(a, b, c) is b ^ ((a ^ b) & (b ^ c)): this step's a ^ b is
-// the next step's b ^ c, carried in BC, which saves an operation a step.
+#define VORBIN_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw,bmi,bmi2")))
+
+// Two neighbouring round constants K[2p], K[2p + 1] in every lane.
+VORBIN_AVX512 inline __m512i RoundConstantPair(size_t Pair) {
+  return _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Sha512K + 2 * Pair)));
+}
+
+// Pair p of the first 16 words of the four blocks at Blocks, as big-endian
+// numbers.
+VORBIN_AVX512 inline __m512i LoadPair(const uint8_t* Blocks, size_t Pair, __m512i ByteSwap) {
+  const uint8_t* At = Blocks + 16 * Pair;
+  __m512i Words = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(At)));
+  Words = _mm512_inserti32x4(Words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(At + BlockSize)), 1);
+  Words = _mm512_inserti32x4(Words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(At + 2 * BlockSize)), 2);
+  Words = _mm512_inserti32x4(Words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(At + 3 * BlockSize)), 3);
+  return _mm512_shuffle_epi8(Words, ByteSwap);
+}
+
+VORBIN_AVX512 inline __m512i ByteSwapPattern() {
+  return _mm512_broadcast_i32x4(_mm_set_epi8(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The first 8 pairs of the four blocks at Blocks: into Pairs, and with their
+// round constants into WK.
+VORBIN_AVX512 inline void StartSchedule(const uint8_t* Blocks, __m512i (&Pairs)[8], TScheduledWords& WK) {
+  const __m512i ByteSwap = ByteSwapPattern();
+  for (size_t P = 0; P < 8; ++P) {
+    Pairs[P] = LoadPair(Blocks, P, ByteSwap);
+    _mm512_store_si512(WK[P], _mm512_add_epi64(Pairs[P], RoundConstantPair(P)));
+  }
+}
+
+// Pair number Pair (8..39) of the schedule: W[t] = s1(W[t-2]) + W[t-7] +
+// s0(W[t-15]) + W[t-16] needs W[t-1] only through s1 of the word after, so
+// the pair depends on earlier pairs alone. Pairs holds the last 16 words,
+// pair p at Pairs[p % 8]; Slot is Pair % 8, a constant, so that they stay in
+// registers.
+template <size_t Slot>
+[[gnu::always_inline]] VORBIN_AVX512 inline void SchedulePair(__m512i (&Pairs)[8], TScheduledWords& WK,
+                                                              size_t Pair) {
+  const __m512i Back16 = Pairs[Slot], Back14 = Pairs[(Slot + 1) % 8];
+  const __m512i Back8 = Pairs[(Slot + 4) % 8], Back6 = Pairs[(Slot + 5) % 8], Back2 = Pairs[(Slot + 7) % 8];
+  const __m512i Back15 = _mm512_alignr_epi8(Back14, Back16, 8);  // W[t-15], W[t-14]
+  const __m512i Back7 = _mm512_alignr_epi8(Back6, Back8, 8);     // W[t-7], W[t-6]
+  // 0x96: the three-way XOR.
+  const __m512i Sigma0 = _mm512_ternarylogic_epi64(_mm512_ror_epi64(Back15, 1), _mm512_ror_epi64(Back15, 8),
+                                                   _mm512_srli_epi64(Back15, 7), 0x96);
+  const __m512i Sigma1 = _mm512_ternarylogic_epi64(_mm512_ror_epi64(Back2, 19), _mm512_ror_epi64(Back2, 61),
+                                                   _mm512_srli_epi64(Back2, 6), 0x96);
+  const __m512i Word = _mm512_add_epi64(_mm512_add_epi64(Back16, Sigma0), _mm512_add_epi64(Back7, Sigma1));
+  Pairs[Slot] = Word;
+  _mm512_store_si512(WK[Pair], _mm512_add_epi64(Word, RoundConstantPair(Pair)));
+}
+
+template <size_t... Index>
+[[gnu::always_inline]] VORBIN_AVX512 inline void FinishSchedule(__m512i (&Pairs)[8], TScheduledWords& WK,
+                                                                std::index_sequence<Index...>) {
+  (SchedulePair<Index % 8>(Pairs, WK, 8 + Index), ...);
+}
+
+// Step T of one block with W[T] + K[T] read from the current schedule (WK
+// points at the block's first word, [0][2b]). The variables rotate through
+// V as in Sha512Step. Maj(a, b, c) is b ^ ((a ^ b) & (b ^ c)): this step's
+// a ^ b is the next step's b ^ c, carried in BC, which saves an operation a
+// step. Every tenth step also works out one pair of the next four blocks'
+// schedule (pair First + T / 10), so that the vector unit does it while the
+// scalar units run the steps instead of before them.
 template <size_t T>
-[[gnu::always_inline]] inline void Sha512StepScheduled(uint64_t (&V)[8], const uint64_t* WK, uint64_t& BC) {
+[[gnu::always_inline]] VORBIN_AVX512 inline void Sha512StepScheduled(uint64_t (&V)[8], const uint64_t* WK,
+                                                                     uint64_t& BC, __m512i (&NextPairs)[8],
+                                                                     TScheduledWords& NextWK, size_t First) {
   constexpr size_t A = (8 - T % 8) % 8, B = (A + 1) % 8, D = (A + 3) % 8, E = (A + 4) % 8, F = (A + 5) % 8,
                    G = (A + 6) % 8, H = (A + 7) % 8;
   V[H] += WK[(T / 2) * 2 * Lanes + T % 2];
@@ -57,73 +123,42 @@ template <size_t T>
   V[H] += std::rotr(V[A], 28) ^ std::rotr(V[A], 34) ^ std::rotr(V[A], 39);
   V[H] += V[B] ^ (AB & BC);
   BC = AB;
+  // First is a multiple of 8, so the pair's slot is T / 10.
+  if constexpr (T % 10 == 5) SchedulePair<T / 10>(NextPairs, NextWK, First + T / 10);
 }
 
 template <size_t... T>
-[[gnu::always_inline]] inline void Sha512StepsScheduled(uint64_t (&V)[8], const uint64_t* WK,
-                                                        std::index_sequence<T...>) {
+[[gnu::always_inline]] VORBIN_AVX512 inline void Sha512StepsScheduled(uint64_t (&V)[8], const uint64_t* WK,
+                                                                      __m512i (&NextPairs)[8],
+                                                                      TScheduledWords& NextWK, size_t First,
+                                                                      std::index_sequence<T...>) {
   uint64_t BC = V[1] ^ V[2];
-  (Sha512StepScheduled<T>(V, WK, BC), ...);
-}
-
-#define VORBIN_AVX512 __attribute__((target("avx512f,avx512vl,avx512bw,bmi,bmi2")))
-
-// Two neighbouring schedule words K[2p], K[2p + 1] in every lane.
-VORBIN_AVX512 inline __m512i RoundConstantPair(size_t Pair) {
-  return _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Sha512K + 2 * Pair)));
-}
-
-// The first 16 words of four blocks, pair p of each, as big-endian numbers.
-VORBIN_AVX512 inline __m512i LoadPair(const uint8_t* Blocks, size_t Pair, __m512i ByteSwap) {
-  const uint8_t* At = Blocks + 16 * Pair;
-  __m512i Words = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(At)));
-  Words = _mm512_inserti32x4(Words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(At + BlockSize)), 1);
-  Words = _mm512_inserti32x4(Words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(At + 2 * BlockSize)), 2);
-  Words = _mm512_inserti32x4(Words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(At + 3 * BlockSize)), 3);
-  return _mm512_shuffle_epi8(Words, ByteSwap);
-}
-
-// W[t] + K[t] for t = 0..79 of the four blocks at Blocks.
-VORBIN_AVX512 void ScheduleFourBlocks(const uint8_t* Blocks, TScheduledWords& WK) {
-  const __m512i ByteSwap =
-      _mm512_broadcast_i32x4(_mm_set_epi8(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7));
-  __m512i Pairs[8];  // the last 16 words, pair p at Pairs[p % 8]
-  for (size_t P = 0; P < 8; ++P) {
-    Pairs[P] = LoadPair(Blocks, P, ByteSwap);
-    _mm512_store_si512(WK[P], _mm512_add_epi64(Pairs[P], RoundConstantPair(P)));
-  }
-  // Words 2p and 2p + 1 at once: W[t] = s1(W[t-2]) + W[t-7] + s0(W[t-15]) +
-  // W[t-16] needs W[t-1] only through s1 of the word after, so the pair
-  // depends on earlier pairs alone.
-#pragma GCC unroll 32
-  for (size_t P = 8; P < 40; ++P) {
-    const __m512i Back16 = Pairs[P % 8], Back14 = Pairs[(P + 1) % 8];
-    const __m512i Back8 = Pairs[(P + 4) % 8], Back6 = Pairs[(P + 5) % 8], Back2 = Pairs[(P + 7) % 8];
-    const __m512i Back15 = _mm512_alignr_epi8(Back14, Back16, 8);  // W[t-15], W[t-14]
-    const __m512i Back7 = _mm512_alignr_epi8(Back6, Back8, 8);     // W[t-7], W[t-6]
-    // 0x96: the three-way XOR.
-    const __m512i Sigma0 = _mm512_ternarylogic_epi64(_mm512_ror_epi64(Back15, 1), _mm512_ror_epi64(Back15, 8),
-                                                     _mm512_srli_epi64(Back15, 7), 0x96);
-    const __m512i Sigma1 = _mm512_ternarylogic_epi64(_mm512_ror_epi64(Back2, 19), _mm512_ror_epi64(Back2, 61),
-                                                     _mm512_srli_epi64(Back2, 6), 0x96);
-    const __m512i Word = _mm512_add_epi64(_mm512_add_epi64(Back16, Sigma0), _mm512_add_epi64(Back7, Sigma1));
-    Pairs[P % 8] = Word;
-    _mm512_store_si512(WK[P], _mm512_add_epi64(Word, RoundConstantPair(P)));
-  }
+  (Sha512StepScheduled<T>(V, WK, BC, NextPairs, NextWK, First), ...);
 }
 
 VORBIN_AVX512 void Sha512BlocksAvx512(uint64_t State[8], const uint8_t* Blocks, size_t BlockCount) {
-  alignas(64) TScheduledWords WK;
-  for (; BlockCount >= Lanes; BlockCount -= Lanes, Blocks += Lanes * BlockSize) {
-    ScheduleFourBlocks(Blocks, WK);
+  const size_t Groups = BlockCount / Lanes;
+  alignas(64) TScheduledWords WK[2];
+  __m512i Pairs[8];
+  if (Groups > 0) {
+    StartSchedule(Blocks, Pairs, WK[0]);
+    FinishSchedule(Pairs, WK[0], std::make_index_sequence<32>{});
+  }
+  for (size_t Group = 0; Group < Groups; ++Group, Blocks += Lanes * BlockSize) {
+    const TScheduledWords& Current = WK[Group % 2];
+    TScheduledWords& Next = WK[(Group + 1) % 2];
+    // The last group schedules its own blocks once more, unused: that keeps
+    // the steps free of a branch.
+    StartSchedule(Group + 1 < Groups ? Blocks + Lanes * BlockSize : Blocks, Pairs, Next);
     for (size_t Block = 0; Block < Lanes; ++Block) {
       uint64_t V[8];
       for (size_t I = 0; I < 8; ++I) V[I] = State[I];
-      Sha512StepsScheduled(V, &WK[0][2 * Block], std::make_index_sequence<80>{});
+      // Eight pairs of the next schedule a block: 32 in all.
+      Sha512StepsScheduled(V, &Current[0][2 * Block], Pairs, Next, 8 + 8 * Block, std::make_index_sequence<80>{});
       for (size_t I = 0; I < 8; ++I) State[I] += V[I];
     }
   }
-  if (BlockCount > 0) Sha512BlocksBmi2(State, Blocks, BlockCount);
+  if (BlockCount % Lanes > 0) Sha512BlocksBmi2(State, Blocks, BlockCount % Lanes);
 }
 
 #undef VORBIN_AVX512
