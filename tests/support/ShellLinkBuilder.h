@@ -137,7 +137,11 @@ class TLinkWriter {
     // VolumeID: size, drive type (fixed), serial number, label offset, empty label.
     std::vector<uint8_t> Volume = {0x11, 0, 0, 0, 3, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0x10, 0, 0, 0, 0};
     std::string AnsiBase = Layout.LocalBasePath.value_or("?");
-    std::vector<uint8_t> Body(Volume);
+    // Room reserved up front: GCC 12 otherwise warns about the copy of the
+    // 17-byte volume record when the first insert grows the vector.
+    std::vector<uint8_t> Body;
+    Body.reserve(Volume.size() + AnsiBase.size() + Layout.CommonPathSuffix.size() + 512);
+    Body.insert(Body.end(), Volume.begin(), Volume.end());
     auto Offset = [&] { return static_cast<uint32_t>(HeaderSize + Body.size()); };
     uint32_t BaseOffset = Offset();
     Body.insert(Body.end(), AnsiBase.begin(), AnsiBase.end());

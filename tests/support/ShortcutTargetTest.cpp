@@ -77,7 +77,7 @@ TEST_F(ShortcutTargetTest, UnreadableLinksGiveNoPath) {
   ASSERT_EQ(mkfifo(Fifo.c_str(), 0644), 0);
   EXPECT_EQ(GetShortcutTarget(Fifo), "");
   std::vector<uint8_t> Truncated = TLinkWriter::Build(Relative(".\\target.txt"));
-  Truncated.resize(Truncated.size() - 1);
+  Truncated.pop_back();
   EXPECT_EQ(GetShortcutTarget(Temp.MakeFile("cut.lnk", Truncated)), "");
 }
 
