@@ -28,8 +28,12 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vorbin-window.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# Default settings and a runtime folder of our own, so that a running Vorbin
-# never takes the files.
+# The programs keep Vorbin.ini beside themselves: copies in the scratch
+# folder start from the default settings every time. A runtime folder of our
+# own, so that a running Vorbin never takes the files.
+cp "$window" "$cycle" "$work/"
+window=$work/vorbin_window_run
+cycle=$work/vorbin_cycle_run
 mkdir -m 700 "$work/config" "$work/runtime"
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
@@ -67,7 +71,11 @@ printf '  window / vorbinsum     %8s   (goal <= 1.10: %s)\n' "$r" "$(verdict "$r
 printf '  longest time the window could not answer a key: %s ms (median of runs); progress bar repainted %s times\n' \
   "$(median "${gaps[@]}")" "$(median "${paints[@]}")"
 esc=$("$window" escape "$file" 300 2> /dev/null | field escape_ms)
-printf '  Escape pressed 0.3 s after the start stopped it in %s ms\n' "$esc"
+if [[ $esc == none ]]; then
+  echo "  Escape 0.3 s after the start: the job had already ended (use a larger file)"
+else
+  printf '  Escape pressed 0.3 s after the start stopped it in %s ms\n' "$esc"
+fi
 echo
 
 # The dropped folder: the window against the job cycle with a recording view

@@ -4,8 +4,9 @@
 //   vorbin_cycle_run FOLDER
 //
 // Prints the files hashed, the wall time from the drop to the last digest and
-// the cost per file. Settings come from the user's Vorbin.ini as in the
-// window (run it with an empty XDG_CONFIG_HOME for the defaults).
+// the cost per file. Settings come from Vorbin.ini as in the window: beside
+// this program when its folder is writable (run a copy in a scratch folder
+// for the defaults).
 #include <QCoreApplication>
 
 #include <cstdio>

@@ -9,9 +9,10 @@
 // time from the intake to the last digest shown, the files hashed, the
 // longest time the event loop could not answer a key, and how often the
 // progress bar was repainted. With "escape" it prints how long the key took
-// to stop the job. Settings come from the user's Vorbin.ini (run it with an
-// empty XDG_CONFIG_HOME for the defaults, and its own XDG_RUNTIME_DIR so that
-// no running window takes the files).
+// to stop the job. Settings come from Vorbin.ini, beside this program when
+// its folder is writable, as for Vorbin itself (run a copy in a scratch
+// folder for the defaults, with its own XDG_RUNTIME_DIR so that no running
+// window takes the files).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
