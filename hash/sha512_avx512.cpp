@@ -154,7 +154,8 @@ VORBIN_AVX512 void Sha512BlocksAvx512(uint64_t State[8], const uint8_t* Blocks, 
       uint64_t V[8];
       for (size_t I = 0; I < 8; ++I) V[I] = State[I];
       // Eight pairs of the next schedule a block: 32 in all.
-      Sha512StepsScheduled(V, &Current[0][2 * Block], Pairs, Next, 8 + 8 * Block, std::make_index_sequence<80>{});
+      Sha512StepsScheduled(V, &Current[0][2 * Block], Pairs, Next, 8 + 8 * Block,
+                           std::make_index_sequence<80>{});
       for (size_t I = 0; I < 8; ++I) State[I] += V[I];
     }
   }

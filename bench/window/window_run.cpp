@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
   TProgramWindows Windows;
   TForm_Main& Window = Windows.Main();
   TPaintCounter Paints;
-  if (auto* Bar = Window.findChild<QWidget*>(QStringLiteral("ProgressBar_Status"))) Bar->installEventFilter(&Paints);
+  if (auto* Bar = Window.findChild<QWidget*>(QStringLiteral("ProgressBar_Status")))
+    Bar->installEventFilter(&Paints);
 
   // Every digest shown in the hash field, counted as it is written.
   int Hashed = 0;
@@ -95,9 +96,9 @@ int main(int argc, char** argv) {
   }
   Window.show();
   QApplication::exec();
-  std::printf("files %d  elapsed_ms %.1f  per_file_us %.1f  longest_loop_gap_ms %.1f  bar_repaints %d", Hashed,
-              Watch.ElapsedMs(), Hashed ? Watch.ElapsedMs() * 1000 / Hashed : 0.0, Watch.LongestGapMs(),
-              Paints.Paints);
+  std::printf("files %d  elapsed_ms %.1f  per_file_us %.1f  longest_loop_gap_ms %.1f  bar_repaints %d",
+              Hashed, Watch.ElapsedMs(), Hashed ? Watch.ElapsedMs() * 1000 / Hashed : 0.0,
+              Watch.LongestGapMs(), Paints.Paints);
   if (Mode == "escape") {
     if (EscapeMs < 0) {
       std::printf("  escape_ms none (the job had ended)");

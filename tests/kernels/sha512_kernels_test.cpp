@@ -92,9 +92,10 @@ TEST_P(Sha512KernelTest, ZeroBlocksLeaveTheStateAlone) {
   EXPECT_EQ(State[7], 8u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, Sha512KernelTest, ::testing::Values(TSha512Kernel{"portable", Portable},
-                                                                          TSha512Kernel{"Bmi2", Sha512Bmi2Kernel},
-                                                                          TSha512Kernel{"Avx512", Sha512Avx512Kernel}),
+INSTANTIATE_TEST_SUITE_P(Kernels, Sha512KernelTest,
+                         ::testing::Values(TSha512Kernel{"portable", Portable},
+                                           TSha512Kernel{"Bmi2", Sha512Bmi2Kernel},
+                                           TSha512Kernel{"Avx512", Sha512Avx512Kernel}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,7 +129,8 @@ TEST_F(MainFormTest, ManySmallFilesArePaintedAtAPaceAndTheLastDigestIsShown) {
   const QString Last = Ui().LabeledEdit_Hash->text();
   std::vector<std::string> Digests;
   for (int I = 0; I < Files; ++I) Digests.push_back(OracleDigest("SHA1", std::to_string(I)));
-  EXPECT_NE(std::find(Digests.begin(), Digests.end(), Last.toStdString()), Digests.end()) << Last.toStdString();
+  EXPECT_NE(std::find(Digests.begin(), Digests.end(), Last.toStdString()), Digests.end())
+      << Last.toStdString();
   ASSERT_TRUE(WaitUntil([&] { return !Painted.Texts.empty() && Painted.Texts.back() == Last; }));
   // One paint per started 20 ms, and one for the end, whatever the speed of
   // the machine.
