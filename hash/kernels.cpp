@@ -35,6 +35,9 @@ THashKernels ChooseKernels() {
   if (const TSha512BlocksFn Avx512 = Sha512Avx512Kernel()) {
     Chosen.Sha512Blocks = Avx512;
     Chosen.Sha512Name = "AVX-512";
+  } else if (const TSha512BlocksFn Avx2 = Sha512Avx2Kernel()) {
+    Chosen.Sha512Blocks = Avx2;
+    Chosen.Sha512Name = "AVX2";
   } else if (const TSha512BlocksFn Bmi2 = Sha512Bmi2Kernel()) {
     Chosen.Sha512Blocks = Bmi2;
     Chosen.Sha512Name = "BMI2";
@@ -74,4 +77,5 @@ TCrc32Fn Crc32VpclmulKernel() { return nullptr; }
 TSha256BlocksFn Sha256ShaNiKernel() { return nullptr; }
 TSha512BlocksFn Sha512Bmi2Kernel() { return nullptr; }
 TSha512BlocksFn Sha512Avx512Kernel() { return nullptr; }
+TSha512BlocksFn Sha512Avx2Kernel() { return nullptr; }
 #endif

@@ -9,7 +9,7 @@
 //
 // ActiveKernels (kernels.h) takes for each kind the first of these that is
 // not nullptr (SHA-NI before BMI2 for SHA-1, SHA-NI for SHA-256, AVX-512
-// before BMI2 for SHA-512, VPCLMULQDQ before PCLMULQDQ for CRC-32), else the
+// before AVX2 before BMI2 for SHA-512, VPCLMULQDQ before PCLMULQDQ for CRC-32), else the
 // portable kernel; MD5 and ELF always run portable. Two switches force the portable
 // kernels everywhere, for tests and diagnosis (not user settings):
 //   - VORBIN_PORTABLE_KERNELS=1 in the environment, read once, at the first
@@ -32,6 +32,9 @@ TSha512BlocksFn Sha512Bmi2Kernel();
 // SHA-512 with the message schedules of four blocks at once in AVX-512
 // registers (AVX-512F, VL, BW) and the steps in scalar registers (BMI2).
 TSha512BlocksFn Sha512Avx512Kernel();
+// SHA-512 with the message schedules of two blocks at once in AVX2 registers
+// and the steps in scalar registers (BMI2).
+TSha512BlocksFn Sha512Avx2Kernel();
 // CRC-32 folding four 128-bit lanes with PCLMULQDQ, Barrett reduction at the end.
 TCrc32Fn Crc32PclmulKernel();
 // CRC-32 folding four 512-bit registers with VPCLMULQDQ (AVX-512); shorter

@@ -130,6 +130,7 @@ void Register() {
 
   RegisterBenchmark("SHA512/portable", Sha512Kernel, Sha512BlocksPortable);
   if (const TSha512BlocksFn Bmi2 = Sha512Bmi2Kernel()) RegisterBenchmark("SHA512/BMI2", Sha512Kernel, Bmi2);
+  if (const TSha512BlocksFn Avx2 = Sha512Avx2Kernel()) RegisterBenchmark("SHA512/AVX2", Sha512Kernel, Avx2);
   if (const TSha512BlocksFn Avx512 = Sha512Avx512Kernel())
     RegisterBenchmark("SHA512/AVX-512", Sha512Kernel, Avx512);
   RegisterBenchmark("SHA512/OpenSSL", OpenSslDigest, EVP_sha512());

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Check(std::memcmp(A, B, sizeof A) == 0);
   }
 
-  for (const TSha512BlocksFn Sha512 : {Sha512Avx512Kernel(), Sha512Bmi2Kernel()})
+  for (const TSha512BlocksFn Sha512 : {Sha512Avx512Kernel(), Sha512Avx2Kernel(), Sha512Bmi2Kernel()})
     if (Sha512 != nullptr) {
       const uint64_t Wide = (static_cast<uint64_t>(Start) << 32) | ~Start;
       uint64_t A[8] = {Wide,     ~Wide, Wide ^ 0x5A5A5A5A5A5A5A5Aull, Wide + 1, Wide * 3, Wide >> 3,

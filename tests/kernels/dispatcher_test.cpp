@@ -48,6 +48,7 @@ TEST(Dispatcher, PicksTheFastestKernelThisCpuRuns) {
   EXPECT_EQ(Active.Crc32, Crc32 != nullptr ? Crc32 : Portable.Crc32);
 
   TSha512BlocksFn Sha512 = Sha512Avx512Kernel();
+  if (Sha512 == nullptr) Sha512 = Sha512Avx2Kernel();
   if (Sha512 == nullptr) Sha512 = Sha512Bmi2Kernel();
   EXPECT_EQ(Active.Sha512Blocks, Sha512 != nullptr ? Sha512 : Portable.Sha512Blocks);
 

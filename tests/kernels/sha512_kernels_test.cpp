@@ -95,6 +95,7 @@ TEST_P(Sha512KernelTest, ZeroBlocksLeaveTheStateAlone) {
 INSTANTIATE_TEST_SUITE_P(Kernels, Sha512KernelTest,
                          ::testing::Values(TSha512Kernel{"portable", Portable},
                                            TSha512Kernel{"Bmi2", Sha512Bmi2Kernel},
+                                           TSha512Kernel{"Avx2", Sha512Avx2Kernel},
                                            TSha512Kernel{"Avx512", Sha512Avx512Kernel}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
