@@ -17,7 +17,6 @@ VORBIN_PCLMUL_TARGET uint32_t Crc32Pclmul(uint32_t Crc, const uint8_t* Buf, size
 
 }  // namespace
 
-TCrc32Fn Crc32PclmulKernel() {
-  const TCpuFeatures& Cpu = CpuFeatures();
+TCrc32Fn Crc32PclmulKernel(const TCpuFeatures& Cpu) {
   return (Cpu.Pclmul && Cpu.Sse41) ? Crc32Pclmul : nullptr;
 }

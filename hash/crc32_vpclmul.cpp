@@ -77,8 +77,7 @@ VORBIN_VPCLMUL_TARGET uint32_t Crc32Vpclmul(uint32_t Crc, const uint8_t* Buf, si
 
 }  // namespace
 
-TCrc32Fn Crc32VpclmulKernel() {
-  const TCpuFeatures& Cpu = CpuFeatures();
+TCrc32Fn Crc32VpclmulKernel(const TCpuFeatures& Cpu) {
   const bool Usable =
       Cpu.Vpclmulqdq && Cpu.Avx512F && Cpu.Avx512BW && Cpu.Avx512VL && Cpu.Pclmul && Cpu.Sse41;
   return Usable ? Crc32Vpclmul : nullptr;

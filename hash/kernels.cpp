@@ -1,5 +1,7 @@
 // Chooses the block kernels the engine runs: once, on first use, the fastest
-// kernel of each kind that this CPU can run, else the portable one.
+// kernel of each kind that this CPU can run, else the portable one. The
+// choice itself is a pure function of a feature set, so that it can be
+// tested for CPUs other than the one at hand.
 #include "kernels.h"
 
 #include "kernels_accelerated.h"
@@ -18,41 +20,40 @@ bool PortableForced() {
   return Value != nullptr && std::strcmp(Value, "1") == 0;
 }
 
-THashKernels ChooseKernels() {
+}  // namespace
+
+THashKernels KernelsForFeatures(const TCpuFeatures& Cpu) {
   THashKernels Chosen = PortableKernels();
-  if (PortableForced()) return Chosen;
-  if (const TSha1BlocksFn ShaNi = Sha1ShaNiKernel()) {
+  if (const TSha1BlocksFn ShaNi = Sha1ShaNiKernel(Cpu)) {
     Chosen.Sha1Blocks = ShaNi;
     Chosen.Sha1Name = "SHA-NI";
-  } else if (const TSha1BlocksFn Bmi2 = Sha1Bmi2Kernel()) {
+  } else if (const TSha1BlocksFn Bmi2 = Sha1Bmi2Kernel(Cpu)) {
     Chosen.Sha1Blocks = Bmi2;
     Chosen.Sha1Name = "BMI2";
   }
-  if (const TSha256BlocksFn ShaNi = Sha256ShaNiKernel()) {
+  if (const TSha256BlocksFn ShaNi = Sha256ShaNiKernel(Cpu)) {
     Chosen.Sha256Blocks = ShaNi;
     Chosen.Sha256Name = "SHA-NI";
   }
-  if (const TSha512BlocksFn Avx512 = Sha512Avx512Kernel()) {
+  if (const TSha512BlocksFn Avx512 = Sha512Avx512Kernel(Cpu)) {
     Chosen.Sha512Blocks = Avx512;
     Chosen.Sha512Name = "AVX-512";
-  } else if (const TSha512BlocksFn Avx2 = Sha512Avx2Kernel()) {
+  } else if (const TSha512BlocksFn Avx2 = Sha512Avx2Kernel(Cpu)) {
     Chosen.Sha512Blocks = Avx2;
     Chosen.Sha512Name = "AVX2";
-  } else if (const TSha512BlocksFn Bmi2 = Sha512Bmi2Kernel()) {
+  } else if (const TSha512BlocksFn Bmi2 = Sha512Bmi2Kernel(Cpu)) {
     Chosen.Sha512Blocks = Bmi2;
     Chosen.Sha512Name = "BMI2";
   }
-  if (const TCrc32Fn Wide = Crc32VpclmulKernel()) {
+  if (const TCrc32Fn Wide = Crc32VpclmulKernel(Cpu)) {
     Chosen.Crc32 = Wide;
     Chosen.Crc32Name = "VPCLMULQDQ";
-  } else if (const TCrc32Fn Narrow = Crc32PclmulKernel()) {
+  } else if (const TCrc32Fn Narrow = Crc32PclmulKernel(Cpu)) {
     Chosen.Crc32 = Narrow;
     Chosen.Crc32Name = "PCLMULQDQ";
   }
   return Chosen;
 }
-
-}  // namespace
 
 const THashKernels& PortableKernels() {
   static constexpr THashKernels Portable{Sha1BlocksPortable, Md5BlocksPortable,    Crc32UpdatePortable,
@@ -64,18 +65,18 @@ const THashKernels& PortableKernels() {
 
 const THashKernels& ActiveKernels() {
   // A function-local static: initialised once, thread-safe.
-  static const THashKernels Active = ChooseKernels();
+  static const THashKernels Active = PortableForced() ? PortableKernels() : KernelsForFeatures(CpuFeatures());
   return Active;
 }
 
 #ifndef VORBIN_HAVE_X86_KERNELS
 // A build without the x86-64 kernel files: none of them can run.
-TSha1BlocksFn Sha1ShaNiKernel() { return nullptr; }
-TSha1BlocksFn Sha1Bmi2Kernel() { return nullptr; }
-TCrc32Fn Crc32PclmulKernel() { return nullptr; }
-TCrc32Fn Crc32VpclmulKernel() { return nullptr; }
-TSha256BlocksFn Sha256ShaNiKernel() { return nullptr; }
-TSha512BlocksFn Sha512Bmi2Kernel() { return nullptr; }
-TSha512BlocksFn Sha512Avx512Kernel() { return nullptr; }
-TSha512BlocksFn Sha512Avx2Kernel() { return nullptr; }
+TSha1BlocksFn Sha1ShaNiKernel(const TCpuFeatures&) { return nullptr; }
+TSha1BlocksFn Sha1Bmi2Kernel(const TCpuFeatures&) { return nullptr; }
+TCrc32Fn Crc32PclmulKernel(const TCpuFeatures&) { return nullptr; }
+TCrc32Fn Crc32VpclmulKernel(const TCpuFeatures&) { return nullptr; }
+TSha256BlocksFn Sha256ShaNiKernel(const TCpuFeatures&) { return nullptr; }
+TSha512BlocksFn Sha512Bmi2Kernel(const TCpuFeatures&) { return nullptr; }
+TSha512BlocksFn Sha512Avx512Kernel(const TCpuFeatures&) { return nullptr; }
+TSha512BlocksFn Sha512Avx2Kernel(const TCpuFeatures&) { return nullptr; }
 #endif

@@ -16,7 +16,6 @@ __attribute__((target("bmi,bmi2"))) void Sha1BlocksBmi2(uint32_t State[5], const
 
 }  // namespace
 
-TSha1BlocksFn Sha1Bmi2Kernel() {
-  const TCpuFeatures& Cpu = CpuFeatures();
+TSha1BlocksFn Sha1Bmi2Kernel(const TCpuFeatures& Cpu) {
   return (Cpu.Bmi1 && Cpu.Bmi2) ? Sha1BlocksBmi2 : nullptr;
 }

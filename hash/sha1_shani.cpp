@@ -111,7 +111,6 @@ VORBIN_SHANI_TARGET void Sha1BlocksShaNi(uint32_t State[5], const uint8_t* Block
 
 }  // namespace
 
-TSha1BlocksFn Sha1ShaNiKernel() {
-  const TCpuFeatures& Cpu = CpuFeatures();
+TSha1BlocksFn Sha1ShaNiKernel(const TCpuFeatures& Cpu) {
   return (Cpu.ShaNi && Cpu.Sse41 && Cpu.Ssse3) ? Sha1BlocksShaNi : nullptr;
 }

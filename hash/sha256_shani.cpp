@@ -82,7 +82,6 @@ VORBIN_SHANI_TARGET void Sha256BlocksShaNi(uint32_t State[8], const uint8_t* Blo
 
 }  // namespace
 
-TSha256BlocksFn Sha256ShaNiKernel() {
-  const TCpuFeatures& Cpu = CpuFeatures();
+TSha256BlocksFn Sha256ShaNiKernel(const TCpuFeatures& Cpu) {
   return (Cpu.ShaNi && Cpu.Sse41 && Cpu.Ssse3) ? Sha256BlocksShaNi : nullptr;
 }

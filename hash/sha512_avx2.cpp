@@ -59,7 +59,6 @@ VORBIN_VECTOR_TARGET TVector::TRegister TVector::ConstantPair(size_t Pair) {
 
 }  // namespace
 
-TSha512BlocksFn Sha512Avx2Kernel() {
-  const TCpuFeatures& Cpu = CpuFeatures();
+TSha512BlocksFn Sha512Avx2Kernel(const TCpuFeatures& Cpu) {
   return (Cpu.Avx2 && Cpu.Bmi1 && Cpu.Bmi2) ? Sha512BlocksVector : nullptr;
 }

@@ -63,7 +63,6 @@ VORBIN_VECTOR_TARGET TVector::TRegister TVector::ConstantPair(size_t Pair) {
 
 }  // namespace
 
-TSha512BlocksFn Sha512Avx512Kernel() {
-  const TCpuFeatures& Cpu = CpuFeatures();
+TSha512BlocksFn Sha512Avx512Kernel(const TCpuFeatures& Cpu) {
   return (Cpu.Avx512F && Cpu.Avx512VL && Cpu.Avx512BW && Cpu.Bmi1 && Cpu.Bmi2) ? Sha512BlocksVector : nullptr;
 }

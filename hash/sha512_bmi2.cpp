@@ -15,7 +15,6 @@ __attribute__((target("bmi,bmi2"))) void Sha512BlocksBmi2(uint64_t State[8], con
 
 }  // namespace
 
-TSha512BlocksFn Sha512Bmi2Kernel() {
-  const TCpuFeatures& Cpu = CpuFeatures();
+TSha512BlocksFn Sha512Bmi2Kernel(const TCpuFeatures& Cpu) {
   return (Cpu.Bmi1 && Cpu.Bmi2) ? Sha512BlocksBmi2 : nullptr;
 }

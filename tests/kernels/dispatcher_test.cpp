@@ -1,6 +1,8 @@
-// The dispatcher: one choice for every thread, the fastest kernel this CPU
-// can run, and only portable kernels when VORBIN_PORTABLE_KERNELS=1 (CTest
-// runs the DispatcherForced tests a second time with it set).
+// The dispatcher: its choice for each CPU feature set (a table), one choice
+// for every thread, the fastest kernel this CPU can run, and only portable
+// kernels when VORBIN_PORTABLE_KERNELS=1 (CTest runs the DispatcherForced
+// tests a second time with it set).
+#include "cpu_features.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 
@@ -8,7 +10,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,6 +20,128 @@ namespace {
 bool PortableForced() {
   const char* Value = std::getenv("VORBIN_PORTABLE_KERNELS");
   return Value != nullptr && std::strcmp(Value, "1") == 0;
+}
+
+// Feature sets built from named flags, so that each row of the table reads
+// as the CPU it stands for.
+TCpuFeatures Features(std::initializer_list<bool TCpuFeatures::*> Flags) {
+  TCpuFeatures F;
+  for (bool TCpuFeatures::*Flag : Flags) F.*Flag = true;
+  return F;
+}
+
+TCpuFeatures Without(TCpuFeatures F, std::initializer_list<bool TCpuFeatures::*> Flags) {
+  for (bool TCpuFeatures::*Flag : Flags) F.*Flag = false;
+  return F;
+}
+
+using C = TCpuFeatures;
+const TCpuFeatures kEverything =
+    Features({&C::Ssse3, &C::Sse41, &C::Pclmul, &C::ShaNi, &C::Bmi1, &C::Bmi2, &C::Avx2, &C::Avx512F,
+              &C::Avx512BW, &C::Avx512VL, &C::Vpclmulqdq});
+// A CPU of the AVX2 generation: no SHA extensions, no AVX-512.
+const TCpuFeatures kAvx2Generation =
+    Features({&C::Ssse3, &C::Sse41, &C::Pclmul, &C::Bmi1, &C::Bmi2, &C::Avx2});
+
+struct TChoiceCase {
+  const char* Cpu;
+  TCpuFeatures Features;
+  // The kernel names the dispatcher must give: SHA-1, SHA-256, SHA-512, CRC-32.
+  const char* Sha1;
+  const char* Sha256;
+  const char* Sha512;
+  const char* Crc32;
+};
+
+// Each kernel is taken only when every feature it uses is there: a row drops
+// one feature of a kernel and expects the next kernel down.
+const TChoiceCase kChoices[] = {
+    {"nothing", {}, "portable", "portable", "portable", "portable"},
+    {"SSSE3 and SSE4.1 only", Features({&C::Ssse3, &C::Sse41}), "portable", "portable", "portable",
+     "portable"},
+    {"everything", kEverything, "SHA-NI", "SHA-NI", "AVX-512", "VPCLMULQDQ"},
+    {"AVX-512 without BW", Without(kEverything, {&C::Avx512BW}), "SHA-NI", "SHA-NI", "AVX2", "PCLMULQDQ"},
+    {"AVX-512 without VL", Without(kEverything, {&C::Avx512VL}), "SHA-NI", "SHA-NI", "AVX2", "PCLMULQDQ"},
+    {"AVX-512F alone", Without(kEverything, {&C::Avx512BW, &C::Avx512VL}), "SHA-NI", "SHA-NI", "AVX2",
+     "PCLMULQDQ"},
+    {"no AVX-512", Without(kEverything, {&C::Avx512F, &C::Avx512BW, &C::Avx512VL}), "SHA-NI", "SHA-NI",
+     "AVX2", "PCLMULQDQ"},
+    {"no AVX-512 nor AVX2", Without(kEverything, {&C::Avx512F, &C::Avx512BW, &C::Avx512VL, &C::Avx2}),
+     "SHA-NI", "SHA-NI", "BMI2", "PCLMULQDQ"},
+    {"no VPCLMULQDQ", Without(kEverything, {&C::Vpclmulqdq}), "SHA-NI", "SHA-NI", "AVX-512", "PCLMULQDQ"},
+    {"no PCLMULQDQ", Without(kEverything, {&C::Pclmul}), "SHA-NI", "SHA-NI", "AVX-512", "portable"},
+    {"no SSE4.1", Without(kEverything, {&C::Sse41}), "BMI2", "portable", "AVX-512", "portable"},
+    {"no SSSE3", Without(kEverything, {&C::Ssse3}), "BMI2", "portable", "AVX-512", "VPCLMULQDQ"},
+    {"no BMI2", Without(kEverything, {&C::Bmi2}), "SHA-NI", "SHA-NI", "portable", "VPCLMULQDQ"},
+    {"no BMI1", Without(kEverything, {&C::Bmi1}), "SHA-NI", "SHA-NI", "portable", "VPCLMULQDQ"},
+    {"no SHA extensions", Without(kEverything, {&C::ShaNi}), "BMI2", "portable", "AVX-512", "VPCLMULQDQ"},
+    {"AVX2 generation", kAvx2Generation, "BMI2", "portable", "AVX2", "PCLMULQDQ"},
+    {"AVX2 generation with VPCLMULQDQ",
+     Features({&C::Ssse3, &C::Sse41, &C::Pclmul, &C::Bmi1, &C::Bmi2, &C::Avx2, &C::Vpclmulqdq}), "BMI2",
+     "portable", "AVX2", "PCLMULQDQ"},
+    {"SHA extensions without BMI", Features({&C::Ssse3, &C::Sse41, &C::ShaNi, &C::Pclmul}), "SHA-NI",
+     "SHA-NI", "portable", "PCLMULQDQ"},
+};
+
+// The kernel a name stands for, asked of the same feature set.
+template <typename TFn>
+TFn Named(const std::string& Name, TFn Portable, const std::vector<std::pair<const char*, TFn>>& Kernels) {
+  if (Name == "portable") return Portable;
+  for (const auto& [KernelName, Kernel] : Kernels)
+    if (Name == KernelName) return Kernel;
+  ADD_FAILURE() << "no kernel named " << Name;
+  return nullptr;
+}
+
+TEST(Dispatcher, ChoiceForEachFeatureSet) {
+  const THashKernels& Portable = PortableKernels();
+  for (const TChoiceCase& Case : kChoices) {
+    SCOPED_TRACE(Case.Cpu);
+    const TCpuFeatures& F = Case.Features;
+    const THashKernels Chosen = KernelsForFeatures(F);
+#ifdef VORBIN_HAVE_X86_KERNELS
+    EXPECT_STREQ(Chosen.Sha1Name, Case.Sha1);
+    EXPECT_STREQ(Chosen.Sha256Name, Case.Sha256);
+    EXPECT_STREQ(Chosen.Sha512Name, Case.Sha512);
+    EXPECT_STREQ(Chosen.Crc32Name, Case.Crc32);
+#else
+    // Without the x86-64 kernels every CPU gets the portable ones.
+    for (const char* Name : {Chosen.Sha1Name, Chosen.Sha256Name, Chosen.Sha512Name, Chosen.Crc32Name})
+      EXPECT_STREQ(Name, "portable");
+#endif
+    // Each name goes with its own kernel, and that kernel says it can run.
+    EXPECT_EQ(Chosen.Sha1Blocks,
+              Named<TSha1BlocksFn>(Chosen.Sha1Name, Portable.Sha1Blocks,
+                                   {{"SHA-NI", Sha1ShaNiKernel(F)}, {"BMI2", Sha1Bmi2Kernel(F)}}));
+    EXPECT_EQ(Chosen.Sha256Blocks, Named<TSha256BlocksFn>(Chosen.Sha256Name, Portable.Sha256Blocks,
+                                                          {{"SHA-NI", Sha256ShaNiKernel(F)}}));
+    EXPECT_EQ(Chosen.Sha512Blocks, Named<TSha512BlocksFn>(Chosen.Sha512Name, Portable.Sha512Blocks,
+                                                          {{"AVX-512", Sha512Avx512Kernel(F)},
+                                                           {"AVX2", Sha512Avx2Kernel(F)},
+                                                           {"BMI2", Sha512Bmi2Kernel(F)}}));
+    EXPECT_EQ(Chosen.Crc32,
+              Named<TCrc32Fn>(Chosen.Crc32Name, Portable.Crc32,
+                              {{"VPCLMULQDQ", Crc32VpclmulKernel(F)}, {"PCLMULQDQ", Crc32PclmulKernel(F)}}));
+    EXPECT_NE(Chosen.Sha1Blocks, nullptr);
+    EXPECT_NE(Chosen.Sha256Blocks, nullptr);
+    EXPECT_NE(Chosen.Sha512Blocks, nullptr);
+    EXPECT_NE(Chosen.Crc32, nullptr);
+    EXPECT_EQ(Chosen.Md5Blocks, Portable.Md5Blocks);
+    EXPECT_EQ(Chosen.Elf, Portable.Elf);
+  }
+}
+
+// This CPU's own choice is the table's function of its own features.
+TEST(Dispatcher, ThisCpuGetsTheChoiceForItsFeatures) {
+  if (PortableForced()) GTEST_SKIP() << "portable kernels forced";
+  const THashKernels Expected = KernelsForFeatures(CpuFeatures());
+  const THashKernels& Active = ActiveKernels();
+  EXPECT_EQ(Active.Sha1Blocks, Expected.Sha1Blocks);
+  EXPECT_EQ(Active.Sha256Blocks, Expected.Sha256Blocks);
+  EXPECT_EQ(Active.Sha512Blocks, Expected.Sha512Blocks);
+  EXPECT_EQ(Active.Crc32, Expected.Crc32);
+  EXPECT_EQ(Active.Md5Blocks, Expected.Md5Blocks);
+  EXPECT_EQ(Active.Elf, Expected.Elf);
 }
 
 TEST(Dispatcher, EveryThreadGetsTheSameChoice) {
