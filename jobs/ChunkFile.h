@@ -11,6 +11,8 @@
 
 #include "FileDescriptor.h"
 
+struct stat;
+
 // True when Path names an existing regular file now (a symbolic link is
 // followed). False for an empty or missing path, a folder, FIFO, socket or
 // device. Any thread.
@@ -29,33 +31,49 @@ class TFileFailure : public std::runtime_error {
 // thread at a time.
 //
 // Linux has no share mode that keeps writers out while the file is read, so
-// the file's size and modification time are taken when it is opened, and a
-// change of either ends the file as failed instead of giving a digest of bytes
-// that no single version of the file held.
+// the file's size, modification time and status change time are taken before
+// it is opened, and a change of any of them ends the file as failed instead of
+// giving a digest of bytes that no single version of the file held. The status
+// change time is the one a writer cannot put back: size and modification time
+// can be restored (touch -d, rsync -t, any utimensat), and doing so moves it.
+// What no check can see without mandatory locks: a single write already under
+// way when the file is opened, whose times were set before they were taken.
 class TChunkFile {
  public:
   // Examines Path first and opens it only when it is a regular file: opening
   // a FIFO would let a waiting writer through, and opening a device runs its
   // driver. The opened file is examined again, so that a FIFO or device put
   // in its place in between is refused too (it is opened without blocking, so
-  // it cannot hold the worker either). Throws TFileFailure.
+  // it cannot hold the worker either). A file that is no longer the one
+  // examined, or whose size or times changed in between, fails as changed.
+  // Throws TFileFailure.
   explicit TChunkFile(const std::string& Path);
 
   // The size in bytes the file had when it was opened.
-  int64_t SizeAtOpen() const { return Size; }
-  // Asks the open file for its size and modification time again; throws
-  // TFileFailure when either differs from its value at the open, or when the
-  // file can no longer be examined.
+  int64_t SizeAtOpen() const { return Stamp.Size; }
+  // Asks the open file for its size, modification time and status change time
+  // again; throws TFileFailure when any differs from its value before the
+  // open, or when the file can no longer be examined. Any thread (it only
+  // reads the state the constructor set).
   void CheckUnchanged() const;
   // Reads up to Len bytes into Buf (retrying after a signal); 0 at the end of
   // the file. Throws TFileFailure on a read error.
   size_t Read(uint8_t* Buf, size_t Len);
 
  private:
+  // What must stay as it was while the file is read.
+  struct TStamp {
+    int64_t Size = 0;
+    int64_t ModifiedSeconds = 0;
+    int64_t ModifiedNanoseconds = 0;
+    int64_t ChangedSeconds = 0;
+    int64_t ChangedNanoseconds = 0;
+    bool operator==(const TStamp&) const = default;
+  };
+  static TStamp StampOf(const struct stat& Info);
+
   TFileDescriptor Fd;
-  int64_t Size = 0;
-  int64_t ModifiedSeconds = 0;
-  int64_t ModifiedNanoseconds = 0;
+  TStamp Stamp;
 };
 
 // The causes of a failure that are not a system error.

@@ -1,6 +1,6 @@
 // POSIX side of the jobs' file access: examine the path, open only a regular
 // file (without blocking), examine the open file again, then read in blocking
-// mode and watch its size and modification time.
+// mode and watch its size, modification time and status change time.
 #include "ChunkFile.h"
 
 #include <cerrno>
@@ -23,6 +23,16 @@ namespace {
 
 }  // namespace
 
+TChunkFile::TStamp TChunkFile::StampOf(const struct stat& Info) {
+  TStamp Stamp;
+  Stamp.Size = static_cast<int64_t>(Info.st_size);
+  Stamp.ModifiedSeconds = static_cast<int64_t>(Info.st_mtim.tv_sec);
+  Stamp.ModifiedNanoseconds = static_cast<int64_t>(Info.st_mtim.tv_nsec);
+  Stamp.ChangedSeconds = static_cast<int64_t>(Info.st_ctim.tv_sec);
+  Stamp.ChangedNanoseconds = static_cast<int64_t>(Info.st_ctim.tv_nsec);
+  return Stamp;
+}
+
 bool IsExistingRegularFile(const std::string& Path) {
   struct stat Info {};
   return !Path.empty() && ::stat(Path.c_str(), &Info) == 0 && S_ISREG(Info.st_mode);
@@ -32,6 +42,11 @@ TChunkFile::TChunkFile(const std::string& Path) {
   struct stat Info {};
   if (::stat(Path.c_str(), &Info) != 0) ThrowErrno(errno);
   if (!S_ISREG(Info.st_mode)) ThrowNotRegular(Info.st_mode);
+  // Taken before the open: a write that ends between this look and the
+  // open moves the times as well, and is then seen below.
+  Stamp = StampOf(Info);
+  const dev_t Device = Info.st_dev;
+  const ino_t Inode = Info.st_ino;
   // O_NONBLOCK: should a FIFO or device take the file's place after the
   // check above, opening it must not hold the worker; the fstat below then
   // refuses it. Fd is a member that is already built, so it closes the file
@@ -40,23 +55,18 @@ TChunkFile::TChunkFile(const std::string& Path) {
   if (!Fd.Valid()) ThrowErrno(errno);
   if (::fstat(Fd.Get(), &Info) != 0) ThrowErrno(errno);
   if (!S_ISREG(Info.st_mode)) ThrowNotRegular(Info.st_mode);
+  if (Info.st_dev != Device || Info.st_ino != Inode || !(StampOf(Info) == Stamp))
+    throw TFileFailure(kChangedWhileRead);
   const int Flags = ::fcntl(Fd.Get(), F_GETFL);
   if (Flags < 0 || ::fcntl(Fd.Get(), F_SETFL, Flags & ~O_NONBLOCK) != 0) ThrowErrno(errno);
-  Size = static_cast<int64_t>(Info.st_size);
   // Read front to back: the kernel may read further ahead of a cold file.
-  if (Size > 1024 * 1024) (void)::posix_fadvise(Fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-  ModifiedSeconds = static_cast<int64_t>(Info.st_mtim.tv_sec);
-  ModifiedNanoseconds = static_cast<int64_t>(Info.st_mtim.tv_nsec);
+  if (Stamp.Size > 1024 * 1024) (void)::posix_fadvise(Fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 void TChunkFile::CheckUnchanged() const {
   struct stat Info {};
   if (::fstat(Fd.Get(), &Info) != 0) ThrowErrno(errno);
-  if (static_cast<int64_t>(Info.st_size) != Size ||
-      static_cast<int64_t>(Info.st_mtim.tv_sec) != ModifiedSeconds ||
-      static_cast<int64_t>(Info.st_mtim.tv_nsec) != ModifiedNanoseconds) {
-    throw TFileFailure(kChangedWhileRead);
-  }
+  if (!(StampOf(Info) == Stamp)) throw TFileFailure(kChangedWhileRead);
 }
 
 size_t TChunkFile::Read(uint8_t* Buf, size_t Len) {

@@ -217,7 +217,8 @@ bool TCoderThread::Start() {
 void TCoderThread::EndWithoutThread() {
   const int64_t Total = GetTotalSize(Files);
   Progress.Total.store(Total > 0 ? Total : 1);
-  Progress.Processed.store(Progress.Total.load());
+  // Nothing was read: the job shows where it stopped, not a finished one.
+  Progress.Processed.store(0);
   Progress.FileName = Files.empty() ? std::string() : NameOfPath(Files.front());
   {
     std::lock_guard Guard(ResultsLock);
@@ -273,6 +274,7 @@ void TCoderThread::Execute() {
   Progress.Processed.store(0);
   Progress.Total.store(0);
   Progress.FileName.clear();
+  bool AnyFailed = false;
   try {
     const int64_t Total = GetTotalSize(Files);
     Progress.Total.store(Total > 0 ? Total : 1);
@@ -296,6 +298,7 @@ void TCoderThread::Execute() {
         Text = kFailed;
         Failure = "Unknown error";
       }
+      AnyFailed = AnyFailed || Text == kFailed;
       {
         std::lock_guard Guard(ResultsLock);
         Results[Index] = std::move(Text);
@@ -309,7 +312,10 @@ void TCoderThread::Execute() {
     // reached keep empty results and the job still ends below.
   }
   if (StopRequested()) return;
-  Progress.Processed.store(Progress.Total.load());
+  // A job that ends well shows all of it done. A file that failed keeps the
+  // position really reached, so that the final figures do not show a failed
+  // file as read to its end (nor a speed it never had).
+  if (!AnyFailed) Progress.Processed.store(Progress.Total.load());
   Report();
   PostToOwner(WM_CODER_DONE, JobNumber(), 0);
 }
@@ -321,14 +327,14 @@ std::string TCoderThread::HashStream(TChunkFile& File) {
   std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
   Hash->StartDigest(Digest.data(), std::string());
 
-  // The file must stay as it was opened: its size and time are asked again
-  // after every chunk, the last one included, and a change fails it at once.
-  // Every check below is made when a chunk is taken for hashing, after its
-  // bytes were read (also when they were read ahead in a larger read), so a
-  // change is caught exactly as by a loop of 16384-byte reads.
+  // The file must stay as it was before it was opened: its size and times
+  // are asked again after each read of the read-ahead ring (one system call
+  // per ring slot, not one per chunk) and once more after the last chunk, so
+  // a change fails the file before any digest is given. A slot whose check
+  // fails gives none of its bytes.
   const int64_t Size = File.SizeAtOpen();
   TReadAhead Ahead([&File](uint8_t* Buf, size_t Len) { return File.Read(Buf, Len); }, Size, kChunkSize,
-                   kReadSlotSize, kReadSlots, ReadAheadPays(HashType));
+                   kReadSlotSize, kReadSlots, ReadAheadPays(HashType), [&File] { File.CheckUnchanged(); });
   int64_t Count = 0;
   bool IsLast = false;
   while (!IsLast) {
@@ -338,7 +344,6 @@ std::string TCoderThread::HashStream(TChunkFile& File) {
     const TReadAhead::TChunk Chunk = Ahead.NextChunk();
     const size_t Got = Chunk.Bytes;
     Count += static_cast<int64_t>(Got);
-    File.CheckUnchanged();
     // Unchanged, yet more or fewer bytes than its size (a file of a virtual
     // file system may report a size its content does not have).
     if (Count > Size || (Chunk.AtEnd && Count < Size)) throw TFileFailure(kContentNotItsSize);
@@ -356,7 +361,11 @@ std::string TCoderThread::HashStream(TChunkFile& File) {
     }
     if (StopRequested()) break;
   }
-  if (!StopRequested()) Result = DigestResultText(*Hash, Digest.data());
+  if (StopRequested()) return Result;
+  // The reads were checked as they were made; this covers the time since the
+  // last of them, while its chunks were hashed.
+  File.CheckUnchanged();
+  Result = DigestResultText(*Hash, Digest.data());
   return Result;
 }
 

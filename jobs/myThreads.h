@@ -194,7 +194,7 @@ class TCoderThread : public TBaseThread {
 
   // Starts the worker. When its thread cannot be created, the job ends at
   // once as if every file had failed: each result is "FAILED" with the cause
-  // kThreadNotCreated, Processed is set to Total, and the final report and
+  // kThreadNotCreated, Processed stays 0 (nothing was read), and the final report and
   // WM_CODER_DONE are made on the calling thread, so that the owner finishes
   // the job the usual way. Returns false then. Once, on the owner's thread.
   bool Start();
@@ -241,8 +241,9 @@ class TCoderThread : public TBaseThread {
   void Execute() override;
   // Hashes one opened file; the digest text, or empty for hash type 0 or a
   // stop. Throws TFileFailure on a read failure, a change of the file's size
-  // or time since its open, or content that is not its size; hash engine
-  // errors pass on as they are.
+  // or times since it was opened (asked after each read of the ring and after
+  // the last chunk), or content that is not its size; hash engine errors pass
+  // on as they are.
   std::string HashStream(TChunkFile& File);
 
  private:

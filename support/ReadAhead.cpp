@@ -5,8 +5,9 @@
 #include <utility>
 
 TReadAhead::TReadAhead(TReadFunction ReadFunction, int64_t ReadLimit, size_t Chunk, size_t Slot, size_t Slots,
-                       bool ReaderThread)
+                       bool ReaderThread, TCheckFunction CheckFunction)
     : Read(std::move(ReadFunction)),
+      Check(std::move(CheckFunction)),
       Limit(ReadLimit),
       ChunkSize(Chunk),
       SlotSize(Slot),
@@ -47,6 +48,16 @@ bool TReadAhead::Fill(TSlot& Slot) {
     }
   } catch (...) {
     Slot.Error = std::current_exception();
+  }
+  if (Check && !Slot.Error) {
+    try {
+      Check();
+    } catch (...) {
+      // None of the slot's bytes is handed out: the input may have changed
+      // under any of them.
+      Slot.Bytes = 0;
+      Slot.Error = std::current_exception();
+    }
   }
   Slot.Final = Slot.Bytes < SlotSize || Slot.AtEnd || Slot.Error != nullptr || (Limit >= 0 && Total >= Limit);
   return Slot.Final;

@@ -21,6 +21,10 @@ class TReadAhead {
   // Reads up to Len bytes into Buf: the count read, 0 at the end of the
   // input. Throws on a read error. Called by one thread at a time, in order.
   using TReadFunction = std::function<size_t(uint8_t* Buf, size_t Len)>;
+  // Called on the reading thread after the reads of each slot (the last
+  // read of the input included); throws when the bytes read can no longer
+  // be trusted (the input changed meanwhile). Its error voids the whole slot.
+  using TCheckFunction = std::function<void()>;
 
   // One chunk for the consumer: ChunkSize bytes, or fewer at the end.
   struct TChunk {
@@ -39,9 +43,10 @@ class TReadAhead {
   // read before the first NextChunk, and without ReaderThread a slot is read
   // only when the consumer needs it. With ReaderThread the first slot is read
   // on the consumer's thread, so an input that fits in it never starts a
-  // thread; the rest is read ahead by at most Slots - 1 slots.
+  // thread; the rest is read ahead by at most Slots - 1 slots. Check (may be
+  // empty) runs after each slot's reads, not after each read call.
   TReadAhead(TReadFunction Read, int64_t Limit, size_t ChunkSize, size_t SlotSize, size_t Slots,
-             bool ReaderThread);
+             bool ReaderThread, TCheckFunction Check = {});
   // Stops the reader (after the read in hand) and waits for it.
   ~TReadAhead();
   TReadAhead(const TReadAhead&) = delete;
@@ -49,7 +54,8 @@ class TReadAhead {
 
   // The next chunk, in the order of the input. Every chunk but the last is
   // ChunkSize bytes long. A read error is thrown here once the whole chunks
-  // read before it have been taken. Not after a chunk marked Final.
+  // read before it have been taken; an error of Check before any chunk of
+  // its slot is given. Not after a chunk marked Final.
   TChunk NextChunk();
 
  private:
@@ -70,6 +76,7 @@ class TReadAhead {
   void TakeSlot();
 
   TReadFunction Read;
+  TCheckFunction Check;
   const int64_t Limit;
   const size_t ChunkSize;
   const size_t SlotSize;

@@ -1,14 +1,21 @@
 // Results: compare-to-next in pairs with and without logging, the hash types
 // (none, upper case, CRC32), the log flag taken at a job's start, the beep on
-// finishing, and the manual comparison.
+// finishing, the final figures of a finished and of a failed job, and the
+// manual comparison.
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "CycleFixture.h"
 #include "FileQueue.h"
+#include "ProgressFigures.h"
 #include "myModules.h"
+#include "myThreads.h"
 
 namespace {
 
@@ -115,6 +122,36 @@ TEST_F(JobCycleTest, FinalFiguresUseTheLocaleDecimalSeparator) {
   EXPECT_EQ(View.Shown(TText::Label_TimeLeft), "0,000 s");
   EXPECT_EQ(View.Shown(TText::Label_TimeTaken), "");
   EXPECT_EQ(View.Shown(TText::Label_Speed), "");
+}
+
+// A file that fails part-way (here: it changes while it is read) ends with
+// the figures the job really reached: the bar where the reading stopped, the
+// speed of the bytes hashed, not those of a finished file.
+TEST_F(JobCycleTest, FailedJobShowsTheFiguresItReached) {
+  constexpr int64_t Size = 16 * 1024 * 1024;
+  const std::string File = MakeFile("changing.bin", "");
+  ASSERT_EQ(truncate(File.c_str(), Size), 0);
+  Cycle->CommandLineIntake({File});
+  // Held at its first chunks, long before the end of the file.
+  Cycle->PauseJob();
+  TCoderThread* Worker = Cycle->CurrentWorker();
+  ASSERT_NE(Worker, nullptr);
+  ASSERT_TRUE(Worker->WaitUntilHeld(std::chrono::seconds(30)));
+  ASSERT_EQ(truncate(File.c_str(), Size + 1), 0);
+  Tick += 2000;
+  Cycle->ResumeJob();
+  // The worker's end, before its notice is handled: the position it reached.
+  Worker->WaitForEnd();
+  const int64_t Reached = Worker->Progress.Processed.load();
+  EXPECT_LT(Reached, Size);
+  ASSERT_TRUE(WaitForJobsToEnd());
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), "FAILED");
+  const TProgressFigures Expected = ComputeProgressFigures(Reached, Size, 2000, LocaleDecimalSeparator());
+  EXPECT_EQ(View.Position, Expected.Position);
+  EXPECT_LT(View.Position, 100);
+  EXPECT_EQ(View.Shown(TText::Label_TimeTaken), Expected.TimeTaken);
+  EXPECT_EQ(View.Shown(TText::Label_Speed), Expected.Speed);
+  EXPECT_EQ(View.Shown(TText::Label_TimeLeft), Expected.TimeLeft);
 }
 
 TEST_F(JobCycleTest, ManualComparisonWhileAJobRuns) {

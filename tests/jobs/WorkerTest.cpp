@@ -432,7 +432,9 @@ TEST_F(WorkerTest, UnhashablePathsGiveFailedAndANotice) {
       ASSERT_TRUE(Owner.RunUntil([&] { return Owner.CountOf(WM_CODER_DONE) == 1; }));
       EXPECT_EQ(Worker->GetFirstResult(), "FAILED");
       EXPECT_EQ(Worker->GetFirstFailure(), Failure);
-      EXPECT_EQ(Log.Values(), (std::vector<int64_t>{0, 0, 1}));  // before, after, final
+      // Before, after, final: nothing was read, so the final report stays at 0
+      // (a failed file never shows the job as done).
+      EXPECT_EQ(Log.Values(), (std::vector<int64_t>{0, 0, 0}));
       EXPECT_TRUE(StopAndFreeThread(Worker));
     }
   }
@@ -525,24 +527,52 @@ TEST_F(WorkerTest, FileGrowingInOddPiecesFailsAtOnce) {
 }
 
 // A file changed between two chunks: the hook after chunk 1 changes it on the
-// worker thread, so the change is exactly placed.
+// worker thread, so the change is exactly placed. The file is asked again
+// after each read of the read-ahead ring, so the change is seen at the latest
+// with the first read made after it: the ring's reads ahead of the chunk in
+// hand were made before it.
 struct TChangeCase {
   const char* Name;
   std::function<void(const std::string& Path)> Change;
   bool Fails;  // else the digest of the file as it stands at the end
 };
 
+// Rewrites the first bytes of the file in place and puts its modification
+// time back, as a writer that restores the time (touch -d, rsync -t) leaves
+// it: size and modification time as before, only the status change time
+// tells.
+void RewriteKeepingTheTime(const std::string& Path) {
+  struct stat Before {};
+  ASSERT_EQ(::stat(Path.c_str(), &Before), 0);
+  const int Fd = ::open(Path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(Fd, 0);
+  ASSERT_EQ(::pwrite(Fd, "changed", 7, 0), 7);
+  ::close(Fd);
+  const struct timespec Times[2] = {Before.st_atim, Before.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Times, 0), 0);
+  struct stat After {};
+  ASSERT_EQ(::stat(Path.c_str(), &After), 0);
+  ASSERT_EQ(After.st_size, Before.st_size);
+  ASSERT_EQ(After.st_mtim.tv_sec, Before.st_mtim.tv_sec);
+  ASSERT_EQ(After.st_mtim.tv_nsec, Before.st_mtim.tv_nsec);
+}
+
 TEST_F(WorkerTest, FileChangedWhileHashed) {
-  const size_t Size = 64 * kChunk;
+  // Larger than the ring, so that reads remain to be made after the change.
+  const size_t Size = 2 * TCoderThread::kReadSlots * TCoderThread::kReadSlotSize;
+  static_assert(2 * TCoderThread::kReadSlots * TCoderThread::kReadSlotSize > 2 * kChunk);
   const std::vector<TChangeCase> Cases = {
       {"truncated to 0", [](const std::string& P) { ASSERT_EQ(truncate(P.c_str(), 0), 0); }, true},
       {"truncated to chunk 1", [](const std::string& P) { ASSERT_EQ(truncate(P.c_str(), kChunk), 0); }, true},
       {"truncated mid chunk", [](const std::string& P) { ASSERT_EQ(truncate(P.c_str(), 20000), 0); }, true},
       {"truncated to 3 chunks", [](const std::string& P) { ASSERT_EQ(truncate(P.c_str(), 3 * kChunk), 0); },
        true},
-      // The open file still holds its content.
-      {"deleted", [](const std::string& P) { ASSERT_EQ(unlink(P.c_str()), 0); }, false},
-      {"made unreadable", [](const std::string& P) { ASSERT_EQ(chmod(P.c_str(), 0), 0); }, false},
+      // The open file still holds its content, but its status change time
+      // moved, and a change of that time cannot be told from a write whose
+      // writer put the modification time back.
+      {"deleted", [](const std::string& P) { ASSERT_EQ(unlink(P.c_str()), 0); }, true},
+      {"made unreadable", [](const std::string& P) { ASSERT_EQ(chmod(P.c_str(), 0), 0); }, true},
+      {"rewritten in place, its time put back", RewriteKeepingTheTime, true},
       // Growing used to be followed to the new end; any change of the size
       // or the modification time now fails the file.
       {"grown",
@@ -592,10 +622,16 @@ TEST_F(WorkerTest, FileChangedWhileHashed) {
     if (Case.Fails) {
       EXPECT_EQ(Result, "FAILED");
       EXPECT_EQ(Worker->GetFirstFailure(), kChangedWhileRead);
-      // Failed at once: at the next chunk, not after reading to the end.
+      // Failed with the first read after the change, not after reading to the
+      // end; the report after the file and the final one show the position
+      // reached, not the whole size.
       std::lock_guard Guard(Log.Lock);
       ASSERT_GE(Log.Processed.size(), 3u);
-      EXPECT_LE(Log.Processed[Log.Processed.size() - 2], 2 * kChunk);  // the report after the file
+      const int64_t Reached = Log.Processed[Log.Processed.size() - 2];  // the report after the file
+      EXPECT_LE(Reached, static_cast<int64_t>(TCoderThread::kReadSlots * TCoderThread::kReadSlotSize));
+      EXPECT_EQ(Log.Processed.back(), Reached);
+      EXPECT_EQ(Worker->Progress.Processed.load(), Reached);
+      EXPECT_EQ(Worker->Progress.Total.load(), static_cast<int64_t>(Size));
     } else {
       EXPECT_EQ(Result, OracleDigest(CodeTypeSHA1, Original));
       EXPECT_EQ(Worker->GetFirstFailure(), "");
@@ -608,6 +644,36 @@ TEST_F(WorkerTest, FileChangedWhileHashed) {
       Log.Total.clear();
     }
     EXPECT_TRUE(StopAndFreeThread(Worker));
+  }
+}
+
+// A change made after the last chunk was read and hashed, before the digest
+// is given: the file is asked once more after its last read, so no digest is
+// shown for a file that no longer holds the bytes hashed.
+TEST_F(WorkerTest, ChangeAfterTheLastChunkStillFails) {
+  // 51 chunks: the report after chunk 51 is the last chunk's.
+  const int64_t Size = 51 * kChunk;
+  const std::vector<TChangeCase> Cases = {
+      {"rewritten in place, its time put back", RewriteKeepingTheTime, true},
+      {"grown", [](const std::string& P) { ASSERT_EQ(truncate(P.c_str(), 52 * kChunk), 0); }, true},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Path = Dir / "last.bin";
+    WriteFileBytes(Path, PatternBytes(Size));
+    MakeOld(Path);
+    bool Changed = false;  // worker thread only
+    auto Worker = MakeWorker(Path, CodeTypeSHA1, [&](TCoderThread& W) {
+      if (!Changed && W.Progress.Processed.load() == Size) {
+        Changed = true;
+        Case.Change(Path);
+      }
+    });
+    Worker->start();
+    ASSERT_TRUE(Ends(*Worker));
+    EXPECT_TRUE(Changed);
+    EXPECT_EQ(Worker->GetFirstResult(), "FAILED");
+    EXPECT_EQ(Worker->GetFirstFailure(), kChangedWhileRead);
   }
 }
 
@@ -733,7 +799,7 @@ TEST_F(WorkerTest, ThreadThatCannotBeCreatedEndsTheJobAsFailed) {
   EXPECT_FALSE(Worker->isRunning());
   EXPECT_EQ(Worker->GetFirstResult(), "FAILED");
   EXPECT_EQ(Worker->GetFirstFailure(), kThreadNotCreated);
-  EXPECT_EQ(Log.Values(), std::vector<int64_t>{5000});  // the final report only
+  EXPECT_EQ(Log.Values(), std::vector<int64_t>{0});  // the final report only: nothing was read
   EXPECT_EQ(Worker->Progress.Total.load(), 5000);
   EXPECT_EQ(Worker->Progress.FileName, "x.bin");
   EXPECT_FALSE(Worker->WaitUntilHeld(60s));  // nothing to wait for
