@@ -162,8 +162,9 @@ bool TBaseThread::StartThread() {
 
 void RefuseNextThreadStartsForTests(int Count) { RefusedStartsForTests.store(Count); }
 
-bool TBaseThread::WaitWhilePaused() {
+bool TBaseThread::WaitWhilePaused(const std::function<void()>& BeforeHold) {
   if (!PauseRequested.load()) return !StopFlag.load();
+  if (BeforeHold) BeforeHold();
   std::unique_lock Guard(StateLock);
   if (PauseRequested.load() && !StopFlag.load()) {
     Held = true;
@@ -225,7 +226,7 @@ void TCoderThread::EndWithoutThread() {
     Results.assign(Files.size(), kFailed);
     Failures.assign(Files.size(), kThreadNotCreated);
   }
-  Report();
+  Report(true);
   PostToOwner(WM_CODER_DONE, JobNumber(), 0);
 }
 
@@ -249,9 +250,24 @@ void TCoderThread::BindProgressToOwner() {
 }
 
 void TCoderThread::PostProgressReport() {
+  const auto Now = std::chrono::steady_clock::now();
+  if (!FinalReport && LastPosted != std::chrono::steady_clock::time_point{} &&
+      Now - LastPosted < kReportInterval) {
+    ReportHeld = true;
+    return;
+  }
+  ReportHeld = false;
+  LastPosted = Now;
   // One report event at a time: while one is pending, it stands for this
   // report too, because its handler reads the progress record after
   // TakeProgressReport has cleared the flag.
+  if (!ProgressPending.exchange(true)) PostToOwner(WM_CODER_PROGRESS, JobNumber(), 0);
+}
+
+void TCoderThread::PostHeldReport() {
+  if (!ReportHeld) return;
+  ReportHeld = false;
+  LastPosted = std::chrono::steady_clock::now();
   if (!ProgressPending.exchange(true)) PostToOwner(WM_CODER_PROGRESS, JobNumber(), 0);
 }
 
@@ -265,8 +281,10 @@ bool TCoderThread::TakeProgressReport(uint64_t EventJobNumber) {
   return true;
 }
 
-void TCoderThread::Report() {
+void TCoderThread::Report(bool Final) {
+  FinalReport = Final;
   if (OnProgress) OnProgress();
+  FinalReport = false;
 }
 
 void TCoderThread::Execute() {
@@ -316,7 +334,7 @@ void TCoderThread::Execute() {
   // position really reached, so that the final figures do not show a failed
   // file as read to its end (nor a speed it never had).
   if (!AnyFailed) Progress.Processed.store(Progress.Total.load());
-  Report();
+  Report(true);
   PostToOwner(WM_CODER_DONE, JobNumber(), 0);
 }
 
@@ -338,7 +356,9 @@ std::string TCoderThread::HashStream(TChunkFile& File) {
   int64_t Count = 0;
   bool IsLast = false;
   while (!IsLast) {
-    if (!WaitWhilePaused()) break;  // released by a stop: no further chunk
+    // A report held back by the poster's interval goes out before a pause
+    // holds the worker, so the figures stand where the worker stopped.
+    if (!WaitWhilePaused([this] { PostHeldReport(); })) break;  // released by a stop: no further chunk
     // Every chunk but the last is whole: a short read in the middle of a
     // file (some file systems give them) is topped up before it is handed out.
     const TReadAhead::TChunk Chunk = Ahead.NextChunk();

@@ -144,7 +144,9 @@ class TBaseThread : public QThread {
 
   // For Execute: blocks while a pause is requested and no stop; returns true
   // when the thread may go on, false when the stop has been requested.
-  bool WaitWhilePaused();
+  // BeforeHold (may be empty) runs on this thread, holding no lock, when a
+  // pause has been seen and before the thread is held.
+  bool WaitWhilePaused(const std::function<void()>& BeforeHold = {});
   bool StopRequested() const { return StopFlag.load(); }
 
   QObject* OwnerWindow = nullptr;
@@ -211,9 +213,17 @@ class TCoderThread : public TBaseThread {
   std::string GetFirstFailure() const;
 
   // OnProgress becomes a coalescing poster of WM_CODER_PROGRESS events to the
-  // owner: a report posts an event unless one is still pending; the pending
-  // one then stands for it. Before the start.
+  // owner: a report posts an event unless one is still pending (the pending
+  // one then stands for it) or one was posted less than kReportInterval ago.
+  // A report held back by the interval is posted with the next report that
+  // may go, or before the worker is held by a pause, so the owner's figures
+  // never stand more than one report behind; the final report before the
+  // notice is never held back. Before the start.
   void BindProgressToOwner();
+  // The shortest time between two posted progress events: the window paints
+  // at most 50 times a second, and a fast file would otherwise wake the UI
+  // thread some 2000 times a second for figures no one sees.
+  static constexpr std::chrono::milliseconds kReportInterval{20};
   // For the owner's handler of a WM_CODER_PROGRESS event (UI thread): true
   // when the event is this worker's; it is then no longer pending, and the
   // handler reads Progress afterwards (so no report is lost). False for
@@ -247,12 +257,21 @@ class TCoderThread : public TBaseThread {
   std::string HashStream(TChunkFile& File);
 
  private:
-  void Report();
+  // Raises OnProgress. Final: the job's last report, which is never held
+  // back by the poster's interval.
+  void Report(bool Final = false);
   void PostProgressReport();
+  // Posts the report held back by the interval, if any (worker thread).
+  void PostHeldReport();
   // Start's ending of a job whose thread was never created.
   void EndWithoutThread();
 
   uint16_t ProgressTicks = 0;  // worker thread only
+  // The poster's state; the thread that makes the reports only (the worker,
+  // or Start's caller when the thread could not be created).
+  bool FinalReport = false;
+  bool ReportHeld = false;
+  std::chrono::steady_clock::time_point LastPosted{};
   mutable std::mutex ResultsLock;
   TStringsArray Results;   // guarded by ResultsLock
   TStringsArray Failures;  // the cause beside each "FAILED"; guarded by ResultsLock
