@@ -77,6 +77,23 @@ int AddToQueue(const std::string& Path) {
   return Index;
 }
 
+int AddFilesToQueue(const std::vector<std::string>& Paths) {
+  // The file system is asked first, then the files that qualify enter under
+  // the lock at once.
+  std::vector<const std::string*> Files;
+  Files.reserve(Paths.size());
+  for (const std::string& Path : Paths) {
+    if (IsExistingRegularFile(Path)) Files.push_back(&Path);
+  }
+  if (!Files.empty()) {
+    auto& Q = Queue();
+    std::lock_guard Guard(Q.Lock);
+    for (const std::string* File : Files) Q.Paths.push_back(*File);
+  }
+  UpdateQueueStatus();
+  return static_cast<int>(Files.size());
+}
+
 void UpdateQueueStatus() {
   int Count = 0;
   TQueueStatusHandler Handler;

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Receives the queue's status text, "%d file(s) in queue..." with the count
 // at the moment of the call. Called on the thread of the queue operation.
@@ -31,6 +32,10 @@ std::string TakeFromQueue();
 // otherwise (missing, a folder, FIFO, socket or device, an empty path) adds
 // nothing and returns -1. In both cases then UpdateQueueStatus.
 int AddToQueue(const std::string& Path);
+// AddToQueue for each of Paths in order, with UpdateQueueStatus once at the
+// end rather than after each path (a dropped folder may hold many thousands
+// of files). Gives how many were added.
+int AddFilesToQueue(const std::vector<std::string>& Paths);
 // Gives the status handler "%d file(s) in queue..." with the current count
 // (taken under the lock, called after it is released).
 void UpdateQueueStatus();

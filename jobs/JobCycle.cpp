@@ -10,6 +10,7 @@
 #include "ChunkFile.h"
 #include "Comparison.h"
 #include "FileQueue.h"
+#include "FolderIntake.h"
 #include "ProgressFigures.h"
 #include "catalogue.h"
 #include "myModules.h"
@@ -54,11 +55,16 @@ TJobCycle::TJobCycle(TJobView& View_, TTickCounter Ticks_, QObject* Parent)
   if (!Ticks) {
     Ticks = SystemTickCount;
   }
+  DroppedFolders = std::make_unique<TFolderIntake>([this](const TStringsArray& Files) {
+    AddFilesToQueue(Files);
+    StartNextJob();
+  });
   SetQueueStatusHandler(
       [this](const std::string& StatusText) { View.SetText(TText::StatusBar_Main, StatusText); });
 }
 
 TJobCycle::~TJobCycle() {
+  DroppedFolders.reset();
   SetQueueStatusHandler({});
   StopAndFreeThread(Worker);
 }
@@ -83,6 +89,7 @@ void TJobCycle::ShutDown() {
     return;
   }
   ShutDownDone = true;
+  DroppedFolders->Stop();
   StopAndFreeThread(Worker);
   Settings.WriteResultsToLogFile = View.WriteResultsToLogFileChecked();
   SaveSettings();
@@ -91,15 +98,13 @@ void TJobCycle::ShutDown() {
 // --- Intake ----------------------------------------------------------------
 
 void TJobCycle::DropFiles(const TStringsArray& Paths) {
-  for (const std::string& Path : Paths) {
-    if (IsExistingFolder(Path)) {
-      for (const std::string& File : ListFolderFiles(Path, true)) {
-        AddToQueue(File);
-      }
-    } else {
-      AddToQueue(Path);
-    }
+  // Files ahead of the first folder enter at once; from that folder on, the
+  // drop's paths take their turn in the walk.
+  size_t Index = 0;
+  for (; Index < Paths.size() && !DroppedFolders->Busy() && !IsExistingFolder(Paths[Index]); ++Index) {
+    AddToQueue(Paths[Index]);
   }
+  DroppedFolders->Add(TStringsArray(Paths.begin() + static_cast<ptrdiff_t>(Index), Paths.end()));
   View.BringToFront();
   StartNextJob();
 }
@@ -272,6 +277,7 @@ void TJobCycle::ResumeJob() {
 }
 
 void TJobCycle::CancelJobs() {
+  DroppedFolders->Stop();
   ClearQueue();
   StopAndFreeThread(Worker);
   if (Settings.CloseOnEscape) {
@@ -280,6 +286,8 @@ void TJobCycle::CancelJobs() {
     ResetDisplay();
   }
 }
+
+bool TJobCycle::TakingDroppedFiles() const { return DroppedFolders->Busy(); }
 
 void TJobCycle::ResetDisplay() {
   View.SetText(TText::LabeledEdit_Hash, "");

@@ -33,6 +33,7 @@
 
 class QEvent;
 class TCoderThread;
+class TFolderIntake;
 
 // Module initialisation before any window exists: InitConfig (settings and
 // log paths) and an empty file queue.
@@ -62,7 +63,8 @@ class TJobCycle : public QObject {
   // names an existing regular file) and StartNextJob runs; further ones are
   // ignored. With none nothing happens.
   void CommandLineIntake(const TStringsArray& Arguments);
-  // The main window's destruction: stops the worker and waits for it, copies
+  // The main window's destruction: stops the walk of dropped folders, stops
+  // the worker and waits for it, copies
   // the log check box into WriteResultsToLogFile and saves the settings. Acts
   // once; later calls do nothing.
   void ShutDown();
@@ -73,6 +75,11 @@ class TJobCycle : public QObject {
   // folder adds its files and those of its sub-folders, depth first; any
   // other path is queued when it names a regular file. Then the window is
   // brought to the front and StartNextJob runs (also when nothing was added).
+  // Folders are walked on a thread of their own (TFolderIntake): their files
+  // enter the queue in batches from the event loop, each batch followed by
+  // StartNextJob, so the first file's job starts while the walk goes on. A
+  // path behind a folder still waiting for its walk waits for it, so the
+  // queue keeps the order of the drops.
   void DropFiles(const TStringsArray& Paths);
   // The open-file dialog. PresetPath (may be empty) presets the dialog when it
   // names an existing regular file. On confirmation every chosen file is
@@ -109,8 +116,8 @@ class TJobCycle : public QObject {
   // Pause and resume the current worker; without one they do nothing.
   void PauseJob();
   void ResumeJob();
-  // Escape: empties the queue and stops the current job (no digest, no log
-  // line, no comparison); then ends the program when CloseOnEscape is on,
+  // Escape: stops the walk of dropped folders, empties the queue and stops
+  // the current job (no digest, no log line, no comparison); then ends the program when CloseOnEscape is on,
   // otherwise resets the display.
   void CancelJobs();
   // The reset display state: hash field and figures empty, bar at 0, Pause
@@ -129,6 +136,9 @@ class TJobCycle : public QObject {
   // True while a job exists: from its start until its completion notice has
   // been handled or it was cancelled.
   bool JobUnderWay() const { return Worker != nullptr; }
+  // True while dropped folders are walked or files they gave still wait to
+  // enter the queue.
+  bool TakingDroppedFiles() const;
   // The current worker, or null (tests use it to wait for its end).
   TCoderThread* CurrentWorker() const { return Worker.get(); }
   // The path of the current (or last) job as shown in LabeledEdit_Path, as
@@ -152,6 +162,7 @@ class TJobCycle : public QObject {
   TJobView& View;
   TTickCounter Ticks;
   std::unique_ptr<TCoderThread> Worker;
+  std::unique_ptr<TFolderIntake> DroppedFolders;
   uint32_t JobStartTick_ = 0;
   std::string ShownPath_;
   std::string PreviousHash_;

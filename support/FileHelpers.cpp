@@ -3,6 +3,7 @@
 #include "FileHelpers.h"
 
 #include <array>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -58,4 +59,16 @@ int64_t GetTotalSize(const TStringsArray& List) {
     if (__builtin_add_overflow(Total, GetFileSizeByName(FileName), &Total))
       return std::numeric_limits<int64_t>::max();
   return Total;
+}
+
+std::optional<std::string> AbsolutePath(const std::string& Path) {
+  if (Path.empty() || Path.front() == '/') return Path;
+  // Without the current folder a relative name has nothing to stand on:
+  // putting it under "/" would name another file.
+  std::error_code Error;
+  const std::filesystem::path Current = std::filesystem::current_path(Error);
+  if (Error || Current.empty()) return std::nullopt;
+  std::string Absolute = Current.string();
+  if (Absolute.back() != '/') Absolute += '/';
+  return Absolute + Path;
 }

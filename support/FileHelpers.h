@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "myConfig.h"
@@ -90,6 +92,19 @@ std::string GetShortcutTarget(const std::string& Path);
 // Folder gives an empty list. Each path is Folder, a "/" unless Folder ends in
 // one, and the names below it.
 TStringsArray ListFolderFiles(const std::string& Folder, bool Recurse);
+
+// The walk of ListFolderFiles, one file at a time: OnFile gets each path in
+// the same order, as soon as it is found (a folder's entries are read whole
+// before its first file is given). The walk ends early when OnFile gives
+// false; the result then is false, otherwise true. Runs on any thread.
+bool WalkFolderFiles(const std::string& Folder, bool Recurse,
+                     const std::function<bool(std::string&&)>& OnFile);
+
+// Path made absolute against the current folder: an absolute or empty path
+// is given back as it is, a relative one follows the current folder and a
+// "/" (nothing is resolved or shortened). Nothing when Path is relative and
+// the current folder cannot be had (it was deleted, or cannot be read).
+std::optional<std::string> AbsolutePath(const std::string& Path);
 
 // The size in bytes of the file at FileName (through symbolic links); 0 for a
 // folder or when it cannot be examined.

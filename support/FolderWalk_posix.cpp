@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -73,14 +74,14 @@ bool ReadFolder(const std::string& Folder, std::vector<TFolderEntry>& Entries) {
 
 }  // namespace
 
-TStringsArray ListFolderFiles(const std::string& Folder, bool Recurse) {
-  TStringsArray Files;
+bool WalkFolderFiles(const std::string& Folder, bool Recurse,
+                     const std::function<bool(std::string&&)>& OnFile) {
   // An empty name would otherwise become "/", the whole file system.
-  if (Folder.empty()) return Files;
+  if (Folder.empty()) return true;
 
   std::vector<TFolderFrame> Stack(1);
   Stack[0].Prefix = Folder.back() == '/' ? Folder : Folder + '/';
-  if (!ReadFolder(Folder, Stack[0].Entries)) return Files;
+  if (!ReadFolder(Folder, Stack[0].Entries)) return true;
 
   while (!Stack.empty()) {
     TFolderFrame& Top = Stack.back();
@@ -91,7 +92,7 @@ TStringsArray ListFolderFiles(const std::string& Folder, bool Recurse) {
     const TFolderEntry& Entry = Top.Entries[Top.Next++];
     std::string Path = Top.Prefix + Entry.Name;
     if (!Entry.IsFolder) {
-      Files.push_back(std::move(Path));
+      if (!OnFile(std::move(Path))) return false;
     } else if (Recurse) {
       TFolderFrame Sub;
       if (ReadFolder(Path, Sub.Entries)) {
@@ -100,5 +101,14 @@ TStringsArray ListFolderFiles(const std::string& Folder, bool Recurse) {
       }
     }
   }
+  return true;
+}
+
+TStringsArray ListFolderFiles(const std::string& Folder, bool Recurse) {
+  TStringsArray Files;
+  WalkFolderFiles(Folder, Recurse, [&Files](std::string&& File) {
+    Files.push_back(std::move(File));
+    return true;
+  });
   return Files;
 }

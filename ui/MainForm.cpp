@@ -398,6 +398,9 @@ std::optional<TStringsArray> TForm_Main::ChooseFiles(const std::string& PresetFi
 void TForm_Main::Beep() { QApplication::beep(); }
 
 void TForm_Main::BringToFront() {
+  // A later start without files asks for the window; a minimized one is
+  // shown again first.
+  if (isMinimized()) showNormal();
   activateWindow();
   raise();
 }

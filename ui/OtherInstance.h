@@ -1,14 +1,17 @@
 // One window per user for files opened from a file manager: a second start
 // with files hands them to the window that already runs, which queues them
-// as a drop would, and the second process ends.
+// as a drop would; a second start without files brings that window to the
+// front. Either way the second process ends without a window of its own.
 //
-// The two meet on a local socket in the user's own runtime folder
-// ($XDG_RUNTIME_DIR, or a private folder Qt makes), which only that user can
-// reach. UI thread only.
+// The two meet on a local socket in a folder only this user can enter
+// (PrivateRuntimeFolder), and each end checks that the other runs as this
+// user before it trusts a byte. Where no such folder can be had, there is
+// no hand-over and every start opens its own window. UI thread only.
 #pragma once
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -16,31 +19,55 @@
 
 class QLocalServer;
 class QLocalSocket;
+class TInstanceServer;
 
-// The socket's full path for this user.
+// The socket's full path for this user; empty when there is no private
+// folder.
 QString InstanceSocketPath();
 
-// Hands Paths (bytes; relative ones are made absolute against the current
-// folder first) to the running window. True when a running window has taken
-// them; false when none runs or it did not answer in time (the caller then
-// starts normally).
-bool HandToRunningInstance(const TStringsArray& Paths);
+// How a start met the running window.
+enum class THandOver {
+  // No window of this user runs (or none can be reached safely): this start
+  // opens the window.
+  NoWindow,
+  // The running window acknowledged the paths: this start ends.
+  Taken,
+  // The paths were sent whole but the running window did not acknowledge
+  // them within Patience (it may be busy, and will queue them when it reads
+  // them): this start ends too, rather than queue them a second time.
+  Unconfirmed,
+};
 
-// The running window's side: listens on the socket and gives every complete
-// list of paths it receives to OnPaths. A socket left by a program that
-// ended without closing it is replaced.
+// The start's decision, taken under a per-user lock so that two starts at
+// the same moment end with one window: when a window of this user listens,
+// Paths (absolute) go to it and the result tells how that went; otherwise
+// Server starts listening for later starts and the result is NoWindow. With
+// no private folder, no lock within a few seconds, or a peer of another user
+// on the socket, the result is NoWindow and Server does not listen.
+THandOver HandOverOrListen(const TStringsArray& Paths, TInstanceServer& Server,
+                           std::chrono::milliseconds Patience = std::chrono::seconds(15));
+
+// The running window's side: once listening, it gives every complete list of
+// paths a later start sends to the receiver (an empty list: the later start
+// named no file), after it has acknowledged the list.
 class TInstanceServer : public QObject {
   Q_OBJECT
 
  public:
-  explicit TInstanceServer(std::function<void(const TStringsArray&)> OnPaths, QObject* Parent = nullptr);
+  explicit TInstanceServer(QObject* Parent = nullptr);
   ~TInstanceServer() override;
-  // True while it listens (another window may already be listening).
+
+  // Lists that arrive while no receiver is set are refused unacknowledged.
+  void SetReceiver(std::function<void(const TStringsArray&)> OnPaths);
+  // True while it listens.
   bool Listening() const;
 
  private:
+  friend THandOver HandOverOrListen(const TStringsArray&, TInstanceServer&, std::chrono::milliseconds);
+  // Listens on Path, in place of a socket that nobody answers on any more.
+  // The caller holds the start lock.
+  bool Listen(const QString& Path);
   void TakeConnection();
-  void ReadFrom(QLocalSocket* Client);
 
   std::function<void(const TStringsArray&)> OnPaths;
   std::unique_ptr<QLocalServer> Server;

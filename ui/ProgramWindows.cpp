@@ -16,13 +16,23 @@ void ApplyProgramLook() {
   QGuiApplication::setDesktopFileName(ProgramDesktopFileName());
 }
 
-TProgramWindows::TProgramWindows() {
+TProgramWindows::TProgramWindows(TInstanceServer* LaterStarts_) : LaterStarts(LaterStarts_) {
   // The dialogs are shown modally from the main window and kept between
   // showings.
   MainForm.SetDialogs(&SettingsForm, &StringHashForm, &AboutForm);
   CloseOnTerminationSignals(MainForm);
-  LaterStarts = std::make_unique<TInstanceServer>(
-      [this](const TStringsArray& Paths) { MainForm.JobCycle().DropFiles(Paths); });
+  if (LaterStarts == nullptr) return;
+  LaterStarts->SetReceiver([this](const TStringsArray& Paths) {
+    if (Paths.empty()) {
+      MainForm.BringToFront();
+    } else {
+      MainForm.JobCycle().DropFiles(Paths);
+    }
+  });
+}
+
+TProgramWindows::~TProgramWindows() {
+  if (LaterStarts != nullptr) LaterStarts->SetReceiver({});
 }
 
 void TProgramWindows::OpenFiles(const TStringsArray& Paths) {

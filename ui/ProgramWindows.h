@@ -4,8 +4,6 @@
 // by the program and the window benchmark, so both start the same way.
 #pragma once
 
-#include <memory>
-
 #include "AboutForm.h"
 #include "MainForm.h"
 #include "OtherInstance.h"
@@ -19,9 +17,12 @@ void ApplyProgramLook();
 
 class TProgramWindows {
  public:
-  // Creates the four windows in their order (main window first) and listens
-  // for later starts. Needs the QApplication and the modules.
-  TProgramWindows();
+  // Creates the four windows in their order (main window first). The lists
+  // of later starts that LaterStarts (may be null) receives are taken as a
+  // drop; an empty one brings the main window to the front. Needs the
+  // QApplication and the modules.
+  explicit TProgramWindows(TInstanceServer* LaterStarts = nullptr);
+  ~TProgramWindows();
   TProgramWindows(const TProgramWindows&) = delete;
   TProgramWindows& operator=(const TProgramWindows&) = delete;
 
@@ -36,5 +37,5 @@ class TProgramWindows {
   TForm_Settings SettingsForm{&MainForm};
   TForm_StringHash StringHashForm{&MainForm};
   TForm_About AboutForm{&MainForm};
-  std::unique_ptr<TInstanceServer> LaterStarts;
+  TInstanceServer* LaterStarts = nullptr;
 };

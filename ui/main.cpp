@@ -1,8 +1,12 @@
 // Start-up of the Vorbin program: the modules, the application and its
-// title, the four windows, the files named on the command line, the event
-// loop. Shut-down runs when the main window closes.
+// title, the hand-over to a window that already runs, the four windows, the
+// files named on the command line, the event loop. Shut-down runs when the
+// main window closes.
 #include <QApplication>
 
+#include <cstdio>
+
+#include "FileHelpers.h"
 #include "JobCycle.h"
 #include "OtherInstance.h"
 #include "ProgramWindows.h"
@@ -11,14 +15,40 @@ int main(int argc, char* argv[]) {
   InitModules();
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vorbin"));
-  // The arguments Qt left, as the bytes they were given in: a file name need
-  // not be UTF-8. Files opened while a window runs go to that window.
-  const TStringsArray Arguments(argv + 1, argv + argc);
-  if (!Arguments.empty() && HandToRunningInstance(Arguments)) return 0;
+  // The arguments Qt left, as the bytes they were given in (a file name need
+  // not be UTF-8), made absolute: the window shows them so, and a window
+  // that already runs has another current folder.
+  TStringsArray Paths;
+  for (int Index = 1; Index < argc; ++Index) {
+    const std::optional<std::string> Path = AbsolutePath(argv[Index]);
+    if (!Path) {
+      std::fprintf(stderr,
+                   "vorbin: %s: the current folder cannot be found, so a relative name cannot be opened\n",
+                   argv[Index]);
+      return 1;
+    }
+    Paths.push_back(*Path);
+  }
+
+  // Files opened while a window runs go to that window; so does a start
+  // without files, which brings it to the front.
+  TInstanceServer LaterStarts;
+  switch (HandOverOrListen(Paths, LaterStarts)) {
+    case THandOver::Taken:
+      return 0;
+    case THandOver::Unconfirmed:
+      std::fputs(
+          "vorbin: the running Vorbin window did not confirm that it took the files in time; "
+          "they were sent to it and are queued when it reads them\n",
+          stderr);
+      return 1;
+    case THandOver::NoWindow:
+      break;
+  }
 
   ApplyProgramLook();
-  TProgramWindows Windows;
-  Windows.OpenFiles(Arguments);
+  TProgramWindows Windows(&LaterStarts);
+  Windows.OpenFiles(Paths);
   Windows.Main().show();
   return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 // Watches an event loop while the job cycle works: ticks every 10 ms, keeps
 // the longest time between two ticks (how long the loop could not answer a
-// key such as Escape) and quits the application once the queue is empty and
-// no job is under way.
+// key such as Escape) and quits the application once dropped folders have
+// been walked, the queue is empty and no job is under way.
 #pragma once
 
 #include <QCoreApplication>
@@ -36,7 +36,7 @@ class TJobsWatch {
     const qint64 Now = Clock.nsecsElapsed();
     LongestGapNs = std::max(LongestGapNs, Now - LastTick);
     LastTick = Now;
-    if (IsQueueEmpty() && !Cycle.JobUnderWay()) {
+    if (IsQueueEmpty() && !Cycle.JobUnderWay() && !Cycle.TakingDroppedFiles()) {
       EndNs = Now;
       Tick.stop();
       QCoreApplication::quit();

@@ -50,5 +50,5 @@ bool JobCycleTest::WaitUntil(const std::function<bool()>& Done, std::chrono::mil
 void JobCycleTest::Drain() { ASSERT_TRUE(DrainPostedEvents()); }
 
 bool JobCycleTest::WaitForJobsToEnd() {
-  return WaitUntil([this] { return !Cycle->JobUnderWay(); });
+  return WaitUntil([this] { return !Cycle->JobUnderWay() && !Cycle->TakingDroppedFiles(); });
 }

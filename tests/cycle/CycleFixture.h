@@ -41,8 +41,9 @@ class JobCycleTest : public ::testing::Test {
   // Runs the event loop until every event posted before the call has been
   // handled.
   static void Drain();
-  // Waits until no job is under way: the job just started has ended, and so
-  // have those it started from the queue (or the cycle stalled on a path).
+  // Waits until no job is under way: dropped folders have been walked, the
+  // job just started has ended, and so have those it started from the queue
+  // (or the cycle stalled on a path).
   // Independent of BeepOnFinish, so a test may turn the beep off.
   bool WaitForJobsToEnd();
 

@@ -8,6 +8,7 @@
 
 #include "CycleFixture.h"
 #include "FileQueue.h"
+#include "TempFolder.h"
 #include "myModules.h"
 
 namespace {
@@ -220,6 +221,65 @@ TEST_F(JobCycleTest, FileGoneBeforeItsTurnIsLoggedAndStallsTheQueue) {
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Path), Behind);
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "hello"));
   EXPECT_EQ(ReadLog(), "gone.txt\tFile is Not Accessible!\r\n");
+}
+
+// A large dropped folder is walked on a thread of its own: the drop returns
+// at once, the first file's job starts while most files are still to come,
+// the files arrive in the walk's order, and Escape stops the walk and clears
+// what it queued.
+TEST_F(JobCycleTest, ALargeDroppedFolderIsWalkedWhileTheFirstJobRuns) {
+  constexpr int kFiles = 20000;
+  const std::string Big = MakeFolder("big");
+  for (int Index = 0; Index < kFiles; ++Index) {
+    WriteFileBytes(Big + "/" + std::to_string(Index), "");
+  }
+  Settings.BeepOnFinish = false;
+  // How many files wait when the first job has started.
+  int QueuedAtFirstStart = -1;
+
+  Cycle->DropFiles({Big});
+  // Nothing has entered yet: the walk hands its files over through the event
+  // loop only.
+  EXPECT_EQ(GetQueueCount(), 0);
+  EXPECT_TRUE(Cycle->TakingDroppedFiles());
+  ASSERT_TRUE(WaitUntil([&] {
+    if (QueuedAtFirstStart < 0 && Cycle->JobUnderWay()) QueuedAtFirstStart = GetQueueCount();
+    return QueuedAtFirstStart >= 0;
+  }));
+  EXPECT_LT(QueuedAtFirstStart, kFiles / 2);
+  EXPECT_TRUE(Cycle->TakingDroppedFiles());
+
+  // Escape while files still arrive: nothing more enters, no job starts,
+  // the queue stays empty.
+  Cycle->CancelJobs();
+  const size_t JobsStarted = View.Writes(TText::LabeledEdit_Path).size();
+  ASSERT_TRUE(WaitUntil([&] { return !Cycle->TakingDroppedFiles(); }));
+  Drain();
+  EXPECT_EQ(GetQueueCount(), 0);
+  EXPECT_FALSE(Cycle->JobUnderWay());
+  EXPECT_EQ(View.Shown(TText::StatusBar_Main), Status(0));
+  EXPECT_EQ(View.Writes(TText::LabeledEdit_Path).size(), JobsStarted);
+}
+
+// Paths behind a folder, in the same drop or a later one, wait for its walk.
+TEST_F(JobCycleTest, PathsBehindADroppedFolderKeepTheirPlace) {
+  const std::string Top = MakeFolder("drop");
+  MakeFolder("drop/sub");
+  MakeFile("drop/one.txt", "1");
+  MakeFile("drop/sub/two.txt", "2");
+  const std::string Before = MakeFile("before.txt", "0");
+  const std::string After = MakeFile("after.txt", "3");
+  const std::string Later = MakeFile("later.txt", "4");
+
+  Cycle->DropFiles({Before, Top, After});
+  Cycle->DropFiles({Later});
+  ASSERT_TRUE(WaitForJobsToEnd());
+  TStringsArray Expected{Before};
+  for (const std::string& File : ListFolderFiles(Top, true)) Expected.push_back(File);
+  Expected.push_back(After);
+  Expected.push_back(Later);
+  EXPECT_EQ(View.Writes(TText::LabeledEdit_Path), Expected);
+  EXPECT_EQ(View.FrontCalls, 2);
 }
 
 }  // namespace

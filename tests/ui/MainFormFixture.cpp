@@ -73,5 +73,6 @@ void MainFormTest::Drop(const QList<QUrl>& Urls) {
 bool MainFormTest::WaitUntil(const std::function<bool()>& Done) { return QTest::qWaitFor(Done, 30000); }
 
 bool MainFormTest::WaitForIdle() {
-  return WaitUntil([this] { return !Window->JobCycle().JobUnderWay(); });
+  return WaitUntil(
+      [this] { return !Window->JobCycle().JobUnderWay() && !Window->JobCycle().TakingDroppedFiles(); });
 }

@@ -41,7 +41,7 @@ class MainFormTest : public ::testing::Test {
   void Drop(const QList<QUrl>& Urls);
   // Runs the event loop until Done holds (at most 30 s).
   static bool WaitUntil(const std::function<bool()>& Done);
-  // Waits until no job is under way.
+  // Waits until dropped folders have been walked and no job is under way.
   bool WaitForIdle();
 
   TForm_Main& Form() { return *Window; }

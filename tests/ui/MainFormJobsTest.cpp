@@ -91,11 +91,48 @@ TEST_F(MainFormTest, DroppedFilesAndFoldersAreHashedInOrder) {
     }
   }
   Drop({FileUrl(A), FileUrl(Folder() + "/sub"), FileUrl(B), QUrl(QStringLiteral("https://example.org/x"))});
-  ASSERT_TRUE(WaitUntil([&] { return !Form().JobCycle().JobUnderWay() && IsQueueEmpty(); }));
+  ASSERT_TRUE(WaitForIdle());
+  EXPECT_TRUE(IsQueueEmpty());
   EXPECT_EQ(ReadLog(), "a.txt\t" + OracleDigest("SHA1", "first") + "\r\nc.txt\t" +
                            OracleDigest("SHA1", "third") + "\r\nb.txt\t" + OracleDigest("SHA1", "second") +
                            "\r\n");
   EXPECT_EQ(Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "second"));
+}
+
+// A drop of a large folder leaves the window answering: the drop returns at
+// once, a key pressed meanwhile is handled while files still arrive, the
+// first job starts before the last file has entered the queue, and Escape
+// stops the walk and clears what it queued.
+TEST_F(MainFormTest, ALargeDroppedFolderLeavesTheWindowAnswering) {
+  constexpr int kFiles = 20000;
+  const std::string Big = Dir.MakeFolder("big");
+  for (int Index = 0; Index < kFiles; ++Index) WriteFileBytes(Big + "/" + std::to_string(Index), "");
+  Settings.BeepOnFinish = false;
+  Create();
+  int QueuedAtKey = -1;
+  bool WalkingAtKey = false;
+  Answer = [&](const TModalRequest& Request) {
+    if (Request.Title == QStringLiteral("About")) {
+      QueuedAtKey = GetQueueCount();
+      WalkingAtKey = Form().JobCycle().TakingDroppedFiles();
+    }
+    return TModalAnswer{};
+  };
+
+  Drop({FileUrl(Big)});
+  // F1 as the window system delivers a key: through the event loop, in turn
+  // with the batches of the walk.
+  QCoreApplication::postEvent(&Form(), new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+  ASSERT_TRUE(WaitUntil([&] { return QueuedAtKey >= 0; }));
+  EXPECT_LT(QueuedAtKey, kFiles / 2);
+  EXPECT_TRUE(WalkingAtKey);
+  ASSERT_TRUE(WaitUntil([&] { return !Shown(TText::LabeledEdit_Path).empty(); }));
+
+  QTest::keyClick(&Form(), Qt::Key_Escape);
+  ASSERT_TRUE(WaitForIdle());
+  EXPECT_EQ(GetQueueCount(), 0);
+  EXPECT_FALSE(Form().JobCycle().JobUnderWay());
+  EXPECT_EQ(Shown(TText::StatusBar_Main), "0 file(s) in queue...");
 }
 
 // Records the text a line edit shows each time it is painted.
@@ -123,7 +160,8 @@ TEST_F(MainFormTest, ManySmallFilesArePaintedAtAPaceAndTheLastDigestIsShown) {
   QElapsedTimer Clock;
   Clock.start();
   Drop({FileUrl(Folder() + "/many")});
-  ASSERT_TRUE(WaitUntil([&] { return !Form().JobCycle().JobUnderWay() && IsQueueEmpty(); }));
+  ASSERT_TRUE(WaitForIdle());
+  EXPECT_TRUE(IsQueueEmpty());
   const qint64 Elapsed = Clock.elapsed();
   // The folder's files come in the order the folder lists them.
   const QString Last = Ui().LabeledEdit_Hash->text();

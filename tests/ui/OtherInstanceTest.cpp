@@ -1,28 +1,248 @@
-// A second start with files hands them to the running window; a socket left
-// by a crash does not block the next start; a malformed message is refused.
+// A later start hands its files to the running window, or brings it to the
+// front when it names none; a socket left by a crash does not block the next
+// start; malformed and oversized messages are refused; another local user can
+// neither receive the files nor send any; a relative name from a deleted
+// current folder is refused; two starts at once end with one window.
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/fsuid.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <csignal>
-#include <fstream>
 
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FileDescriptor.h"
 #include "OtherInstance.h"
 #include "TempFolder.h"
+#include "Unprivileged.h"
 
 extern char** environ;
 
 namespace {
 
+constexpr uid_t kNobody = 65534;
+
+// Sets an environment variable for one test and puts the old value back.
+class TScopedEnv {
+ public:
+  TScopedEnv(const char* Name_, const std::optional<std::string>& Value) : Name(Name_) {
+    if (const char* Old = std::getenv(Name)) Saved = Old;
+    if (Value) {
+      ::setenv(Name, Value->c_str(), 1);
+    } else {
+      ::unsetenv(Name);
+    }
+  }
+  ~TScopedEnv() {
+    if (Saved) {
+      ::setenv(Name, Saved->c_str(), 1);
+    } else {
+      ::unsetenv(Name);
+    }
+  }
+  TScopedEnv(const TScopedEnv&) = delete;
+  TScopedEnv& operator=(const TScopedEnv&) = delete;
+
+ private:
+  const char* Name;
+  std::optional<std::string> Saved;
+};
+
+// A local socket bound at Path, for the caller to close; -1 when it cannot
+// be made.
+int BoundSocket(const std::string& Path) {
+  TFileDescriptor Fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un Address{};
+  Address.sun_family = AF_UNIX;
+  if (!Fd.Valid() || Path.size() >= sizeof Address.sun_path) return -1;
+  Path.copy(Address.sun_path, Path.size());
+  ::unlink(Path.c_str());
+  if (::bind(Fd.Get(), reinterpret_cast<sockaddr*>(&Address), sizeof Address) != 0) return -1;
+  return Fd.Release();
+}
+
+// A listener of another user ("nobody"), in a child process: it listens on
+// sockets the test bound for it (the bind was root's, the listen is
+// nobody's) and on sockets it binds itself at Places (after making Folders,
+// mode 0700, as nobody), takes every connection, answers any bytes with the
+// running window's acknowledgement and, when told to stop, reports how many
+// bytes it received.
+class TForeignListener {
+ public:
+  TForeignListener(std::vector<int> Bound, const std::vector<std::string>& Folders,
+                   const std::vector<std::string>& Places) {
+    int Ready[2], Stop[2], Report[2];
+    if (::pipe(Ready) != 0 || ::pipe(Stop) != 0 || ::pipe(Report) != 0) return;
+    Pid = ::fork();
+    if (Pid == 0) {
+      ::close(Ready[0]);
+      ::close(Stop[1]);
+      ::close(Report[0]);
+      if (!DropRootPrivileges()) ::_exit(2);
+      for (const std::string& Folder : Folders) ::mkdir(Folder.c_str(), 0700);
+      for (const std::string& Place : Places) Bound.push_back(BoundSocket(Place));
+      std::vector<pollfd> Watched{{Stop[0], POLLIN, 0}};
+      for (int Fd : Bound) {
+        if (Fd >= 0 && ::listen(Fd, 8) == 0) Watched.push_back({Fd, POLLIN, 0});
+      }
+      // Entries 1 to Listeners - 1 listen; the connections follow them.
+      const size_t Listeners = Watched.size();
+      const char Sockets = static_cast<char>(Listeners - 1);
+      if (::write(Ready[1], &Sockets, 1) != 1) ::_exit(3);
+      long Received = 0;
+      while (::poll(Watched.data(), Watched.size(), 20000) > 0 && Watched[0].revents == 0) {
+        for (size_t Index = 1; Index < Watched.size(); ++Index) {
+          if (Watched[Index].revents == 0) continue;
+          if (Index < Listeners) {
+            const int Client = ::accept(Watched[Index].fd, nullptr, nullptr);
+            if (Client >= 0) Watched.push_back({Client, POLLIN, 0});
+            continue;
+          }
+          char Buffer[4096];
+          const ssize_t Got = ::read(Watched[Index].fd, Buffer, sizeof Buffer);
+          if (Got > 0) {
+            Received += Got;
+            const char Taken = 'K';
+            (void)!::write(Watched[Index].fd, &Taken, 1);
+          } else {
+            Watched[Index].fd = -1;  // poll passes over it from now on
+          }
+        }
+      }
+      const std::string Count = std::to_string(Received);
+      (void)!::write(Report[1], Count.data(), Count.size());
+      ::_exit(0);
+    }
+    ::close(Ready[1]);
+    ::close(Stop[0]);
+    ::close(Report[1]);
+    StopFd.Reset(Stop[1]);
+    ReportFd.Reset(Report[0]);
+    char Count = 0;
+    if (Pid > 0 && ::read(Ready[0], &Count, 1) == 1) Listening = Count;
+    ::close(Ready[0]);
+  }
+  ~TForeignListener() { BytesReceived(); }
+  TForeignListener(const TForeignListener&) = delete;
+  TForeignListener& operator=(const TForeignListener&) = delete;
+
+  // How many sockets it listens on (-1 when it did not start).
+  int Sockets() const { return Listening; }
+  // Stops the listener; the bytes it received (-1 when it failed).
+  long BytesReceived() {
+    if (Pid <= 0) return Result;
+    StopFd.Reset();
+    std::string Count;
+    char Buffer[64];
+    for (ssize_t Got; (Got = ::read(ReportFd.Get(), Buffer, sizeof Buffer)) > 0;)
+      Count.append(Buffer, static_cast<size_t>(Got));
+    int Status = 0;
+    ::waitpid(Pid, &Status, 0);
+    Pid = -1;
+    Result = WIFEXITED(Status) && WEXITSTATUS(Status) == 0 && !Count.empty() ? std::stol(Count) : -1;
+    return Result;
+  }
+
+ private:
+  pid_t Pid = -1;
+  int Listening = -1;
+  long Result = -1;
+  TFileDescriptor StopFd, ReportFd;
+};
+
+// The message of a later start naming Paths.
+QByteArray Message(const std::vector<std::string>& Paths) {
+  QByteArray Bytes;
+  const auto Number = [&Bytes](uint32_t Value) {
+    for (int Shift = 0; Shift < 32; Shift += 8) Bytes.append(static_cast<char>((Value >> Shift) & 0xFF));
+  };
+  Number(static_cast<uint32_t>(Paths.size()));
+  for (const std::string& Path : Paths) {
+    Number(static_cast<uint32_t>(Path.size()));
+    Bytes.append(Path.data(), static_cast<qsizetype>(Path.size()));
+  }
+  return Bytes;
+}
+
+// Starts the program (Program, or the built one) with Arguments in Folder;
+// with RemoveFolder, Folder is deleted after the program has entered it.
+// Gives its process id; Stderr gets the reading end of its stderr.
+pid_t StartProgram(const std::vector<std::string>& Arguments, const std::string& Folder,
+                   TFileDescriptor& Stderr, bool RemoveFolder = false,
+                   const std::string& Program = VORBIN_PROGRAM) {
+  std::vector<std::string> Strings{Program};
+  Strings.insert(Strings.end(), Arguments.begin(), Arguments.end());
+  std::vector<char*> Argv;
+  for (std::string& Text : Strings) Argv.push_back(Text.data());
+  Argv.push_back(nullptr);
+  int Pipe[2];
+  if (::pipe2(Pipe, O_CLOEXEC) != 0) return -1;
+  const pid_t Pid = ::fork();
+  if (Pid == 0) {
+    ::dup2(Pipe[1], STDERR_FILENO);
+    if (::chdir(Folder.c_str()) != 0) ::_exit(90);
+    if (RemoveFolder && ::rmdir(Folder.c_str()) != 0) ::_exit(91);
+    ::execve(Program.c_str(), Argv.data(), environ);
+    ::_exit(92);
+  }
+  ::close(Pipe[1]);
+  Stderr.Reset(Pipe[0]);
+  return Pid;
+}
+
+// Waits (running the event loop) for the child's end; its exit status, -1
+// when it did not end normally within Limit (it is then killed).
+int WaitForExit(pid_t Pid, int LimitMs) {
+  int Status = 0;
+  const bool Ended = QTest::qWaitFor([&] { return ::waitpid(Pid, &Status, WNOHANG) == Pid; }, LimitMs);
+  if (!Ended) {
+    ::kill(Pid, SIGKILL);
+    ::waitpid(Pid, &Status, 0);
+    return -1;
+  }
+  return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+}
+
+std::string ReadAll(int Fd) {
+  std::string Text;
+  char Buffer[4096];
+  for (ssize_t Got; (Got = ::read(Fd, Buffer, sizeof Buffer)) > 0;)
+    Text.append(Buffer, static_cast<size_t>(Got));
+  return Text;
+}
+
 class OtherInstanceTest : public ::testing::Test {
  protected:
-  void SetUp() override { ::setenv("XDG_RUNTIME_DIR", Runtime.Path().c_str(), 1); }
+  void SetUp() override {
+    ::chmod(Runtime.Path().c_str(), 0700);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  }
+
+  // Makes Server the running window's: it listens and records what it gets.
+  void Listen(TInstanceServer& Server) {
+    Server.SetReceiver(Record);
+    ASSERT_EQ(HandOverOrListen({}, Server), THandOver::NoWindow);
+    ASSERT_TRUE(Server.Listening());
+  }
+
   TTempFolder Runtime;
+  TScopedEnv RuntimeDir{"XDG_RUNTIME_DIR", Runtime.Path()};
   std::vector<TStringsArray> Received;
   std::function<void(const TStringsArray&)> Record = [this](const TStringsArray& Paths) {
     Received.push_back(Paths);
@@ -30,69 +250,220 @@ class OtherInstanceTest : public ::testing::Test {
 };
 
 TEST_F(OtherInstanceTest, ASecondStartHandsItsFilesToTheRunningWindow) {
-  const TInstanceServer Server(Record);
-  ASSERT_TRUE(Server.Listening());
+  TInstanceServer Server;
+  Listen(Server);
   const std::string File = Runtime.MakeFile("a file.txt", "abc");
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // The second start runs in another folder and names one file by a
-  // relative path: the window gets it whole.
-  const std::string Program = VORBIN_PROGRAM;
-  std::vector<char*> Args = {const_cast<char*>(Program.c_str()), const_cast<char*>("a file.txt"),
-                             const_cast<char*>("/missing"), nullptr};
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addchdir_np(&Actions, Runtime.Path().c_str());
-  pid_t Pid = 0;
-  ASSERT_EQ(::posix_spawn(&Pid, Program.c_str(), &Actions, nullptr, Args.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&Actions);
+  // relative path: the window gets it whole, as an absolute path.
+  TFileDescriptor Errors;
+  const pid_t Child = StartProgram({"a file.txt", "/missing"}, Runtime.Path(), Errors);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !Received.empty(); }, 20000));
-  int Status = 0;
-  const bool Ended = QTest::qWaitFor([&] { return ::waitpid(Pid, &Status, WNOHANG) == Pid; }, 20000);
-  if (!Ended) {
-    ::kill(Pid, SIGKILL);
-    ::waitpid(Pid, &Status, 0);
-  }
-  EXPECT_TRUE(Ended && WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+  EXPECT_EQ(WaitForExit(Child, 20000), 0);
   ASSERT_EQ(Received.size(), 1u);
   EXPECT_EQ(Received[0], (TStringsArray{File, "/missing"}));
 }
 
-TEST_F(OtherInstanceTest, WithoutARunningWindowNothingIsHandedOver) {
-  EXPECT_FALSE(HandToRunningInstance({"/tmp/x"}));
+TEST_F(OtherInstanceTest, ASecondStartWithoutFilesBringsTheWindowToTheFront) {
+  TInstanceServer Server;
+  Listen(Server);
+  TFileDescriptor Errors;
+  const pid_t Child = StartProgram({}, Runtime.Path(), Errors);
+  EXPECT_EQ(WaitForExit(Child, 20000), 0);
+  EXPECT_EQ(Received, std::vector<TStringsArray>{TStringsArray{}});
+}
+
+TEST_F(OtherInstanceTest, WithoutARunningWindowThisStartListens) {
+  TInstanceServer Server;
+  EXPECT_EQ(HandOverOrListen({"/tmp/x"}, Server), THandOver::NoWindow);
+  EXPECT_TRUE(Server.Listening());
 }
 
 TEST_F(OtherInstanceTest, AStaleSocketIsReplaced) {
   // A crashed window leaves its socket file behind.
   std::ofstream(InstanceSocketPath().toStdString()) << "";
-  const TInstanceServer Server(Record);
-  ASSERT_TRUE(Server.Listening());
+  TInstanceServer Server;
+  Listen(Server);
   // In-process client on the same loop: the message is taken once the loop runs.
   QLocalSocket Client;
   Client.connectToServer(InstanceSocketPath());
   ASSERT_TRUE(Client.waitForConnected(3000));
-  Client.write(QByteArray("\x01\x00\x00\x00\x03\x00\x00\x00/ab", 11));
+  Client.write(Message({"/ab"}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Received.empty(); }, 5000));
   EXPECT_EQ(Received[0], TStringsArray{"/ab"});
-  // A second window does not take the socket from the first.
-  const TInstanceServer Second(Record);
-  EXPECT_FALSE(Second.Listening());
 }
 
-TEST_F(OtherInstanceTest, AMalformedMessageIsRefusedUnread) {
-  const TInstanceServer Server(Record);
+TEST_F(OtherInstanceTest, ABusyWindowGetsTheFilesLaterAndNoSecondWindowOpens) {
+  TInstanceServer First;
+  Listen(First);
+  // First's event loop does not run while the second start waits: it sends
+  // the files, gets no acknowledgement, and neither listens nor says to
+  // open a window.
+  TInstanceServer Second;
+  EXPECT_EQ(HandOverOrListen({"/a", "/b"}, Second, std::chrono::milliseconds(300)), THandOver::Unconfirmed);
+  EXPECT_FALSE(Second.Listening());
+  // Once the first window answers again, it takes them.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Received.empty(); }, 5000));
+  EXPECT_EQ(Received[0], (TStringsArray{"/a", "/b"}));
+}
+
+TEST_F(OtherInstanceTest, AMalformedOrOversizedMessageIsRefused) {
+  TInstanceServer Server;
+  Listen(Server);
+  // Well formed, but more than 16 MiB: 65536 paths of 65536 bytes each.
+  QByteArray Huge("\x00\x00\x01\x00", 4);
+  const QByteArray Path = QByteArray("\x00\x00\x01\x00", 4) + QByteArray(65536, 'a');
+  while (Huge.size() <= (qsizetype{17} << 20)) Huge += Path;
   const QByteArray Messages[] = {
       QByteArray("\xff\xff\xff\xff", 4),                  // too many paths
       QByteArray("\x01\x00\x00\x00\xff\xff\xff\x7f", 8),  // a path too long
       QByteArray("\x00\x00\x00\x00trailing", 12),         // bytes after the end
+      Huge,
   };
-  for (const QByteArray& Message : Messages) {
+  for (const QByteArray& Bytes : Messages) {
     QLocalSocket Client;
     Client.connectToServer(InstanceSocketPath());
     ASSERT_TRUE(Client.waitForConnected(3000));
-    Client.write(Message);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Client.state() == QLocalSocket::UnconnectedState; }, 5000));
+    Client.write(Bytes);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Client.state() == QLocalSocket::UnconnectedState; }, 20000))
+        << Bytes.size();
   }
   EXPECT_TRUE(Received.empty());
+}
+
+// Where another user listens first, and what the environment says.
+struct TForeignCase {
+  const char* Name;
+  const char* RuntimeDir;  // "unset", "nobody's" (0700, nobody's) or "open" (root's, 0777)
+};
+
+TEST_F(OtherInstanceTest, AnotherUserCannotReceiveTheFiles) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to be another user";
+  const TForeignCase Cases[] = {{"no runtime folder", "unset"},
+                                {"a runtime folder of another user", "nobody's"},
+                                {"a runtime folder others may write", "open"}};
+  // A shared temporary folder that every user may write, as /tmp is.
+  const TTempFolder Shared;
+  ::chmod(Shared.Path().c_str(), 01777);
+  const std::string Nobodys = Shared.Path() + "/nobodys-runtime";
+  const std::string Open = Shared.MakeFolder("open-runtime");
+  ::chmod(Open.c_str(), 0777);
+  const std::string Squatted = Shared.Path() + "/vorbin-" + std::to_string(::geteuid());
+  const TScopedEnv Tmp("TMPDIR", Shared.Path());
+  // The other user is there first, wherever a start might look: in the
+  // shared folder (also under the names the runtime folder Qt would make and
+  // this program's private folder would have there), and in the runtime
+  // folders.
+  TForeignListener Listener({}, {Nobodys, Squatted, Shared.Path() + "/runtime-root"},
+                            {Shared.Path() + "/vorbin-instance", Squatted + "/vorbin-instance",
+                             Nobodys + "/vorbin-instance", Open + "/vorbin-instance"});
+  ASSERT_EQ(Listener.Sockets(), 4);
+  const std::string File = Shared.MakeFile("secret name.txt", "abc");
+  for (const TForeignCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Which = Case.RuntimeDir;
+    const TScopedEnv RuntimeEnv("XDG_RUNTIME_DIR", Which == "unset"      ? std::nullopt
+                                                   : Which == "nobody's" ? std::optional(Nobodys)
+                                                                         : std::optional(Open));
+    // No private folder: no hand-over and no listening, a window of its own.
+    TInstanceServer Server;
+    EXPECT_EQ(HandOverOrListen({File}, Server, std::chrono::seconds(3)), THandOver::NoWindow);
+    EXPECT_FALSE(Server.Listening());
+  }
+  EXPECT_EQ(Listener.BytesReceived(), 0);
+}
+
+TEST_F(OtherInstanceTest, AListenerOfAnotherUserInThePrivateFolderGetsNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to be another user";
+  // Bound by root, listening as nobody: the peer check sees nobody.
+  TFileDescriptor Bound(BoundSocket(InstanceSocketPath().toStdString()));
+  ASSERT_TRUE(Bound.Valid());
+  TForeignListener Listener({Bound.Get()}, {}, {});
+  ASSERT_EQ(Listener.Sockets(), 1);
+  TInstanceServer Server;
+  EXPECT_EQ(HandOverOrListen({"/secret"}, Server, std::chrono::seconds(3)), THandOver::NoWindow);
+  EXPECT_FALSE(Server.Listening());
+  EXPECT_EQ(Listener.BytesReceived(), 0);
+}
+
+TEST_F(OtherInstanceTest, TheWindowRefusesAClientOfAnotherUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to be another user";
+  TInstanceServer Server;
+  Listen(Server);
+  const std::string Path = InstanceSocketPath().toStdString();
+  // The client runs as nobody (its effective user, which the peer check
+  // sees) but reaches root's private folder (its file-system user stays
+  // root): it stands for any way another user might get a connection.
+  int Report[2];
+  ASSERT_EQ(::pipe(Report), 0);
+  const pid_t Child = ::fork();
+  if (Child == 0) {
+    ::close(Report[0]);
+    if (::setegid(kNobody) != 0 || ::seteuid(kNobody) != 0) ::_exit(2);
+    ::setfsuid(0);
+    TFileDescriptor Fd(::socket(AF_UNIX, SOCK_STREAM, 0));
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    Path.copy(Address.sun_path, sizeof Address.sun_path - 1);
+    if (::connect(Fd.Get(), reinterpret_cast<sockaddr*>(&Address), sizeof Address) != 0) ::_exit(3);
+    const QByteArray Bytes = Message({"/from another user"});
+    (void)!::write(Fd.Get(), Bytes.constData(), static_cast<size_t>(Bytes.size()));
+    pollfd Wait{Fd.Get(), POLLIN, 0};
+    char Answer = 'n';
+    if (::poll(&Wait, 1, 10000) > 0 && ::read(Fd.Get(), &Answer, 1) != 1) Answer = 'c';  // closed
+    (void)!::write(Report[1], &Answer, 1);
+    ::_exit(0);
+  }
+  ::close(Report[1]);
+  int Status = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ::waitpid(Child, &Status, WNOHANG) == Child; }, 20000));
+  ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << WEXITSTATUS(Status);
+  const std::string Answer = ReadAll(Report[0]);
+  ::close(Report[0]);
+  EXPECT_EQ(Answer, "c");  // closed without an acknowledgement
+  EXPECT_TRUE(Received.empty());
+}
+
+TEST_F(OtherInstanceTest, ARelativeNameFromADeletedFolderIsRefused) {
+  for (const bool WindowRuns : {false, true}) {
+    SCOPED_TRACE(WindowRuns ? "second start" : "first start");
+    TInstanceServer Server;
+    if (WindowRuns) Listen(Server);
+    const std::string Gone = Runtime.MakeFolder(WindowRuns ? "gone2" : "gone1");
+    TFileDescriptor Stderr;
+    const pid_t Child = StartProgram({"notes.txt"}, Gone, Stderr, true);
+    EXPECT_EQ(WaitForExit(Child, 20000), 1);
+    const std::string Errors = ReadAll(Stderr.Get());
+    EXPECT_NE(Errors.find("notes.txt"), std::string::npos) << Errors;
+    EXPECT_NE(Errors.find("current folder"), std::string::npos) << Errors;
+    EXPECT_TRUE(Received.empty());
+  }
+}
+
+TEST_F(OtherInstanceTest, TwoFirstStartsAtOnceEndWithOneWindow) {
+  // Copies of the program keep their settings beside themselves, here.
+  const std::string Program = Runtime.Path() + "/vorbin";
+  std::filesystem::copy_file(VORBIN_PROGRAM, Program);
+  const std::string File = Runtime.MakeFile("a.txt", "abc");
+  TFileDescriptor Errors[2];
+  const pid_t Starts[] = {StartProgram({File}, Runtime.Path(), Errors[0], false, Program),
+                          StartProgram({File}, Runtime.Path(), Errors[1], false, Program)};
+  // The one that lost the race to listen hands its file over and ends.
+  int Ended = -1;
+  int Status = 0;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (int Index = 0; Index < 2 && Ended < 0; ++Index) {
+          if (::waitpid(Starts[Index], &Status, WNOHANG) == Starts[Index]) Ended = Index;
+        }
+        return Ended >= 0;
+      },
+      30000));
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+  // The other one is the window; a termination signal closes it cleanly.
+  const pid_t Window = Starts[1 - Ended];
+  EXPECT_EQ(::waitpid(Window, &Status, WNOHANG), 0);
+  ::kill(Window, SIGTERM);
+  EXPECT_EQ(WaitForExit(Window, 20000), 0);
 }
 
 }  // namespace
