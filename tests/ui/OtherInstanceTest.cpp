@@ -406,7 +406,9 @@ TEST_F(OtherInstanceTest, TheWindowRefusesAClientOfAnotherUser) {
     Path.copy(Address.sun_path, sizeof Address.sun_path - 1);
     if (::connect(Fd.Get(), reinterpret_cast<sockaddr*>(&Address), sizeof Address) != 0) ::_exit(3);
     const QByteArray Bytes = Message({"/from another user"});
-    (void)!::write(Fd.Get(), Bytes.constData(), static_cast<size_t>(Bytes.size()));
+    // The window may close the connection before the last byte is sent: no
+    // SIGPIPE, which would end this child before it reports.
+    (void)!::send(Fd.Get(), Bytes.constData(), static_cast<size_t>(Bytes.size()), MSG_NOSIGNAL);
     pollfd Wait{Fd.Get(), POLLIN, 0};
     char Answer = 'n';
     if (::poll(&Wait, 1, 10000) > 0 && ::read(Fd.Get(), &Answer, 1) != 1) Answer = 'c';  // closed
