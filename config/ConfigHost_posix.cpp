@@ -304,8 +304,19 @@ std::string UserConfigFolder() {
   return WithSlash(Home) + ".config/Vorbin/";
 }
 
-std::string FindProgramFolder() {
-  const std::string Folder = ExecutableFolder();
-  if (!Folder.empty() && ::access(Folder.c_str(), W_OK) == 0) return Folder;
+std::string InstallMarker() { return VORBIN_INSTALL_MARKER; }
+
+bool IsInstalledCopy(const std::string& ExecutableFolder) {
+  if (ExecutableFolder.empty()) return false;
+  struct stat Info {};
+  return ::stat((WithSlash(ExecutableFolder) + InstallMarker()).c_str(), &Info) == 0 && S_ISREG(Info.st_mode);
+}
+
+std::string ProgramFolderFor(const std::string& ExecutableFolder) {
+  if (!ExecutableFolder.empty() && !IsInstalledCopy(ExecutableFolder) &&
+      ::access(ExecutableFolder.c_str(), W_OK) == 0)
+    return WithSlash(ExecutableFolder);
   return UserConfigFolder();
 }
+
+std::string FindProgramFolder() { return ProgramFolderFor(ExecutableFolder()); }
