@@ -37,6 +37,11 @@ TReadResult ReadSettingsText(const std::string& FileName, std::string& Text);
 // back (as far as the system still allows).
 bool ReplaceFileContent(const std::string& FileName, std::string_view Content);
 
+// The file that an install puts in place for IsInstalledCopy, as a path
+// relative to the executable's folder ("../share/vorbin/installed" with the
+// usual folders; the build takes it from the install's folders).
+std::string InstallMarker();
+
 // Creates Folder and any missing parents (mode 0700). True when Folder is a
 // folder afterwards. An empty Folder is the current folder: true.
 bool MakeFolders(const std::string& Folder);
@@ -51,6 +56,18 @@ std::string ExecutableFolder();
 // empty), or "" when no home is known.
 std::string UserConfigFolder();
 
-// The executable's folder when it is writable (portable use), else
-// UserConfigFolder().
+// True when the program whose executable lies in ExecutableFolder (with a
+// trailing "/") was put there by `cmake --install` or a package: the install
+// also puts the regular file InstallMarker() in place, which a build folder
+// or a copy of the program on its own does not have.
+bool IsInstalledCopy(const std::string& ExecutableFolder);
+
+// Where the settings of a program whose executable lies in ExecutableFolder
+// live: UserConfigFolder() for an installed copy, whoever runs it (root may
+// write into a system prefix, but its files do not belong there); else
+// ExecutableFolder itself when it is writable (a build or a portable copy),
+// else UserConfigFolder().
+std::string ProgramFolderFor(const std::string& ExecutableFolder);
+
+// ProgramFolderFor(ExecutableFolder()).
 std::string FindProgramFolder();

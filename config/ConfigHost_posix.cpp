@@ -1,15 +1,19 @@
 // POSIX host calls of the settings store (see ConfigHost.h).
 #include "ConfigHost.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "FileDescriptor.h"
@@ -133,6 +137,58 @@ std::string WithSlash(std::string Folder) {
   return Folder;
 }
 
+// The name a save gives its new file beside Target's name Name.
+std::string NewFileName(const std::string& Name, pid_t Pid, unsigned Number) {
+  return Name + ".new-" + std::to_string(Pid) + "-" + std::to_string(Number);
+}
+
+// Digits as NewFileName writes them: no sign, no leading zero.
+template <typename T>
+bool ReadNumber(std::string_view Text, T& Value) {
+  if (Text.empty() || Text.front() == '0') return false;
+  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
+  return Error == std::errc() && End == Text.data() + Text.size();
+}
+
+// The process id in Entry when it is a name NewFileName gives for Name.
+bool NewFileOwner(std::string_view Entry, std::string_view Name, pid_t& Pid) {
+  if (Entry.size() <= Name.size() || Entry.substr(0, Name.size()) != Name) return false;
+  Entry.remove_prefix(Name.size());
+  constexpr std::string_view Marker = ".new-";
+  if (Entry.substr(0, Marker.size()) != Marker) return false;
+  Entry.remove_prefix(Marker.size());
+  const std::size_t Dash = Entry.find('-');
+  unsigned Number = 0;
+  return Dash != std::string_view::npos && ReadNumber(Entry.substr(0, Dash), Pid) && Pid > 0 &&
+         ReadNumber(Entry.substr(Dash + 1), Number);
+}
+
+struct TFolderCloser {
+  void operator()(DIR* Listing) const { ::closedir(Listing); }
+};
+
+// A save killed between making its new file and renaming it over the old
+// one leaves that file behind, and nothing else would ever remove it. Removes
+// the new files of earlier saves of Name whose process no longer runs. A
+// running process's file may be its save under way, and a file of another
+// name, another user's file or anything but a regular file is not such a
+// leftover: all of them stay.
+void RemoveLeftNewFiles(const std::string& Folder, const std::string& Name) {
+  const std::unique_ptr<DIR, TFolderCloser> Listing(::opendir(Folder.c_str()));
+  if (!Listing) return;
+  const int FolderFd = ::dirfd(Listing.get());
+  while (const dirent* Entry = ::readdir(Listing.get())) {
+    pid_t Pid = 0;
+    if (!NewFileOwner(Entry->d_name, Name, Pid)) continue;
+    if (::kill(Pid, 0) == 0 || errno != ESRCH) continue;  // it runs (EPERM: another user's)
+    struct stat Info {};
+    if (::fstatat(FolderFd, Entry->d_name, &Info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(Info.st_mode) ||
+        Info.st_uid != ::geteuid())
+      continue;
+    (void)::unlinkat(FolderFd, Entry->d_name, 0);
+  }
+}
+
 }  // namespace
 
 TReadResult ReadSettingsText(const std::string& FileName, std::string& Text) {
@@ -162,13 +218,15 @@ bool ReplaceFileContent(const std::string& FileName, std::string_view Content) {
   // get round a file the user has locked.
   if (HasOld && ((OldInfo.st_mode & S_IWUSR) == 0 || ::access(Target.c_str(), W_OK) != 0)) return false;
 
+  RemoveLeftNewFiles(Folder, Target.substr(Target.rfind('/') + 1));
+
   // A name of our own beside the target; O_EXCL guarantees no one else's
   // file is reused, and the mode 0666 lets the umask decide as for any new file.
   static unsigned Counter = 0;
   std::string TempName;
   int Fd = -1;
   for (int Attempt = 0; Attempt < 100 && Fd < 0; ++Attempt) {
-    TempName = Target + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter);
+    TempName = NewFileName(Target, ::getpid(), ++Counter);
     Fd = ::open(TempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (Fd < 0 && errno != EEXIST) return HasOld && FolderRefused(errno) && WriteInPlace(Target, Content);
   }
@@ -246,8 +304,19 @@ std::string UserConfigFolder() {
   return WithSlash(Home) + ".config/Vorbin/";
 }
 
-std::string FindProgramFolder() {
-  const std::string Folder = ExecutableFolder();
-  if (!Folder.empty() && ::access(Folder.c_str(), W_OK) == 0) return Folder;
+std::string InstallMarker() { return VORBIN_INSTALL_MARKER; }
+
+bool IsInstalledCopy(const std::string& ExecutableFolder) {
+  if (ExecutableFolder.empty()) return false;
+  struct stat Info {};
+  return ::stat((WithSlash(ExecutableFolder) + InstallMarker()).c_str(), &Info) == 0 && S_ISREG(Info.st_mode);
+}
+
+std::string ProgramFolderFor(const std::string& ExecutableFolder) {
+  if (!ExecutableFolder.empty() && !IsInstalledCopy(ExecutableFolder) &&
+      ::access(ExecutableFolder.c_str(), W_OK) == 0)
+    return WithSlash(ExecutableFolder);
   return UserConfigFolder();
 }
+
+std::string FindProgramFolder() { return ProgramFolderFor(ExecutableFolder()); }

@@ -120,7 +120,9 @@ int64_t GetTotalSize(const TStringsArray& List);
 bool RemoveFile(const std::string& FileName);
 
 // Appends Line and CR LF to the file FileName, creating it (mode 0644 less the
-// umask) when missing. The file is opened and closed for this one line.
+// umask) when missing. The file is opened and closed for this one line. A
+// line that cannot be written whole (a full disk) is taken off again, so a
+// regular file is left holding the whole line or as it was.
 // Throws std::system_error (its code the errno, its text naming the file) when
 // opening, writing or closing fails; the file is closed before it throws.
 void AppendLine(const std::string& FileName, const std::string& Line);

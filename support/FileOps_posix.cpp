@@ -14,6 +14,19 @@ namespace {
   throw std::system_error(Error, std::generic_category(), What + " \"" + FileName + "\"");
 }
 
+// Takes the Written bytes of a line that could not be appended whole off the
+// end of the file again, so the log holds whole lines only and the next
+// result does not start inside this one. After an append the file offset is
+// the end of our bytes; they are cut only while they are still the file's
+// end, so a line another program appended since is never touched.
+void CutOffPartLine(int Fd, size_t Written) {
+  const off_t End = lseek(Fd, 0, SEEK_CUR);
+  struct stat Info {};
+  if (End < 0 || static_cast<size_t>(End) < Written || fstat(Fd, &Info) != 0 || Info.st_size != End) return;
+  while (ftruncate(Fd, End - static_cast<off_t>(Written)) != 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 bool RemoveFile(const std::string& FileName) {
@@ -40,6 +53,9 @@ void AppendLine(const std::string& FileName, const std::string& Line) {
   // The writes themselves block as usual.
   const int Flags = fcntl(File.Get(), F_GETFL);
   if (Flags >= 0) (void)fcntl(File.Get(), F_SETFL, Flags & ~O_NONBLOCK);
+  // The whole line goes to one write call, which O_APPEND places at the end
+  // in one piece. A write cut short (the disk filled, a file size limit)
+  // is followed by one for the rest, which then tells why it fails.
   const std::string Text = Line + "\r\n";
   size_t Written = 0;
   int WriteError = 0;
@@ -52,6 +68,7 @@ void AppendLine(const std::string& FileName, const std::string& Line) {
     }
     Written += static_cast<size_t>(Done);
   }
+  if (WriteError != 0 && Written > 0) CutOffPartLine(File.Get(), Written);
 
   // Closed before any error leaves; on Linux the descriptor is gone even when
   // close is interrupted, so EINTR is no failure.

@@ -101,7 +101,7 @@ bool TerminatedText(std::span<const uint8_t> Block, uint32_t HeaderSize, uint32_
   return false;
 }
 
-// LinkInfo: the local base path joined with the common path suffix.
+// LinkInfo: the local base path followed by the common path suffix.
 bool ReadLinkInfo(std::span<const uint8_t> Block, std::string& LocalBasePath) {
   uint32_t HeaderSize = 0, Flags = 0, BaseOffset = 0, SuffixOffset = 0;
   if (!ReadU32(Block, 4, HeaderSize) || !ReadU32(Block, 8, Flags) || !ReadU32(Block, 16, BaseOffset) ||
@@ -127,11 +127,10 @@ bool ReadLinkInfo(std::span<const uint8_t> Block, std::string& LocalBasePath) {
 
   LocalBasePath.clear();
   if (Base.empty()) return true;  // no local path (a network-only link)
-  LocalBasePath = Base;
-  if (!Suffix.empty()) {
-    if (LocalBasePath.back() != '\\' && Suffix.front() != '\\') LocalBasePath += '\\';
-    LocalBasePath += Suffix;
-  }
+  // The format makes the target by putting the suffix straight after the
+  // base path, which then ends with its own separator where one belongs; one
+  // added here would name another file ("C:\\Da" + "ten.txt").
+  LocalBasePath = Base + Suffix;
   return true;
 }
 

@@ -25,6 +25,7 @@
 #include "ModalBoxes.h"
 #include "PaintPacer.h"
 #include "ProgramIcon.h"
+#include "ToolkitSettings.h"
 #include "myDesktop.h"
 #include "myModules.h"
 
@@ -77,6 +78,9 @@ TForm_Main::TForm_Main(QWidget* Parent) : QWidget(Parent) {
   C = PlaceMainFormControls(*this);
   setFixedSize(kMainClientWidth, kMainExpandedHeight);
 
+  // The file dialogs read Qt's settings when they are made and write them
+  // when they go, at every exit: keep them with ours.
+  KeepToolkitSettingsBesideOurs();
   OpenDialog = new QFileDialog(this, QStringLiteral("Select File..."));
   OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
   OpenDialog->setNameFilter(QStringLiteral("All files (*)"));

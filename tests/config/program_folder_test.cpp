@@ -1,5 +1,6 @@
-// Where the settings files live: the executable's folder when writable, else
-// the per-user configuration folder from the environment.
+// Where the settings files live: the executable's folder when writable and
+// not an installed copy's, else the per-user configuration folder from the
+// environment.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
@@ -82,4 +83,62 @@ TEST(ProgramFolder, MakeProgramFolderMakesEveryMissingParent) {
   WriteFileBytes(Folder / "file", "");
   InitConfig(Folder / "file/sub");
   EXPECT_FALSE(MakeProgramFolder());
+}
+
+TEST(ProgramFolder, AnInstalledCopyKeepsItsSettingsInTheUserFolderWhoeverRunsIt) {
+  TTempFolder Root;
+  TEnvironment Environment;
+  Environment.Set("XDG_CONFIG_HOME", (Root / "config").c_str());
+  const std::string UserFolder = Root / "config/Vorbin/";
+  EXPECT_TRUE(std::filesystem::path(InstallMarker()).is_relative()) << InstallMarker();
+
+  // The bin folder is writable in every case (as it is to root in a system
+  // prefix): only what the install put beside it decides.
+  enum class TMarker { None, File, Link, Folder, DanglingLink };
+  struct TCase {
+    const char* What;
+    TMarker Marker;
+    bool Installed;
+  };
+  const TCase Cases[] = {
+      {"a build or portable copy", TMarker::None, false},
+      {"installed", TMarker::File, true},
+      {"installed, the marker a link to a file", TMarker::Link, true},
+      {"a folder where the marker goes", TMarker::Folder, false},
+      {"a dangling link where the marker goes", TMarker::DanglingLink, false},
+  };
+  int Number = 0;
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.What);
+    // A prefix of its own for each case, since the marker lies outside bin.
+    const std::string Bin = Root / ("prefix" + std::to_string(++Number) + "/bin/");
+    std::filesystem::create_directories(Bin);
+    const std::filesystem::path Marker = std::filesystem::path(Bin + InstallMarker()).lexically_normal();
+    std::filesystem::create_directories(Marker.parent_path());
+    switch (Case.Marker) {
+      case TMarker::None:
+        break;
+      case TMarker::File:
+        WriteFileBytes(Marker, "installed");
+        break;
+      case TMarker::Link:
+        WriteFileBytes(Marker.string() + ".real", "installed");
+        std::filesystem::create_symlink(Marker.filename().string() + ".real", Marker);
+        break;
+      case TMarker::Folder:
+        std::filesystem::create_directory(Marker);
+        break;
+      case TMarker::DanglingLink:
+        std::filesystem::create_symlink("nowhere", Marker);
+        break;
+    }
+    ASSERT_EQ(::access(Bin.c_str(), W_OK), 0);
+    EXPECT_EQ(IsInstalledCopy(Bin), Case.Installed);
+    EXPECT_EQ(ProgramFolderFor(Bin), Case.Installed ? UserFolder : Bin);
+    // The folder without its trailing "/" is the same folder.
+    EXPECT_EQ(ProgramFolderFor(Bin.substr(0, Bin.size() - 1)), Case.Installed ? UserFolder : Bin);
+  }
+  // No executable folder known: the user's folder.
+  EXPECT_FALSE(IsInstalledCopy(""));
+  EXPECT_EQ(ProgramFolderFor(""), UserFolder);
 }

@@ -389,6 +389,50 @@ TEST_F(SettingsFixture, AFailedWriteLeavesTheOldFileAsItWasAndNoNewFile) {
   EXPECT_EQ(FolderNames(Folder.Path()), std::vector<std::string>{"Vorbin.ini"});
 }
 
+TEST_F(SettingsFixture, TheSaveRemovesTheNewFilesOfEndedSavesAndNothingElse) {
+  // An ended process: a child that has been waited for. Running ones: this
+  // process and its parent.
+  const pid_t Child = ::fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(Child, nullptr, 0), Child);
+  const std::string Ended = std::to_string(Child);
+  const std::string Left = "Vorbin.ini.new-" + Ended;
+  for (const std::string& Name : {Left + "-1", Left + "-27"}) WriteFileBytes(Folder / Name, "left");
+
+  const std::vector<std::string> Kept = {
+      "Vorbin.ini.new-" + std::to_string(::getpid()) + "-1",   // a save under way
+      "Vorbin.ini.new-" + std::to_string(::getppid()) + "-1",  // another running one's
+      Left + "-",
+      Left + "-1.bak",
+      Left + "-1-2",
+      "Vorbin.ini.new-0" + Ended + "-1",
+      "Vorbin.ini.new--1",
+      "Vorbin.ini.new-" + Ended + "x-1",
+      "Other.ini.new-" + Ended + "-1",
+      "vorbin.ini.new-" + Ended + "-1",
+      "Vorbin.log.new-" + Ended + "-1",
+      "Vorbin.ini.new-" + Ended,
+  };
+  for (const std::string& Name : Kept) WriteFileBytes(Folder / Name, "kept");
+  fs::create_directory(Folder / (Left + "-2"));
+  fs::create_symlink("Vorbin.log.new-" + Ended + "-1", Folder / (Left + "-3"));
+  // Another user's file, where this process may hand one over (as root).
+  WriteFileBytes(Folder / (Left + "-4"), "kept");
+  const bool Foreign = ::chown((Folder / (Left + "-4")).c_str(), 65534, 65534) == 0;
+
+  SaveSettings();
+  EXPECT_EQ(IniBytes(), DefaultFile);
+  std::vector<std::string> Expected = Kept;
+  Expected.push_back("Vorbin.ini");
+  Expected.push_back(Left + "-2");
+  Expected.push_back(Left + "-3");
+  if (Foreign) Expected.push_back(Left + "-4");
+  std::sort(Expected.begin(), Expected.end());
+  EXPECT_EQ(FolderNames(Folder.Path()), Expected);
+  for (const std::string& Name : Kept) EXPECT_EQ(ReadFileBytes(Folder / Name), "kept") << Name;
+}
+
 TEST_F(SettingsFixture, AnUnwritableOrUnreadablePlaceIsIgnoredSilently) {
   // A regular file where the program folder's parent should be: no folder
   // can be made there, whoever runs the test.

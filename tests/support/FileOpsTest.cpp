@@ -3,10 +3,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <system_error>
 
@@ -49,10 +51,10 @@ TEST(AppendLine, AppendsToAnExistingFileWithoutTouchingIt) {
 
 // Each failure raises std::system_error with the errno and the file's name,
 // and leaves no descriptor open.
-void ExpectFailure(const std::string& File, int Error) {
+void ExpectFailure(const std::string& File, int Error, const std::string& Line = "line") {
   int Before = OpenDescriptors();
   try {
-    AppendLine(File, "line");
+    AppendLine(File, Line);
     ADD_FAILURE() << "no exception for " << File;
   } catch (const std::system_error& Failure) {
     EXPECT_EQ(Failure.code().value(), Error) << Failure.what();
@@ -98,6 +100,59 @@ TEST(AppendLine, AFifoWithoutAReaderRaisesInsteadOfWaiting) {
 TEST(AppendLine, FullDiskRaises) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   ExpectFailure("/dev/full", ENOSPC);
+}
+
+// Holds this process's file size limit at Limit bytes with SIGXFSZ ignored,
+// so a write that reaches it is cut short and the next fails with EFBIG, as
+// on a file system that fills up, without mounting one.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t Limit) : OldAction(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &Old);
+    rlimit New = Old;
+    New.rlim_cur = Limit;
+    Set = setrlimit(RLIMIT_FSIZE, &New) == 0;
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &Old);
+    std::signal(SIGXFSZ, OldAction);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+  bool Set = false;
+
+ private:
+  rlimit Old{};
+  void (*OldAction)(int);
+};
+
+TEST(AppendLine, ALineThatDoesNotFitWholeLeavesTheFileAsItWas) {
+  const std::string Before = "full0\tAAAA\r\n";
+  const std::string Line = "full1\tBBBB";
+  // Room left for: nothing, one byte, the name and its tab, all but the LF.
+  for (const size_t Room : {size_t{0}, size_t{1}, size_t{6}, Line.size() + 1}) {
+    SCOPED_TRACE(Room);
+    TTempFolder Temp;
+    const std::string Log = Temp.MakeFile("Vorbin.log", Before);
+    {
+      TFileSizeLimit Limit(Before.size() + Room);
+      ASSERT_TRUE(Limit.Set);
+      ExpectFailure(Log, EFBIG, Line);
+    }
+    EXPECT_EQ(ReadFileBytes(Log), Before);
+    // The next result starts a line of its own.
+    AppendLine(Log, "full2\tCCCC");
+    EXPECT_EQ(ReadFileBytes(Log), Before + "full2\tCCCC\r\n");
+  }
+  // Room for exactly the line: it is written.
+  TTempFolder Temp;
+  const std::string Log = Temp.MakeFile("Vorbin.log", Before);
+  {
+    TFileSizeLimit Limit(Before.size() + Line.size() + 2);
+    ASSERT_TRUE(Limit.Set);
+    AppendLine(Log, Line);
+  }
+  EXPECT_EQ(ReadFileBytes(Log), Before + Line + "\r\n");
 }
 
 TEST(RemoveFile, DeletesReadOnlyFilesAndReportsFailures) {

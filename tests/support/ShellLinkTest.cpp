@@ -48,12 +48,17 @@ TEST(ShellLink, LocalBasePathForms) {
   TLinkSpec Ansi;
   Ansi.LocalBasePath = "C:\\Windows\\notepad.exe";
   TLinkSpec WithSuffix;
-  WithSuffix.LocalBasePath = "D:\\Share";
+  WithSuffix.LocalBasePath = "D:\\Share\\";
   WithSuffix.CommonPathSuffix = "docs\\a.txt";
-  TLinkSpec SuffixAfterSeparator = WithSuffix;
-  SuffixAfterSeparator.LocalBasePath = "D:\\";
+  // The suffix follows the base path as stored, with no separator added.
+  TLinkSpec SuffixInsideAName = WithSuffix;
+  SuffixInsideAName.LocalBasePath = "D:\\Da";
+  SuffixInsideAName.CommonPathSuffix = "ten.txt";
+  TLinkSpec SuffixWithItsSeparator = WithSuffix;
+  SuffixWithItsSeparator.LocalBasePath = "D:\\Share";
+  SuffixWithItsSeparator.CommonPathSuffix = "\\docs\\a.txt";
   TLinkSpec UnicodeSuffix = WithSuffix;
-  UnicodeSuffix.LocalBasePathUnicode = "D:\\Ablage 文件";
+  UnicodeSuffix.LocalBasePathUnicode = "D:\\Ablage 文件\\";
   TLinkSpec Forced = Ansi;
   Forced.ForceNoLinkInfo = true;
   TLinkSpec AnsiStrings = Ansi;
@@ -63,7 +68,8 @@ TEST(ShellLink, LocalBasePathForms) {
   const TCase Cases[] = {
       {"ansi", Ansi, "C:\\Windows\\notepad.exe"},
       {"suffix", WithSuffix, "D:\\Share\\docs\\a.txt"},
-      {"suffix after separator", SuffixAfterSeparator, "D:\\docs\\a.txt"},
+      {"suffix inside a name", SuffixInsideAName, "D:\\Daten.txt"},
+      {"suffix with its separator", SuffixWithItsSeparator, "D:\\Share\\docs\\a.txt"},
       {"unicode with suffix", UnicodeSuffix, "D:\\Ablage 文件\\docs\\a.txt"},
       {"force no link info", Forced, ""},
       {"ansi strings", AnsiStrings, "C:\\Windows\\notepad.exe"},

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "Comparison.h"
@@ -276,6 +277,49 @@ TEST_F(MainFormTest, EnterOrDoubleClickInThePathFieldOpensTheDialogAtTheShownFil
   EXPECT_EQ(Requests[0].Folder.toStdString(), Folder());
   ASSERT_TRUE(WaitForIdle());
   EXPECT_EQ(Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "xyz"));
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class TScopedVariable {
+ public:
+  TScopedVariable(const char* Name_, const std::string& Value) : Name(Name_) {
+    if (const char* Old = std::getenv(Name)) Saved = Old;
+    ::setenv(Name, Value.c_str(), 1);
+  }
+  ~TScopedVariable() {
+    if (Saved) {
+      ::setenv(Name, Saved->c_str(), 1);
+    } else {
+      ::unsetenv(Name);
+    }
+  }
+  TScopedVariable(const TScopedVariable&) = delete;
+  TScopedVariable& operator=(const TScopedVariable&) = delete;
+
+ private:
+  const char* Name;
+  std::optional<std::string> Saved;
+};
+
+TEST_F(MainFormTest, TheFileDialogsRememberTheirFoldersBesideTheSettingsOnly) {
+  // The user's home and configuration folder, where Qt would keep them.
+  const std::string Home = Dir.MakeFolder("home");
+  const TScopedVariable HomeVariable("HOME", Home);
+  const TScopedVariable ConfigVariable("XDG_CONFIG_HOME", Home + "/.config");
+  const std::string File = MakeFile("picked.txt", "xyz");
+  Create();
+  Answer = [&](const TModalRequest& Request) {
+    return TModalAnswer{QMessageBox::Ok, QString::fromStdString(Request.Kind == TKind::OpenFile ? File : "")};
+  };
+  QTest::keyClick(&Form(), Qt::Key_F3);
+  ASSERT_TRUE(WaitForIdle());
+  EXPECT_EQ(Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "xyz"));
+
+  // The program's end: the dialogs go, and Qt writes what they remember.
+  Window.reset();
+  EXPECT_TRUE(std::filesystem::is_empty(Home));
+  EXPECT_TRUE(std::filesystem::exists(Folder() + "/Vorbin.ini"));
+  EXPECT_TRUE(std::filesystem::exists(Folder() + "/QtProject.conf"));
 }
 
 struct TCompareCase {

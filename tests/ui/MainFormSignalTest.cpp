@@ -1,6 +1,7 @@
-// The real program ended by a signal during a job, as at log-out: it stops
-// the worker, writes Vorbin.ini once and exits 0, also when a second signal
-// comes during the shut-down.
+// The real program ended by a signal during a job (SIGTERM at log-out, SIGINT
+// from Ctrl+C, SIGHUP when its terminal goes): it stops the worker, writes
+// Vorbin.ini once and exits 0, also when a second signal comes during the
+// shut-down.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -68,7 +69,18 @@ int IniWrites(int Watch) {
   return Writes;
 }
 
-class SignalTest : public ::testing::TestWithParam<int> {};
+// The signal, and how many times it is sent.
+struct TSignalCase {
+  int Signal;
+  const char* Name;
+  int Count;
+};
+
+void PrintTo(const TSignalCase& Case, std::ostream* Out) {
+  *Out << "SIG" << Case.Name << (Case.Count == 1 ? " once" : " twice");
+}
+
+class SignalTest : public ::testing::TestWithParam<TSignalCase> {};
 
 TEST_P(SignalTest, ASignalDuringAJobClosesTheWindowCleanly) {
   const TTempFolder Dir;
@@ -97,7 +109,7 @@ TEST_P(SignalTest, ASignalDuringAJobClosesTheWindowCleanly) {
     std::this_thread::sleep_for(10ms);
   ASSERT_TRUE(HoldsOpen(Pid, Big)) << "the job did not start";
 
-  for (int Count = 0; Count < GetParam(); ++Count) ::kill(Pid, SIGTERM);
+  for (int Count = 0; Count < GetParam().Count; ++Count) ::kill(Pid, GetParam().Signal);
   // 64 GiB would take a minute to hash: ending in time means the worker was
   // stopped, not waited for.
   EXPECT_EQ(WaitForExit(Pid, 20s), 0);
@@ -106,7 +118,15 @@ TEST_P(SignalTest, ASignalDuringAJobClosesTheWindowCleanly) {
   EXPECT_NE(Text.find("[Formats]\r\nCodeType=SHA1\r\n"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::Values(1, 2),
-                         [](const auto& Info) { return Info.param == 1 ? "Once" : "Twice"; });
+// Log-out or shutdown (SIGTERM), Ctrl+C in the terminal (SIGINT), the
+// terminal closed (SIGHUP).
+const TSignalCase SignalCases[] = {
+    {SIGTERM, "TERM", 1}, {SIGTERM, "TERM", 2}, {SIGINT, "INT", 1},
+    {SIGINT, "INT", 2},   {SIGHUP, "HUP", 1},   {SIGHUP, "HUP", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(SignalCases), [](const auto& Info) {
+  return "SIG" + std::string(Info.param.Name) + (Info.param.Count == 1 ? "Once" : "Twice");
+});
 
 }  // namespace

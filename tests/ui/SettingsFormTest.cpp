@@ -229,6 +229,64 @@ TEST_F(SettingsFormTest, CancelEscapeAndTheCloseButtonDropTheEdits) {
   }
 }
 
+// Each control on its own: Cancel drops its change, while the same change
+// saved does reach the record (so every case changes something).
+TEST_F(SettingsFormTest, CancelDropsAChangeToAnyOneControl) {
+  struct TCase {
+    const char* Control;
+    std::function<void()> Change;
+    std::function<void(TSettingsRecord&)> Saved;  // the field the change sets
+  };
+  auto Toggle = [this](const char* Name) { return [this, Name] { Check(Name)->toggle(); }; };
+  auto Choose = [this](const char* Name, const char* Entry) {
+    return [this, Name, Entry] { Get<QComboBox>(Name)->setCurrentText(QString::fromUtf8(Entry)); };
+  };
+  const std::vector<TCase> Cases = {
+      {"CheckBox_BeepOnFinish", Toggle("CheckBox_BeepOnFinish"), [](auto& R) { R.BeepOnFinish = false; }},
+      {"CheckBox_SeperateThousands", Toggle("CheckBox_SeperateThousands"),
+       [](auto& R) { R.SeperateThousands = false; }},
+      {"CheckBox_FollowShortcutTarget", Toggle("CheckBox_FollowShortcutTarget"),
+       [](auto& R) { R.FollowShortcutTarget = false; }},
+      {"CheckBox_CompareEveryTwoFiles", Toggle("CheckBox_CompareEveryTwoFiles"),
+       [](auto& R) { R.CompareEveryTwoFiles = true; }},
+      {"CheckBox_RecalculateHashOnHashTypeChange", Toggle("CheckBox_RecalculateHashOnHashTypeChange"),
+       [](auto& R) { R.RecalculateHashOnHashTypeChange = true; }},
+      {"CheckBox_CloseOnEscape", Toggle("CheckBox_CloseOnEscape"), [](auto& R) { R.CloseOnEscape = true; }},
+      {"CheckBox_UpperCaseHash", Toggle("CheckBox_UpperCaseHash"), [](auto& R) { R.UpperCaseHash = true; }},
+      {"Edit_ThousandsSeperator",
+       [this] { Get<QLineEdit>("Edit_ThousandsSeperator")->setText(QStringLiteral(".")); },
+       [](auto& R) { R.ThousandsSeperator = "."; }},
+      {"ComboBox_HashType", Choose("ComboBox_HashType", "MD5"), [](auto& R) { R.CodeType = "MD5"; }},
+      {"ComboBox_SizeFormat", Choose("ComboBox_SizeFormat", "Gb"), [](auto& R) { R.SizeFormat = "Gb"; }},
+      {"ComboBox_DateFormat", Choose("ComboBox_DateFormat", "dd/mm/yyyy"),
+       [](auto& R) { R.DateFormat = "dd/mm/yyyy"; }},
+      {"ComboBox_TimeFormat", Choose("ComboBox_TimeFormat", "h:mm"), [](auto& R) { R.TimeFormat = "h:mm"; }},
+      {"TrackBar_ThreadPriority", [this] { Slider()->setValue(1); },
+       [](auto& R) { R.ThreadPriority = "Lowest"; }},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Control);
+    Settings = TSettingsRecord{};
+    ShowModal(Form);
+    Case.Change();
+    QTest::mouseClick(Get<QPushButton>("BitBtn_Close"), Qt::LeftButton);
+    ASSERT_FALSE(Form.isVisible());
+    EXPECT_EQ(Settings, TSettingsRecord{});
+
+    // Shown again, the dialog holds the record's value; saving the same
+    // change then sets that field alone.
+    ShowModal(Form);
+    Case.Change();
+    QTest::mouseClick(Get<QPushButton>("BitBtn_Save"), Qt::LeftButton);
+    ASSERT_FALSE(Form.isVisible());
+    TSettingsRecord Expected;
+    Case.Saved(Expected);
+    EXPECT_NE(Expected, TSettingsRecord{});
+    EXPECT_EQ(Settings, Expected);
+  }
+  Settings = TSettingsRecord{};
+}
+
 TEST_F(SettingsFormTest, TheSeparatorMayBeEmptyAndTakesAtMostFiveCharacters) {
   ShowModal(Form);
   auto* Separator = Get<QLineEdit>("Edit_ThousandsSeperator");
