@@ -150,7 +150,8 @@ void TJobCycle::StartNextJob() {
 
   std::string Path = TakeFromQueue();
   PreviousHash_ = View.Text(TText::LabeledEdit_Hash);
-  const TCodeType HashType = CodeTypeFromName(View.CodeTypeText());
+  const std::string HashTypeName = View.CodeTypeText();
+  const TCodeType HashType = CodeTypeFromName(HashTypeName);
   if (View.StringHashButtonVisible()) {
     View.HideStringHashButton();
   }
@@ -169,6 +170,7 @@ void TJobCycle::StartNextJob() {
 
   JobStartTick_ = Ticks();
   View.SetProgressPosition(0);
+  View.SetDigestType(HashType == CodeTypeNone ? std::string() : HashTypeName);
   View.SetText(TText::LabeledEdit_Hash, kPleaseWait);
   SetPauseResume(true, false);
   SetProgressAreaVisible(true);
@@ -291,6 +293,7 @@ bool TJobCycle::TakingDroppedFiles() const { return DroppedFolders->Busy(); }
 
 void TJobCycle::ResetDisplay() {
   View.SetText(TText::LabeledEdit_Hash, "");
+  View.SetDigestType("");
   View.SetText(TText::Label_TimeTaken, "");
   View.SetText(TText::Label_TimeLeft, "");
   View.SetText(TText::Label_Speed, "");

@@ -20,11 +20,13 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "DigestField.h"
 #include "DropDown.h"
 #include "IconFileName.h"
 #include "ModalBoxes.h"
 #include "PaintPacer.h"
 #include "ProgramIcon.h"
+#include "catalogue.h"
 #include "myDesktop.h"
 #include "myModules.h"
 
@@ -101,6 +103,7 @@ TForm_Main::TForm_Main(QWidget* Parent) : QWidget(Parent) {
           &TForm_Main::SpeedButton_CopyToBufferClick);
   connect(C.SpeedButton_CheckHashes, &QToolButton::clicked, this, &TForm_Main::SpeedButton_CheckHashesClick);
   connect(C.ComboBox_CodeType, &QComboBox::currentIndexChanged, this, &TForm_Main::ComboBox_CodeTypeChange);
+  connect(C.LabeledEdit_Hash, &TDigestField::RowsChanged, this, &TForm_Main::FitDigestRows);
 
   // Key preview: the filter sits on every control of the window, so it sees
   // a key before the control that has the focus.
@@ -313,6 +316,7 @@ QWidget* TForm_Main::TextControl(TText Control) const {
 
 std::string TForm_Main::Text(TText Control) {
   const QWidget* Widget = TextControl(Control);
+  if (const auto* Digest = qobject_cast<const TDigestField*>(Widget)) return Digest->Text().toStdString();
   if (const auto* Edit = qobject_cast<const QLineEdit*>(Widget)) return Edit->text().toStdString();
   if (const auto* Label = qobject_cast<const QLabel*>(Widget)) return Label->text().toStdString();
   return {};
@@ -323,7 +327,9 @@ void TForm_Main::SetText(TText Control, const std::string& Value) {
   // decode them; the cycle keeps the bytes themselves.
   const QString Shown = Control == TText::LabeledEdit_Path ? PathText(Value) : QString::fromStdString(Value);
   QWidget* Widget = TextControl(Control);
-  if (auto* Edit = qobject_cast<QLineEdit*>(Widget)) {
+  if (auto* Digest = qobject_cast<TDigestField*>(Widget)) {
+    Digest->SetText(Shown);
+  } else if (auto* Edit = qobject_cast<QLineEdit*>(Widget)) {
     Edit->setText(Shown);
   } else if (auto* Label = qobject_cast<QLabel*>(Widget)) {
     Label->setText(Shown);
@@ -342,7 +348,8 @@ bool TForm_Main::StringHashButtonVisible() { return !C.SpeedButton_StringHash->i
 void TForm_Main::HideStringHashButton() { C.SpeedButton_StringHash->hide(); }
 
 void TForm_Main::SetExpanded(bool Expanded) {
-  const int Height = Expanded ? ExpandedHeight : kMainCompactHeight;
+  Expanded_ = Expanded;
+  const int Height = (Expanded ? ExpandedHeight : kMainCompactHeight) + DigestExtra;
   setFixedSize(kMainClientWidth, Height);
   C.StatusBar_Main->move(0, Height - kStatusBarHeight);
   // The strip below the panel is cut off in the compact height; hidden, it
@@ -352,6 +359,27 @@ void TForm_Main::SetExpanded(bool Expanded) {
                                        C.Label_Speed, C.SpeedButton_Resume, C.SpeedButton_Pause}) {
     Strip->setVisible(Expanded);
   }
+}
+
+void TForm_Main::SetDigestType(const std::string& TypeName) {
+  // The caption says which type the digest shown is, so a digest never
+  // stands under a type chosen after it was made; the field keeps room for
+  // the whole digest of that type from the job's start, so the window does
+  // not change its height when the digest arrives.
+  const TCodeType Type = CodeTypeFromName(TypeName);
+  const QString Caption = Type == CodeTypeNone
+                              ? QStringLiteral("Hash:")
+                              : QStringLiteral("Hash (%1):").arg(QString::fromStdString(TypeName));
+  C.LabeledEdit_Hash_Caption->setText(Caption);
+  C.LabeledEdit_Hash->setAccessibleName(QString(Caption).remove(QLatin1Char(':')));
+  const int DigestLength = Type == CodeTypeNone ? 0 : 2 * CreateHashByType(Type)->GetDigestSize();
+  C.LabeledEdit_Hash->SetMinimumRows(TDigestField::RowsFor(DigestLength));
+}
+
+void TForm_Main::FitDigestRows(int Rows) {
+  DigestExtra = C.LabeledEdit_Hash->HeightFor(Rows) - kDigestFieldHeight;
+  PlaceForDigestRows(C, DigestExtra);
+  SetExpanded(Expanded_);
 }
 
 void TForm_Main::ShowFileIcon(const std::string& Path) {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Comparison.h"
+#include "DigestField.h"
 #include "FileQueue.h"
 #include "MainFormFixture.h"
 #include "myThreads.h"
@@ -135,16 +136,20 @@ TEST_F(MainFormTest, ALargeDroppedFolderLeavesTheWindowAnswering) {
   EXPECT_EQ(Shown(TText::StatusBar_Main), "0 file(s) in queue...");
 }
 
-// Records the text a line edit shows each time it is painted.
+// Records the text the digest field shows each time it is painted.
 class TPaintedTexts : public QObject {
  public:
+  explicit TPaintedTexts(const TDigestField& Field_) : Field(Field_) {}
   std::vector<QString> Texts;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::Paint) Texts.push_back(static_cast<QLineEdit*>(Watched)->text());
+    if (Event->type() == QEvent::Paint) Texts.push_back(Field.Text());
     return QObject::eventFilter(Watched, Event);
   }
+
+ private:
+  const TDigestField& Field;
 };
 
 // Small files end a job each in well under a millisecond: the window paints
@@ -155,8 +160,8 @@ TEST_F(MainFormTest, ManySmallFilesArePaintedAtAPaceAndTheLastDigestIsShown) {
   std::filesystem::create_directories(Folder() + "/many");
   for (int I = 0; I < Files; ++I) MakeFile("many/" + std::to_string(1000 + I), std::to_string(I));
   Create();
-  TPaintedTexts Painted;
-  Ui().LabeledEdit_Hash->installEventFilter(&Painted);
+  TPaintedTexts Painted(*Ui().LabeledEdit_Hash);
+  Ui().LabeledEdit_Hash->viewport()->installEventFilter(&Painted);
   QElapsedTimer Clock;
   Clock.start();
   Drop({FileUrl(Folder() + "/many")});
@@ -164,7 +169,7 @@ TEST_F(MainFormTest, ManySmallFilesArePaintedAtAPaceAndTheLastDigestIsShown) {
   EXPECT_TRUE(IsQueueEmpty());
   const qint64 Elapsed = Clock.elapsed();
   // The folder's files come in the order the folder lists them.
-  const QString Last = Ui().LabeledEdit_Hash->text();
+  const QString Last = Ui().LabeledEdit_Hash->Text();
   std::vector<std::string> Digests;
   for (int I = 0; I < Files; ++I) Digests.push_back(OracleDigest("SHA1", std::to_string(I)));
   EXPECT_NE(std::find(Digests.begin(), Digests.end(), Last.toStdString()), Digests.end())

@@ -12,6 +12,7 @@
 
 #include <fstream>
 
+#include "DigestField.h"
 #include "IconFileName.h"
 #include "MainFormFixture.h"
 
