@@ -1,6 +1,8 @@
 // The main window's behaviour; its layout is in MainFormLayout.cpp.
 #include "MainForm.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -55,6 +57,14 @@ void SetUnderlined(QWidget* Link, bool Underlined) {
   Link->setFont(Font);
 }
 
+// Screen readers take a plain QWidget for a part of a window ("filler"); the
+// main window is a top-level window like the dialogs, so it says so.
+QAccessibleInterface* MainWindowAccessible(const QString& ClassName, QObject* Object) {
+  if (ClassName != QLatin1String("TForm_Main") || !Object->isWidgetType()) return nullptr;
+  // Owned by Qt's accessibility cache, which deletes it with the window.
+  return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::Window);
+}
+
 }  // namespace
 
 // The bundled pictures live in a static library, whose resource registration
@@ -69,6 +79,11 @@ static void LoadBundledPictures() {
 
 TForm_Main::TForm_Main(QWidget* Parent) : QWidget(Parent) {
   LoadBundledPictures();
+  static const bool AccessibleAsWindow = [] {
+    QAccessible::installFactory(MainWindowAccessible);
+    return true;
+  }();
+  (void)AccessibleAsWindow;
   setObjectName(QStringLiteral("Form_Main"));
   setWindowTitle(QStringLiteral("Vorbin  [by mirelo]"));
   setWindowIcon(ProgramIcon());
