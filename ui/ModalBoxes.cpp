@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QInputDialog>
 #include <QLineEdit>
 
@@ -71,10 +72,17 @@ std::unique_ptr<QInputDialog> BuildInputBox(QWidget* Parent, const QString& Titl
   Dialog->setWindowTitle(Title);
   Dialog->setLabelText(Prompt);
   Dialog->setTextValue(Preset);
-  // A pasted digest is checked by eye against the shown one: the field
-  // shows the longest digest whole, at the width of its widest characters.
+  // A pasted digest is checked by eye against the shown one: the field shows
+  // the longest digest whole, in the digest field's monospace font, whose
+  // characters are narrow enough to keep the box on a 1024-pixel screen.
   if (auto* Field = Dialog->findChild<QLineEdit*>()) {
-    const QFontMetrics Metrics(Field->font());
+    QFont Mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    Mono.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"), Mono.family()});
+    Mono.setStyleHint(QFont::Monospace);
+    Mono.setFixedPitch(true);
+    Mono.setPixelSize(11);
+    Field->setFont(Mono);
+    const QFontMetrics Metrics(Mono);
     int Widest = 0;
     for (const QChar Hex : QStringLiteral("0123456789abcdefABCDEF")) {
       Widest = std::max(Widest, Metrics.horizontalAdvance(Hex));

@@ -174,6 +174,8 @@ TEST_F(MainFormTest, TheCompareBoxShowsAWholeSha512Digest) {
   const int Middle = Field->height() / 2;
   EXPECT_LE(Field->cursorPositionAt(QPoint(6, Middle)), 1);
   EXPECT_LE(Field->frameGeometry().right(), Box->width());
+  // It still fits a small screen.
+  EXPECT_LE(Box->width(), 1024);
 }
 
 }  // namespace
