@@ -140,17 +140,25 @@ void TJobCycle::CodeTypeChange() {
 // --- The cycle -------------------------------------------------------------
 
 void TJobCycle::StartNextJob() {
-  if (IsQueueEmpty() || Worker || BoxesOpen > 0 || ShutDownDone) {
-    return;
+  // A path that cannot be examined is shown as such and the next one is
+  // taken at once, so the queue never waits behind it.
+  while (!IsQueueEmpty() && !Worker && BoxesOpen == 0 && !ShutDownDone) {
+    // The job obeys the log check box as it is now, whatever happens to the
+    // box while the job runs.
+    JobLogFlag_ = View.WriteResultsToLogFileChecked();
+    Settings.WriteResultsToLogFile = JobLogFlag_;
+    if (StartJob(TakeFromQueue())) {
+      return;
+    }
   }
-  // The job obeys the log check box as it is now, whatever happens to the box
-  // while the job runs.
-  JobLogFlag_ = View.WriteResultsToLogFileChecked();
-  Settings.WriteResultsToLogFile = JobLogFlag_;
+}
 
-  std::string Path = TakeFromQueue();
-  PreviousHash_ = View.Text(TText::LabeledEdit_Hash);
-  const TCodeType HashType = CodeTypeFromName(View.CodeTypeText());
+bool TJobCycle::StartJob(std::string Path) {
+  // A notice in the hash field is no digest: compare-to-next keeps to the
+  // digest that was shown before it.
+  PreviousHash_ = NoticeShown ? DigestBeforeNotice : View.Text(TText::LabeledEdit_Hash);
+  const std::string HashTypeName = View.CodeTypeText();
+  const TCodeType HashType = CodeTypeFromName(HashTypeName);
   if (View.StringHashButtonVisible()) {
     View.HideStringHashButton();
   }
@@ -160,15 +168,17 @@ void TJobCycle::StartNextJob() {
 
   TFileInfoRecord Info;
   if (!GetFileInfo(Path, Info)) {
-    // Logged whatever the log flag says. The paths behind this one wait for
-    // the next drop or confirmed dialog.
+    ShowNotAccessible(Path);
+    // Logged whatever the log flag says.
     const TBoxOpen Box(BoxesOpen);
     LogResult(View, Path, kNotAccessible);
-    return;
+    return false;
   }
+  NoticeShown = false;
 
   JobStartTick_ = Ticks();
   View.SetProgressPosition(0);
+  View.SetDigestType(HashType == CodeTypeNone ? std::string() : HashTypeName);
   View.SetText(TText::LabeledEdit_Hash, kPleaseWait);
   SetPauseResume(true, false);
   SetProgressAreaVisible(true);
@@ -188,6 +198,30 @@ void TJobCycle::StartNextJob() {
   Worker->SetFile(Path, HashType);
   Worker->BindProgressToOwner();
   Worker->Start();  // a thread that cannot be created ends the job as "FAILED"
+  return true;
+}
+
+void TJobCycle::ShowNotAccessible(const std::string& Path) {
+  // The path and the notice where the digest goes; the information, the
+  // figures and the buttons of the file before it would belong to another
+  // file, so they are emptied.
+  if (!NoticeShown) {
+    DigestBeforeNotice = View.Text(TText::LabeledEdit_Hash);
+    NoticeShown = true;
+  }
+  ShownPath_ = Path;
+  View.ShowFileIcon(Path);
+  View.SetText(TText::LabeledEdit_Path, Path);
+  for (const TText Field : {TText::LabeledEdit_Size, TText::LabeledEdit_DosName, TText::LabeledEdit_Attr,
+                            TText::LabeledEdit_TimeCreated, TText::LabeledEdit_TimeLastModified,
+                            TText::LabeledEdit_TimeLastAccess, TText::Label_TimeTaken, TText::Label_TimeLeft,
+                            TText::Label_Speed}) {
+    View.SetText(Field, "");
+  }
+  View.SetProgressPosition(0);
+  SetPauseResume(false, false);
+  View.SetDigestType("");
+  View.SetText(TText::LabeledEdit_Hash, kNotAccessible);
 }
 
 void TJobCycle::ShowProgress() {
@@ -290,7 +324,9 @@ void TJobCycle::CancelJobs() {
 bool TJobCycle::TakingDroppedFiles() const { return DroppedFolders->Busy(); }
 
 void TJobCycle::ResetDisplay() {
+  NoticeShown = false;
   View.SetText(TText::LabeledEdit_Hash, "");
+  View.SetDigestType("");
   View.SetText(TText::Label_TimeTaken, "");
   View.SetText(TText::Label_TimeLeft, "");
   View.SetText(TText::Label_Speed, "");

@@ -94,9 +94,12 @@ class TJobCycle : public QObject {
 
   // Starts the next queued path unless a job is under way, the queue is
   // empty, a box of the cycle is open or the cycle has shut down (then
-  // nothing changes). A path whose information cannot be read writes its
-  // not-accessible line to the log and stalls the cycle until the next
-  // StartNextJob.
+  // nothing changes). A path whose information cannot be read is shown with
+  // "File is Not Accessible!" in the hash field (the information fields and
+  // figures emptied), writes its not-accessible line to the log whatever the
+  // log flag, and the path behind it is taken at once. Such a path takes no
+  // part in compare-to-next: the next job compares with the digest shown
+  // before the notice.
   void StartNextJob();
   // Recomputes the progress bar and the three figures from the current
   // worker's progress record; without a worker it only empties the figures.
@@ -159,6 +162,12 @@ class TJobCycle : public QObject {
   void customEvent(QEvent* Event) override;
 
  private:
+  // Takes Path (just taken from the queue) as the next job: true when its
+  // worker started, false when the path could not be examined.
+  bool StartJob(std::string Path);
+  // The window's display of a path that could not be examined.
+  void ShowNotAccessible(const std::string& Path);
+
   TJobView& View;
   TTickCounter Ticks;
   std::unique_ptr<TCoderThread> Worker;
@@ -167,6 +176,10 @@ class TJobCycle : public QObject {
   std::string ShownPath_;
   std::string PreviousHash_;
   bool JobLogFlag_ = false;
+  // The hash field shows the not-accessible notice; DigestBeforeNotice is
+  // what it showed before the first of such notices in a row.
+  bool NoticeShown = false;
+  std::string DigestBeforeNotice;
   bool ShutDownDone = false;
   // How many of the cycle's modal boxes are open right now (they run nested
   // event loops, in which a drop can arrive); while any is, StartNextJob

@@ -62,6 +62,13 @@ class TJobView : public TCompareUi {
   // (bottom of Panel_Main plus the status bar) cuts the strip off.
   virtual void SetExpanded(bool Expanded) = 0;
 
+  // The hash type whose digest LabeledEdit_Hash holds or is about to hold
+  // (a name of CodeTypeList; "none" or empty when it holds no digest). Its
+  // caption names that type, so a digest is never shown as another type's
+  // (the hash type list may have changed since), and the field makes room
+  // for the whole digest of that type.
+  virtual void SetDigestType(const std::string& TypeName) = 0;
+
   // Shows the shell icon of the file or folder at Path in Image_Icon (blank
   // when there is none).
   virtual void ShowFileIcon(const std::string& Path) = 0;

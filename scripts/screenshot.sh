@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes screenshots of Vorbin's main window under a virtual X server, as a
-# user would see it: at start-up, while a file is hashed, and finished; then
-# of the settings, string hash and about dialogs.
+# user would see it: at start-up, while a file is hashed, and finished (with
+# SHA-512); then of the settings, string hash and about dialogs, a file that
+# was gone at its turn and the compare box.
 #   bash scripts/screenshot.sh [OUTPUT_FOLDER]   (default docs/screenshots)
 # Installs Xvfb and ImageMagick when they are missing (as root).
 set -euo pipefail
@@ -48,11 +49,14 @@ shoot() {  # picture, seconds to wait, program arguments...
   kill -TERM "\$pid"; wait "\$pid"
 }
 shoot main-startup 1
+# The longest digest: SHA-512, in four rows.
+printf '[Formats]\r\nCodeType=SHA512\r\n' > Vorbin.ini
 shoot main-running 1.5 disk-image.iso
 shoot main-finished 3 backup-2026-12.tar.gz
 SHOT
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/shoot.sh"
-# The settings, string hash and about dialogs, each grabbed from its own
+# The settings, string hash and about dialogs, the main window showing a file
+# that was gone at its turn, and the compare box, each grabbed from its own
 # window contents by a small program that shows them with sample contents.
 cmake --build build/release --target vorbin_dialog_screenshots
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" build/release/ui/vorbin_dialog_screenshots "$out"

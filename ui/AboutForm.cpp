@@ -1,7 +1,7 @@
 // The about dialog: its layout (PlaceControls) and the two contact links.
 // The author's name and the contact addresses are set when the program is
-// built (VORBIN_AUTHOR, VORBIN_EMAIL, VORBIN_WEB); the version history is the
-// resource text WhatsNew.txt.
+// built (VORBIN_AUTHOR, VORBIN_EMAIL, VORBIN_WEB; the addresses may be
+// empty); the version history is the resource text WhatsNew.txt.
 #include "AboutForm.h"
 
 #include <QFile>
@@ -46,14 +46,17 @@ QString VersionHistory() {
 
 }  // namespace
 
-TForm_About::TForm_About(QWidget* Parent) : QDialog(Parent) {
-  PlaceControls();
+TForm_About::TForm_About(QWidget* Parent)
+    : TForm_About(Parent, QString::fromUtf8(VORBIN_EMAIL), QString::fromUtf8(VORBIN_WEB)) {}
+
+TForm_About::TForm_About(QWidget* Parent, const QString& Email, const QString& Web) : QDialog(Parent) {
+  PlaceControls(Email.trimmed(), Web.trimmed());
   connect(Label_Email, &TLinkLabel::Clicked, this, &TForm_About::Label_EmailClick);
   connect(Label_Web, &TLinkLabel::Clicked, this, &TForm_About::Label_WebClick);
   FormCreate();
 }
 
-void TForm_About::PlaceControls() {
+void TForm_About::PlaceControls(const QString& Email, const QString& Web) {
   setObjectName(QStringLiteral("Form_About"));
   setWindowTitle(QStringLiteral("About"));
   SetFixedDialogFrame(this, QSize(438, 323));
@@ -112,9 +115,17 @@ void TForm_About::PlaceControls() {
 
   auto* GroupBox_Contact = PlaceControl<QGroupBox>(Page, "GroupBox_Contact", {16, 216, 393, 60});
   GroupBox_Contact->setTitle(QStringLiteral(" Support, bug reports, suggestions : "));
-  Label_Email = PlaceLink(GroupBox_Contact, "Label_Email", {2, 15, 389, 18}, QString::fromUtf8(VORBIN_EMAIL));
+  Label_Email = PlaceLink(GroupBox_Contact, "Label_Email", {2, 15, 389, 18}, Email);
   Label_Email->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-  Label_Web = PlaceLink(GroupBox_Contact, "Label_Web", {2, 36, 389, 22}, QString::fromUtf8(VORBIN_WEB));
+  Label_Web = PlaceLink(GroupBox_Contact, "Label_Web", {2, 36, 389, 22}, Web);
+  // An address the build does not name is left out rather than made up.
+  Label_Email->setVisible(!Email.isEmpty());
+  Label_Web->setVisible(!Web.isEmpty());
+  if (Email.isEmpty() && Web.isEmpty()) {
+    QLabel* Label_Readme = PlaceText(GroupBox_Contact, "Label_Readme", {2, 15, 389, 43},
+                                     QStringLiteral("Please see README.md, which comes with Vorbin."));
+    Label_Readme->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  }
 
   // Page "What's New".
   Memo_News = new QPlainTextEdit(TabSheet_News);

@@ -1,22 +1,32 @@
 // Takes PNG pictures of the three dialogs as the program shows them (its own
-// font, sample contents), for the README and the AppStream entry:
+// font, sample contents), of the main window showing a queued file that was
+// gone at its turn, and of the compare box holding a SHA-512 digest, for the
+// README and the AppStream entry:
 //   vorbin_dialog_screenshots OUTPUT_FOLDER
 // scripts/screenshot.sh runs it under a virtual X server.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 #include "AboutForm.h"
+#include "FileQueue.h"
+#include "MainForm.h"
+#include "ModalBoxes.h"
 #include "ProgramFont.h"
 #include "ProgramIcon.h"
 #include "SettingsForm.h"
 #include "StringHashForm.h"
+#include "digest_text.h"
 #include "myConfig.h"
 
 namespace {
@@ -28,7 +38,7 @@ void Settle(int Milliseconds) {
   Loop.exec();
 }
 
-bool Shoot(QDialog& Dialog, const QDir& Folder, const QString& Name) {
+bool Shoot(QWidget& Dialog, const QDir& Folder, const QString& Name) {
   Dialog.show();
   Settle(200);
   const QString Path = Folder.filePath(Name + QStringLiteral(".png"));
@@ -48,8 +58,9 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   const QDir Folder(QString::fromLocal8Bit(argv[1]));
-  // The default settings; nothing is read or written.
-  InitConfig(QDir::tempPath().toStdString());
+  // The default settings, in a folder of their own that goes at the end.
+  const QTemporaryDir Scratch;
+  InitConfig(QFile::encodeName(Scratch.path()).toStdString());
   Settings.BeepOnFinish = false;
   bool Ok = true;
 
@@ -66,6 +77,8 @@ int main(int argc, char* argv[]) {
   StringHashForm.show();
   StringHashForm.findChild<QPlainTextEdit*>(QStringLiteral("Memo_String"))
       ->setPlainText(QStringLiteral("The quick brown fox jumps over the lazy dog"));
+  auto* Types = StringHashForm.findChild<QComboBox*>(QStringLiteral("ComboBox_CodeType"));
+  Types->setCurrentText(QStringLiteral("SHA256"));
   StringHashForm.findChild<QPushButton*>(QStringLiteral("Button_Calculate"))->click();
   Ok = Shoot(StringHashForm, Folder, QStringLiteral("string-hash")) && Ok;
 
@@ -74,5 +87,26 @@ int main(int argc, char* argv[]) {
   AboutForm.hide();
   AboutForm.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
   Ok = Shoot(AboutForm, Folder, QStringLiteral("about-whats-new")) && Ok;
+
+  // The main window after a queued file was gone at its turn.
+  {
+    TForm_Main Main;
+    const QString Gone = QDir(Scratch.path()).filePath(QStringLiteral("report-2026-12.pdf"));
+    QFile Made(Gone);
+    Made.open(QIODevice::WriteOnly);
+    Made.close();
+    AddToQueue(QFile::encodeName(Gone).toStdString());
+    QFile::remove(Gone);
+    Main.JobCycle().StartNextJob();
+    Ok = Shoot(Main, Folder, QStringLiteral("main-not-accessible")) && Ok;
+    Main.JobCycle().ShutDown();
+  }
+
+  // The compare box with a SHA-512 digest pasted into it.
+  const QString Sha512 = QString::fromStdString(HashText("Vorbin", CodeTypeSHA512));
+  const std::unique_ptr<QInputDialog> Compare =
+      BuildInputBox(nullptr, QStringLiteral("Compare to..."),
+                    QStringLiteral("Enter the second Hash (pasted from Clipboard):"), Sha512);
+  Ok = Shoot(*Compare, Folder, QStringLiteral("compare-box")) && Ok;
   return Ok ? 0 : 1;
 }

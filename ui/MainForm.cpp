@@ -1,6 +1,8 @@
 // The main window's behaviour; its layout is in MainFormLayout.cpp.
 #include "MainForm.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,12 +22,14 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "DigestField.h"
 #include "DropDown.h"
 #include "IconFileName.h"
 #include "ModalBoxes.h"
 #include "PaintPacer.h"
 #include "ProgramIcon.h"
 #include "ToolkitSettings.h"
+#include "catalogue.h"
 #include "myDesktop.h"
 #include "myModules.h"
 
@@ -54,6 +58,14 @@ void SetUnderlined(QWidget* Link, bool Underlined) {
   Link->setFont(Font);
 }
 
+// Screen readers take a plain QWidget for a part of a window ("filler"); the
+// main window is a top-level window like the dialogs, so it says so.
+QAccessibleInterface* MainWindowAccessible(const QString& ClassName, QObject* Object) {
+  if (ClassName != QLatin1String("TForm_Main") || !Object->isWidgetType()) return nullptr;
+  // Owned by Qt's accessibility cache, which deletes it with the window.
+  return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::Window);
+}
+
 }  // namespace
 
 // The bundled pictures live in a static library, whose resource registration
@@ -68,6 +80,11 @@ static void LoadBundledPictures() {
 
 TForm_Main::TForm_Main(QWidget* Parent) : QWidget(Parent) {
   LoadBundledPictures();
+  static const bool AccessibleAsWindow = [] {
+    QAccessible::installFactory(MainWindowAccessible);
+    return true;
+  }();
+  (void)AccessibleAsWindow;
   setObjectName(QStringLiteral("Form_Main"));
   setWindowTitle(QStringLiteral("Vorbin  [by mirelo]"));
   setWindowIcon(ProgramIcon());
@@ -105,6 +122,7 @@ TForm_Main::TForm_Main(QWidget* Parent) : QWidget(Parent) {
           &TForm_Main::SpeedButton_CopyToBufferClick);
   connect(C.SpeedButton_CheckHashes, &QToolButton::clicked, this, &TForm_Main::SpeedButton_CheckHashesClick);
   connect(C.ComboBox_CodeType, &QComboBox::currentIndexChanged, this, &TForm_Main::ComboBox_CodeTypeChange);
+  connect(C.LabeledEdit_Hash, &TDigestField::RowsChanged, this, &TForm_Main::FitDigestRows);
 
   // Key preview: the filter sits on every control of the window, so it sees
   // a key before the control that has the focus.
@@ -317,6 +335,7 @@ QWidget* TForm_Main::TextControl(TText Control) const {
 
 std::string TForm_Main::Text(TText Control) {
   const QWidget* Widget = TextControl(Control);
+  if (const auto* Digest = qobject_cast<const TDigestField*>(Widget)) return Digest->Text().toStdString();
   if (const auto* Edit = qobject_cast<const QLineEdit*>(Widget)) return Edit->text().toStdString();
   if (const auto* Label = qobject_cast<const QLabel*>(Widget)) return Label->text().toStdString();
   return {};
@@ -327,7 +346,9 @@ void TForm_Main::SetText(TText Control, const std::string& Value) {
   // decode them; the cycle keeps the bytes themselves.
   const QString Shown = Control == TText::LabeledEdit_Path ? PathText(Value) : QString::fromStdString(Value);
   QWidget* Widget = TextControl(Control);
-  if (auto* Edit = qobject_cast<QLineEdit*>(Widget)) {
+  if (auto* Digest = qobject_cast<TDigestField*>(Widget)) {
+    Digest->SetText(Shown);
+  } else if (auto* Edit = qobject_cast<QLineEdit*>(Widget)) {
     Edit->setText(Shown);
   } else if (auto* Label = qobject_cast<QLabel*>(Widget)) {
     Label->setText(Shown);
@@ -346,7 +367,8 @@ bool TForm_Main::StringHashButtonVisible() { return !C.SpeedButton_StringHash->i
 void TForm_Main::HideStringHashButton() { C.SpeedButton_StringHash->hide(); }
 
 void TForm_Main::SetExpanded(bool Expanded) {
-  const int Height = Expanded ? ExpandedHeight : kMainCompactHeight;
+  Expanded_ = Expanded;
+  const int Height = (Expanded ? ExpandedHeight : kMainCompactHeight) + DigestExtra;
   setFixedSize(kMainClientWidth, Height);
   C.StatusBar_Main->move(0, Height - kStatusBarHeight);
   // The strip below the panel is cut off in the compact height; hidden, it
@@ -356,6 +378,27 @@ void TForm_Main::SetExpanded(bool Expanded) {
                                        C.Label_Speed, C.SpeedButton_Resume, C.SpeedButton_Pause}) {
     Strip->setVisible(Expanded);
   }
+}
+
+void TForm_Main::SetDigestType(const std::string& TypeName) {
+  // The caption says which type the digest shown is, so a digest never
+  // stands under a type chosen after it was made; the field keeps room for
+  // the whole digest of that type from the job's start, so the window does
+  // not change its height when the digest arrives.
+  const TCodeType Type = CodeTypeFromName(TypeName);
+  const QString Caption = Type == CodeTypeNone
+                              ? QStringLiteral("Hash:")
+                              : QStringLiteral("Hash (%1):").arg(QString::fromStdString(TypeName));
+  C.LabeledEdit_Hash_Caption->setText(Caption);
+  C.LabeledEdit_Hash->setAccessibleName(QString(Caption).remove(QLatin1Char(':')));
+  const int DigestLength = Type == CodeTypeNone ? 0 : 2 * CreateHashByType(Type)->GetDigestSize();
+  C.LabeledEdit_Hash->SetMinimumRows(TDigestField::RowsFor(DigestLength));
+}
+
+void TForm_Main::FitDigestRows(int Rows) {
+  DigestExtra = C.LabeledEdit_Hash->HeightFor(Rows) - kDigestFieldHeight;
+  PlaceForDigestRows(C, DigestExtra);
+  SetExpanded(Expanded_);
 }
 
 void TForm_Main::ShowFileIcon(const std::string& Path) {

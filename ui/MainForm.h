@@ -67,6 +67,7 @@ class TForm_Main : public QWidget, public TJobView {
   bool StringHashButtonVisible() override;
   void HideStringHashButton() override;
   void SetExpanded(bool Expanded) override;
+  void SetDigestType(const std::string& TypeName) override;
   void ShowFileIcon(const std::string& Path) override;
   std::optional<TStringsArray> ChooseFiles(const std::string& PresetFile,
                                            const std::string& PresetFolder) override;
@@ -99,6 +100,8 @@ class TForm_Main : public QWidget, public TJobView {
   bool FormKeyDown(QWidget* Receiver, const QKeyEvent& Key);
   void ShowDialog(QDialog* Dialog);
   QWidget* TextControl(TText Control) const;
+  // The digest field shows Rows rows: the window grows by what they add.
+  void FitDigestRows(int Rows);
 
   TMainFormControls C;
   std::unique_ptr<TJobCycle> Cycle;
@@ -111,5 +114,7 @@ class TForm_Main : public QWidget, public TJobView {
   QImage IconPicture_;
   int ShownIconIndex = -1;  // of ShellIconList; -1: no icon
   int ExpandedHeight = kMainExpandedHeight;
+  int DigestExtra = 0;  // pixels the digest's rows add to the designed layout
+  bool Expanded_ = false;
   bool Centred = false;
 };

@@ -1,6 +1,8 @@
 // Places the main window's controls.
 #include "MainFormLayout.h"
 
+#include "DigestField.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -68,7 +70,7 @@ QLineEdit* ReadOnlyField(QWidget* Parent, const char* Name, int Left, int Top, i
 }
 
 // A caption above a field (bold, 2 pixels over it).
-QLabel* CaptionAbove(QWidget* Parent, QLineEdit* Field, const QString& Caption) {
+QLabel* CaptionAbove(QWidget* Parent, QWidget* Field, const QString& Caption) {
   auto* Label = new QLabel(Caption, Parent);
   Label->setObjectName(Field->objectName() + QStringLiteral("_Caption"));
   QFont Bold = Label->font();
@@ -185,13 +187,18 @@ TMainFormControls PlaceMainFormControls(QWidget& Window) {
   C.SpeedButton_StringHash->setText(QStringLiteral("Get Hash for a string?"));
   C.SpeedButton_StringHash->setAccessibleName(C.SpeedButton_StringHash->text());
 
-  C.LabeledEdit_Hash = ReadOnlyField(Panel, "LabeledEdit_Hash", 16, 242, 353, 18, true);
-  CaptionAbove(Panel, C.LabeledEdit_Hash, QStringLiteral("Hash:"));
-  for (QLineEdit* Big : {C.LabeledEdit_Path, C.LabeledEdit_Hash}) {
-    QFont Font = Big->font();
-    Font.setPixelSize(13);
-    Big->setFont(Font);
-  }
+  // The digest in a monospace font of the designed text height, in as many
+  // rows as it needs; its caption names the digest's type.
+  C.LabeledEdit_Hash = new TDigestField(Panel, 13, kDigestFieldHeight);
+  C.LabeledEdit_Hash->setObjectName(QStringLiteral("LabeledEdit_Hash"));
+  C.LabeledEdit_Hash->setGeometry(16, 242, 353, kDigestFieldHeight);
+  C.LabeledEdit_Hash->setStyleSheet(
+      QStringLiteral("QPlainTextEdit { border: 1px solid palette(mid); background: palette(button); }"));
+  C.LabeledEdit_Hash_Caption = CaptionAbove(Panel, C.LabeledEdit_Hash, QStringLiteral("Hash:"));
+  C.LabeledEdit_Hash->setAccessibleName(QStringLiteral("Hash"));
+  QFont PathFont = C.LabeledEdit_Path->font();
+  PathFont.setPixelSize(13);
+  C.LabeledEdit_Path->setFont(PathFont);
 
   C.CheckBox_CompareToNextFile = Place<QCheckBox>(Panel, "CheckBox_CompareToNextFile", 16, 264, 142, 17);
   C.CheckBox_CompareToNextFile->setText(QStringLiteral("Compare to the next file"));
@@ -247,6 +254,14 @@ TMainFormControls PlaceMainFormControls(QWidget& Window) {
   C.StatusBar_Main->addWidget(C.StatusText, 1);
   C.StatusBar_Main->setAccessibleName(QStringLiteral("Status"));
 
+  for (QWidget* Below : std::initializer_list<QWidget*>{
+           C.CheckBox_CompareToNextFile, C.CheckBox_WriteResultsToLogFile, C.Label1, C.Label_ViewResultsFile,
+           C.Label_ClearResultsFile, C.ComboBox_CodeType, C.SpeedButton_CopyToBuffer,
+           C.SpeedButton_CheckHashes, C.ProgressBar_Status, C.Label_TimeTaken, C.Label_TimeLeft,
+           C.Label_Speed, C.SpeedButton_Resume, C.SpeedButton_Pause}) {
+    C.BelowDigest.emplace_back(Below, Below->y());
+  }
+
   // Only the fields, the drop-down and the check boxes take the focus.
   for (QWidget* Passive : std::initializer_list<QWidget*>{C.Label_ViewResultsFile, C.Label_ClearResultsFile,
                                                           C.Image_Icon, C.ProgressBar_Status}) {
@@ -269,4 +284,11 @@ TMainFormControls PlaceMainFormControls(QWidget& Window) {
     QWidget::setTabOrder(FocusOrder[Index - 1], FocusOrder[Index]);
   }
   return C;
+}
+
+void PlaceForDigestRows(const TMainFormControls& C, int Extra) {
+  C.LabeledEdit_Hash->resize(C.LabeledEdit_Hash->width(), kDigestFieldHeight + Extra);
+  C.Panel_Main->resize(kMainClientWidth, 312 + Extra);
+  C.Bevel_FileInfo->resize(369, 297 + Extra);
+  for (const auto& [Control, DesignedTop] : C.BelowDigest) Control->move(Control->x(), DesignedTop + Extra);
 }

@@ -3,6 +3,10 @@
 // focus order. The window's behaviour lives in MainForm.cpp.
 #pragma once
 
+#include <utility>
+#include <vector>
+
+class TDigestField;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -31,7 +35,8 @@ struct TMainFormControls {
   QLineEdit* LabeledEdit_TimeLastModified = nullptr;
   QLineEdit* LabeledEdit_TimeLastAccess = nullptr;
   QToolButton* SpeedButton_StringHash = nullptr;
-  QLineEdit* LabeledEdit_Hash = nullptr;
+  TDigestField* LabeledEdit_Hash = nullptr;
+  QLabel* LabeledEdit_Hash_Caption = nullptr;
   QCheckBox* CheckBox_CompareToNextFile = nullptr;
   QCheckBox* CheckBox_WriteResultsToLogFile = nullptr;
   QLabel* Label1 = nullptr;
@@ -48,6 +53,9 @@ struct TMainFormControls {
   QToolButton* SpeedButton_Pause = nullptr;
   QStatusBar* StatusBar_Main = nullptr;
   QLabel* StatusText = nullptr;  // the status line's single panel
+  // The controls under the digest field, each with its designed top (in
+  // its parent): they move down by what a digest of several rows adds.
+  std::vector<std::pair<QWidget*, int>> BelowDigest;
 };
 
 // The client sizes of the window.
@@ -55,8 +63,15 @@ inline constexpr int kMainClientWidth = 385;
 inline constexpr int kMainExpandedHeight = 411;
 inline constexpr int kMainCompactHeight = 33 + 312 + 19;
 inline constexpr int kStatusBarHeight = 19;
+// The digest field's designed height, with one row.
+inline constexpr int kDigestFieldHeight = 18;
 
 // Builds every control as a child of Window (which owns them) at its place.
 // The status line is placed for the expanded height; the window moves it
 // when it changes height.
 TMainFormControls PlaceMainFormControls(QWidget& Window);
+// Gives the digest field Extra pixels more than its designed height and
+// moves what lies under it down by as much: the main panel and its frame
+// grow, the controls below the field and the progress strip move. The
+// window's own height is the caller's. Extra 0 is the designed layout.
+void PlaceForDigestRows(const TMainFormControls& C, int Extra);

@@ -3,8 +3,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QInputDialog>
+#include <QLineEdit>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -57,13 +60,38 @@ std::optional<QString> InputTextBox(QWidget* Parent, const QString& Title, const
     if (Answer.Button != QMessageBox::Ok) return std::nullopt;
     return Answer.Text;
   }
-  QInputDialog Dialog(Parent);
-  Dialog.setInputMode(QInputDialog::TextInput);
-  Dialog.setWindowTitle(Title);
-  Dialog.setLabelText(Prompt);
-  Dialog.setTextValue(Preset);
-  if (Dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return Dialog.textValue();
+  const std::unique_ptr<QInputDialog> Dialog = BuildInputBox(Parent, Title, Prompt, Preset);
+  if (Dialog->exec() != QDialog::Accepted) return std::nullopt;
+  return Dialog->textValue();
+}
+
+std::unique_ptr<QInputDialog> BuildInputBox(QWidget* Parent, const QString& Title, const QString& Prompt,
+                                            const QString& Preset) {
+  auto Dialog = std::make_unique<QInputDialog>(Parent);
+  Dialog->setInputMode(QInputDialog::TextInput);
+  Dialog->setWindowTitle(Title);
+  Dialog->setLabelText(Prompt);
+  Dialog->setTextValue(Preset);
+  // A pasted digest is checked by eye against the shown one: the field shows
+  // the longest digest whole, in the digest field's monospace font, whose
+  // characters are narrow enough to keep the box on a 1024-pixel screen.
+  if (auto* Field = Dialog->findChild<QLineEdit*>()) {
+    QFont Mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    Mono.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"), Mono.family()});
+    Mono.setStyleHint(QFont::Monospace);
+    Mono.setFixedPitch(true);
+    Mono.setPixelSize(11);
+    Field->setFont(Mono);
+    const QFontMetrics Metrics(Mono);
+    int Widest = 0;
+    for (const QChar Hex : QStringLiteral("0123456789abcdefABCDEF")) {
+      Widest = std::max(Widest, Metrics.horizontalAdvance(Hex));
+    }
+    // The field's frame and its text margins on both sides.
+    constexpr int kFrameAndMargins = 16;
+    Field->setMinimumWidth(128 * Widest + kFrameAndMargins);
+  }
+  return Dialog;
 }
 
 std::optional<QStringList> RunFileDialog(QFileDialog& Dialog, const QString& Preset) {

@@ -10,10 +10,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
 class QFileDialog;
+class QInputDialog;
 class QWidget;
 
 // What a box or dialog is about to ask.
@@ -49,6 +51,10 @@ QMessageBox::StandardButton YesNoCancelBox(QWidget* Parent, const QString& Text)
 // text on OK, nothing on Cancel.
 std::optional<QString> InputTextBox(QWidget* Parent, const QString& Title, const QString& Prompt,
                                     const QString& Preset);
+// The input box InputTextBox shows, built but not shown: its text field is
+// wide enough to show a whole SHA-512 digest (128 hexadecimal characters).
+std::unique_ptr<QInputDialog> BuildInputBox(QWidget* Parent, const QString& Title, const QString& Prompt,
+                                            const QString& Preset);
 // Shows one of the program's dialogs modally (the settings, string hash and
 // about windows); the hook gets its title. Returns the dialog's result.
 int ShowModalWindow(QDialog& Dialog);

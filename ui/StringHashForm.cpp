@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -17,6 +16,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include "DigestField.h"
 #include "DropDown.h"
 #include "FormPlacing.h"
 #include "digest_text.h"
@@ -39,6 +39,11 @@ bool IsAltEnter(const QKeyEvent* Key) {
          (Key->modifiers() & Qt::AltModifier) != 0;
 }
 
+// The designed sizes the result's rows add to.
+constexpr QSize kDialogSize(408, 238);
+constexpr QRect kResultGroup(16, 168, 377, 57);
+constexpr int kResultHeight = 18;
+
 }  // namespace
 
 TForm_StringHash::TForm_StringHash(QWidget* Parent) : QDialog(Parent) {
@@ -48,12 +53,13 @@ TForm_StringHash::TForm_StringHash(QWidget* Parent) : QDialog(Parent) {
   connect(ComboBox_CodeType, &QComboBox::activated, this, &TForm_StringHash::ComboBox_CodeTypeChange);
   connect(SpeedButton_Paste, &QToolButton::clicked, this, &TForm_StringHash::SpeedButton_PasteClick);
   connect(SpeedButton_Copy, &QToolButton::clicked, this, &TForm_StringHash::SpeedButton_CopyClick);
+  connect(Edit_Result, &TDigestField::RowsChanged, this, &TForm_StringHash::FitResultRows);
 }
 
 void TForm_StringHash::PlaceControls() {
   setObjectName(QStringLiteral("Form_StringHash"));
   setWindowTitle(QStringLiteral("String Hash"));
-  SetFixedDialogFrame(this, QSize(408, 238));
+  SetFixedDialogFrame(this, kDialogSize);
 
   auto* GroupBox_String = PlaceControl<QGroupBox>(this, "GroupBox_String", {16, 8, 377, 145});
   GroupBox_String->setTitle(QStringLiteral("String:"));
@@ -74,13 +80,14 @@ void TForm_StringHash::PlaceControls() {
   ComboBox_CodeType = PlaceControl<QComboBox>(GroupBox_String, "ComboBox_CodeType", {232, 104, 105, 21});
   ComboBox_CodeType->setAccessibleName(QStringLiteral("Hash type"));
 
-  auto* GroupBox_Result = PlaceControl<QGroupBox>(this, "GroupBox_Result", {16, 168, 377, 57});
+  GroupBox_Result = PlaceControl<QGroupBox>(this, "GroupBox_Result", kResultGroup);
   GroupBox_Result->setTitle(QStringLiteral("Result:"));
-  Edit_Result = PlaceControl<QLineEdit>(GroupBox_Result, "Edit_Result", {16, 24, 320, 18});
-  Edit_Result->setReadOnly(true);
-  // Flat: a thin line instead of the sunken frame.
-  Edit_Result->setFrame(false);
-  Edit_Result->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); }"));
+  // Monospace, a long digest in rows of 32 characters: read whole, copied as
+  // one line. Flat: a thin line instead of the sunken frame.
+  Edit_Result = new TDigestField(GroupBox_Result, 11, kResultHeight);
+  Edit_Result->setObjectName(QStringLiteral("Edit_Result"));
+  Edit_Result->setGeometry(16, 24, 320, kResultHeight);
+  Edit_Result->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid palette(mid); }"));
   Edit_Result->setAccessibleName(QStringLiteral("Result"));
   SpeedButton_Copy = PlaceSpeedButton(GroupBox_Result, "SpeedButton_Copy", {336, 22, 23, 22},
                                       ":/vorbin/copy.png", "Copy to Clipboard");
@@ -154,7 +161,7 @@ void TForm_StringHash::Calculate() {
   std::string Digest = HashText(MemoBytes(), Type);
   QString Result = QString::fromStdString(Digest);
   if (Settings.UpperCaseHash) Result = Result.toUpper();
-  Edit_Result->setText(Result);
+  Edit_Result->SetText(Result);
   if (Settings.BeepOnFinish) QApplication::beep();
 }
 
@@ -162,6 +169,13 @@ void TForm_StringHash::SpeedButton_PasteClick() {
   // The clipboard's text replaces the whole memo (undoable as one step).
   Memo_String->selectAll();
   Memo_String->insertPlainText(QGuiApplication::clipboard()->text());
+}
+
+void TForm_StringHash::FitResultRows(int Rows) {
+  const int Extra = Edit_Result->HeightFor(Rows) - kResultHeight;
+  Edit_Result->resize(Edit_Result->width(), kResultHeight + Extra);
+  GroupBox_Result->resize(kResultGroup.width(), kResultGroup.height() + Extra);
+  setFixedSize(kDialogSize.width(), kDialogSize.height() + Extra);
 }
 
 void TForm_StringHash::SpeedButton_CopyClick() {

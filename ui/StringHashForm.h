@@ -10,7 +10,8 @@
 #include <string>
 
 class QComboBox;
-class QLineEdit;
+class QGroupBox;
+class TDigestField;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -36,11 +37,15 @@ class TForm_StringHash : public QDialog {
   void ComboBox_CodeTypeChange() { Calculate(); }
   void SpeedButton_PasteClick();
   void SpeedButton_CopyClick();
+  // The result shows Rows rows: its group and the dialog grow by what they
+  // add to the designed one row.
+  void FitResultRows(int Rows);
 
   QPlainTextEdit* Memo_String = nullptr;
   QToolButton* SpeedButton_Paste = nullptr;
   QPushButton* Button_Calculate = nullptr;
   QComboBox* ComboBox_CodeType = nullptr;
-  QLineEdit* Edit_Result = nullptr;
+  QGroupBox* GroupBox_Result = nullptr;
+  TDigestField* Edit_Result = nullptr;
   QToolButton* SpeedButton_Copy = nullptr;
 };

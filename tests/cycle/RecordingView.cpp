@@ -102,6 +102,11 @@ void TRecordingView::SetExpanded(bool Value) {
   Expanded = Value;
 }
 
+void TRecordingView::SetDigestType(const std::string& TypeName) {
+  Calls.push_back("DigestType " + TypeName);
+  DigestType = TypeName;
+}
+
 void TRecordingView::ShowFileIcon(const std::string& Path) {
   Calls.push_back("Icon " + Path);
   IconPath = Path;

@@ -33,10 +33,11 @@ class TRecordingView : public TJobView {
   bool StringHashVisible = true;
   bool Expanded = true;  // the window at its full height until its first reset
   std::string IconPath;
+  std::string DigestType;  // the hash field's type caption, "" for none
 
   // --- Every call, in order: "Text <control>=<value>", "? <what>" for a
   // read, "Position <n>", "Pause <0|1>", "Resume <0|1>", "Expanded <0|1>",
-  // "Icon <path>", "HideStringHash", "Beep", "Front", "End", "Box <kind>",
+  // "Icon <path>", "DigestType <name>", "HideStringHash", "Beep", "Front", "End", "Box <kind>",
   // "Input", "Choose", "Compare <0|1>" ---
   std::vector<std::string> Calls;
 
@@ -69,6 +70,7 @@ class TRecordingView : public TJobView {
   bool StringHashButtonVisible() override;
   void HideStringHashButton() override;
   void SetExpanded(bool Value) override;
+  void SetDigestType(const std::string& TypeName) override;
   void ShowFileIcon(const std::string& Path) override;
   std::optional<TStringsArray> ChooseFiles(const std::string& PresetFile,
                                            const std::string& PresetFolder) override;

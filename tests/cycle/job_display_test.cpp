@@ -60,6 +60,7 @@ TEST_F(JobCycleTest, DisplayStatesThroughOneJob) {
       "? SpeedButton_StringHash",
       "HideStringHash",
       "Position 0",
+      "DigestType SHA1",
       "Text LabeledEdit_Hash=please wait...",
       "Pause 1",
       "Resume 0",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Comparison.h"
 #include "CycleFixture.h"
 #include "FileQueue.h"
 #include "TempFolder.h"
@@ -183,44 +184,63 @@ TEST_F(JobCycleTest, DroppedFolderQueuesItsFilesDepthFirst) {
   EXPECT_EQ(View.FrontCalls, 1);
 }
 
-TEST_F(JobCycleTest, FileGoneBeforeItsTurnIsLoggedAndStallsTheQueue) {
+TEST_F(JobCycleTest, FileGoneBeforeItsTurnIsShownAndLoggedAndTheQueueGoesOn) {
   const std::string First = MakeFile("first.txt", "abc");
   const std::string Gone = MakeFile("gone.txt", "to be deleted");
-  const std::string Behind = MakeFile("behind.txt", "hello");
-  const std::string EmptyFolder = MakeFolder("empty");
+  const std::string AlsoGone = MakeFile("also-gone.txt", "to be deleted");
+  const std::string Behind = MakeFile("behind.txt", "abc");
   ASSERT_FALSE(View.LogChecked);
+  Settings.CompareEveryTwoFiles = true;
 
-  View.ChooseAnswer = TStringsArray{First, Gone, Behind};
+  View.ChooseAnswer = TStringsArray{First, Gone, AlsoGone, Behind};
   Cycle->AddFilesFromDialog("");
   ASSERT_TRUE(Cycle->JobUnderWay());
   std::filesystem::remove(Gone);
+  std::filesystem::remove(AlsoGone);
   ASSERT_TRUE(WaitForJobsToEnd());
   Drain();
 
-  // The gone file's line is written with logging off; its job never starts,
-  // the screen keeps the first file's result, and the file behind it waits.
-  EXPECT_EQ(ReadLog(), "gone.txt\tFile is Not Accessible!\r\n");
+  // Each gone file's line is written with logging off; each was shown with
+  // the notice where the digest goes, its information and figures emptied;
+  // the file behind them was hashed without waiting for a new intake.
+  EXPECT_EQ(ReadLog(), "gone.txt\tFile is Not Accessible!\r\nalso-gone.txt\tFile is Not Accessible!\r\n");
   EXPECT_FALSE(Cycle->JobUnderWay());
-  EXPECT_EQ(GetQueueCount(), 1);
-  EXPECT_EQ(View.Shown(TText::StatusBar_Main), Status(1));
-  EXPECT_EQ(View.Shown(TText::LabeledEdit_Path), First);
-  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "abc"));
-  EXPECT_EQ(View.Position, 100);
-  EXPECT_FALSE(View.PauseEnabled);
-
-  // A hash type change does nothing while the queue is not empty.
-  Settings.RecalculateHashOnHashTypeChange = true;
-  Cycle->CodeTypeChange();
-  EXPECT_FALSE(Cycle->JobUnderWay());
-
-  // Dropping an empty folder adds nothing but runs StartNextJob, which
-  // resumes the cycle.
-  Cycle->DropFiles({EmptyFolder});
-  EXPECT_TRUE(Cycle->JobUnderWay());
-  ASSERT_TRUE(WaitForJobsToEnd());
+  EXPECT_EQ(GetQueueCount(), 0);
+  const std::vector<std::string> Paths = View.Writes(TText::LabeledEdit_Path);
+  EXPECT_EQ(Paths, (std::vector<std::string>{First, Gone, AlsoGone, Behind}));
+  const std::vector<std::string> Hashes = View.Writes(TText::LabeledEdit_Hash);
+  const std::string Digest = OracleDigest("SHA1", "abc");
+  EXPECT_EQ(Hashes, (std::vector<std::string>{"please wait...", Digest, "File is Not Accessible!",
+                                              "File is Not Accessible!", "please wait...", Digest}));
+  // The gone files took no part in compare-to-next: the file behind them
+  // was compared with the first file's digest.
+  ASSERT_EQ(View.Boxes.size(), 1u);
+  EXPECT_EQ(View.Boxes[0].Text, CompareMessageText(Digest, Digest, true));
   EXPECT_EQ(View.Shown(TText::LabeledEdit_Path), Behind);
-  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "hello"));
-  EXPECT_EQ(ReadLog(), "gone.txt\tFile is Not Accessible!\r\n");
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), Digest);
+}
+
+// A gone file last in the queue stays on screen with its notice: path,
+// notice, no information, no figures, the plain caption.
+TEST_F(JobCycleTest, AGoneFileLastInTheQueueStaysShown) {
+  const std::string First = MakeFile("first.txt", "abc");
+  const std::string Gone = MakeFile("gone.txt", "to be deleted");
+  View.ChooseAnswer = TStringsArray{First, Gone};
+  Cycle->AddFilesFromDialog("");
+  std::filesystem::remove(Gone);
+  ASSERT_TRUE(WaitForJobsToEnd());
+  Drain();
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Path), Gone);
+  EXPECT_EQ(View.Shown(TText::LabeledEdit_Hash), "File is Not Accessible!");
+  EXPECT_EQ(View.DigestType, "");
+  EXPECT_EQ(View.IconPath, Gone);
+  for (const TText Empty : {TText::LabeledEdit_Size, TText::LabeledEdit_Attr, TText::LabeledEdit_TimeCreated,
+                            TText::Label_TimeTaken, TText::Label_Speed}) {
+    EXPECT_EQ(View.Shown(Empty), "");
+  }
+  EXPECT_EQ(View.Position, 0);
+  EXPECT_FALSE(View.PauseEnabled);
+  EXPECT_EQ(Cycle->ShownPath(), Gone);
 }
 
 // A large dropped folder is walked on a thread of its own: the drop returns

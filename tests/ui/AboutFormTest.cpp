@@ -100,20 +100,75 @@ TEST_F(AboutFormTest, EscapeClosesFromEitherPage) {
 }
 
 TEST_F(AboutFormTest, TheLinksOpenTheAddressesTheyShow) {
-  ShowModal(Form);
-  EXPECT_EQ(Label("Label_Email")->text(), VORBIN_EMAIL);
-  EXPECT_EQ(Label("Label_Web")->text(), VORBIN_WEB);
-  EXPECT_EQ(Label("Label_Email")->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_TRUE(Label("Label_Email")->font().underline());
-  QTest::mouseClick(Label("Label_Email"), Qt::LeftButton);
-  QTest::mouseClick(Label("Label_Web"), Qt::LeftButton);
-  QTest::mouseClick(Label("Label_Author"), Qt::LeftButton);  // not a link
+  TForm_About Linked(nullptr, QStringLiteral("help@vorbin.test"), QStringLiteral("https://vorbin.test/home"));
+  ShowModal(Linked);
+  auto* Email = Control<QLabel>(Linked, "Label_Email");
+  auto* Web = Control<QLabel>(Linked, "Label_Web");
+  EXPECT_EQ(Email->text(), "help@vorbin.test");
+  EXPECT_EQ(Web->text(), "https://vorbin.test/home");
+  EXPECT_EQ(Email->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_TRUE(Email->font().underline());
+  QTest::mouseClick(Email, Qt::LeftButton);
+  QTest::mouseClick(Web, Qt::LeftButton);
+  QTest::mouseClick(Control<QLabel>(Linked, "Label_Author"), Qt::LeftButton);  // not a link
   ASSERT_EQ(Opened.size(), 2u);
-  EXPECT_EQ(Opened[0].toString(), QStringLiteral("mailto:" VORBIN_EMAIL "?subject=Vorbin"));
+  EXPECT_EQ(Opened[0].toString(), QStringLiteral("mailto:help@vorbin.test?subject=Vorbin"));
   EXPECT_EQ(Opened[0].scheme(), "mailto");
   EXPECT_EQ(Opened[0].query(), "subject=Vorbin");
-  EXPECT_EQ(Opened[1], QUrl(QStringLiteral(VORBIN_WEB)));
-  EXPECT_TRUE(Form.isVisible());
+  EXPECT_EQ(Opened[1], QUrl(QStringLiteral("https://vorbin.test/home")));
+  EXPECT_TRUE(Linked.isVisible());
+}
+
+// Nothing the dialog shows is a stand-in: the author is the one the title
+// names, an address the build does not give is left out, and with none the
+// contact group says where the README is.
+TEST_F(AboutFormTest, ShowsNoPlaceholderWithOrWithoutAddresses) {
+  struct TCase {
+    const char* Email;
+    const char* Web;
+    bool EmailShown, WebShown, ReadmeShown;
+  };
+  const TCase Cases[] = {
+      {"", "", false, false, true},
+      {"help@vorbin.test", "", true, false, false},
+      {"", "https://vorbin.test", false, true, false},
+      {"help@vorbin.test", "https://vorbin.test", true, true, false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Email) + " | " + Case.Web);
+    TForm_About About(nullptr, QString::fromLatin1(Case.Email), QString::fromLatin1(Case.Web));
+    ShowModal(About);
+    EXPECT_EQ(Control<QLabel>(About, "Label_Email")->isVisible(), Case.EmailShown);
+    EXPECT_EQ(Control<QLabel>(About, "Label_Web")->isVisible(), Case.WebShown);
+    const auto* Readme = About.findChild<QLabel*>(QStringLiteral("Label_Readme"));
+    EXPECT_EQ(Readme != nullptr && Readme->isVisible(), Case.ReadmeShown);
+    if (Case.ReadmeShown) {
+      EXPECT_EQ(Readme->text(), "Please see README.md, which comes with Vorbin.");
+    }
+    EXPECT_EQ(Control<QLabel>(About, "Label_Author")->text(), VORBIN_AUTHOR);
+    for (const QLabel* Label : About.findChildren<QLabel*>()) {
+      if (!Label->isVisible()) continue;
+      for (const char* Stand_in : {"placeholder", "example", "VORBIN_"}) {
+        EXPECT_FALSE(Label->text().contains(QLatin1String(Stand_in), Qt::CaseInsensitive))
+            << Label->objectName().toStdString() << ": " << Label->text().toStdString();
+      }
+    }
+    EXPECT_EQ(ClippedCaptions(About), QStringList());
+    // A click anywhere in the contact group opens nothing it does not show.
+    Opened.clear();
+    for (QLabel* Label : Control<QWidget>(About, "GroupBox_Contact")->findChildren<QLabel*>()) {
+      if (Label->isVisible()) QTest::mouseClick(Label, Qt::LeftButton);
+    }
+    EXPECT_EQ(Opened.size(), static_cast<size_t>(Case.EmailShown + Case.WebShown));
+    About.reject();
+  }
+}
+
+// The build's author is a name, not a note to whoever builds it.
+TEST(AboutBuildTest, TheAuthorIsNoPlaceholder) {
+  const QString Author = QStringLiteral(VORBIN_AUTHOR);
+  EXPECT_FALSE(Author.isEmpty());
+  EXPECT_FALSE(Author.contains(QStringLiteral("placeholder"), Qt::CaseInsensitive));
 }
 
 TEST_F(AboutFormTest, WhatsNewListsEachReleaseWithItsChanges) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "Comparison.h"
+#include "DigestField.h"
 #include "FileQueue.h"
 #include "MainFormFixture.h"
 #include "myThreads.h"
@@ -136,16 +137,20 @@ TEST_F(MainFormTest, ALargeDroppedFolderLeavesTheWindowAnswering) {
   EXPECT_EQ(Shown(TText::StatusBar_Main), "0 file(s) in queue...");
 }
 
-// Records the text a line edit shows each time it is painted.
+// Records the text the digest field shows each time it is painted.
 class TPaintedTexts : public QObject {
  public:
+  explicit TPaintedTexts(const TDigestField& Field_) : Field(Field_) {}
   std::vector<QString> Texts;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override {
-    if (Event->type() == QEvent::Paint) Texts.push_back(static_cast<QLineEdit*>(Watched)->text());
+    if (Event->type() == QEvent::Paint) Texts.push_back(Field.Text());
     return QObject::eventFilter(Watched, Event);
   }
+
+ private:
+  const TDigestField& Field;
 };
 
 // Small files end a job each in well under a millisecond: the window paints
@@ -156,8 +161,8 @@ TEST_F(MainFormTest, ManySmallFilesArePaintedAtAPaceAndTheLastDigestIsShown) {
   std::filesystem::create_directories(Folder() + "/many");
   for (int I = 0; I < Files; ++I) MakeFile("many/" + std::to_string(1000 + I), std::to_string(I));
   Create();
-  TPaintedTexts Painted;
-  Ui().LabeledEdit_Hash->installEventFilter(&Painted);
+  TPaintedTexts Painted(*Ui().LabeledEdit_Hash);
+  Ui().LabeledEdit_Hash->viewport()->installEventFilter(&Painted);
   QElapsedTimer Clock;
   Clock.start();
   Drop({FileUrl(Folder() + "/many")});
@@ -165,7 +170,7 @@ TEST_F(MainFormTest, ManySmallFilesArePaintedAtAPaceAndTheLastDigestIsShown) {
   EXPECT_TRUE(IsQueueEmpty());
   const qint64 Elapsed = Clock.elapsed();
   // The folder's files come in the order the folder lists them.
-  const QString Last = Ui().LabeledEdit_Hash->text();
+  const QString Last = Ui().LabeledEdit_Hash->Text();
   std::vector<std::string> Digests;
   for (int I = 0; I < Files; ++I) Digests.push_back(OracleDigest("SHA1", std::to_string(I)));
   EXPECT_NE(std::find(Digests.begin(), Digests.end(), Last.toStdString()), Digests.end())
@@ -413,20 +418,52 @@ TEST_F(MainFormTest, EscapeRightAfterAJobThenADropShowsTheNewDigest) {
   EXPECT_EQ(Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "new"));
 }
 
-TEST_F(MainFormTest, AQueuedFileDeletedBeforeItsTurnIsLoggedAsNotAccessible) {
+// A queued file that is gone when its turn comes is shown with the notice
+// where the digest goes and logged (also with logging off), and the file
+// behind it is hashed at once; last in the queue, it stays on screen.
+TEST_F(MainFormTest, AQueuedFileGoneBeforeItsTurnIsShownAndTheQueueGoesOn) {
   const std::string Big = MakeSparseFile("big.bin", 256ull << 20);
   const std::string Gone = MakeFile("gone.txt", "x");
+  const std::string Behind = MakeFile("behind.txt", "y");
+  Settings.BeepOnFinish = false;
   Create();
-  HeldJob Job(Form(), Big);
-  ASSERT_TRUE(Job.Hold());
-  Drop({FileUrl(Gone)});
-  EXPECT_EQ(Shown(TText::StatusBar_Main), "1 file(s) in queue...");
+  {
+    HeldJob Job(Form(), Big);
+    ASSERT_TRUE(Job.Hold());
+  }
+  Drop({FileUrl(Gone), FileUrl(Behind)});
+  EXPECT_EQ(Shown(TText::StatusBar_Main), "2 file(s) in queue...");
   std::filesystem::remove(Gone);
   Form().JobCycle().ResumeJob();
-  ASSERT_TRUE(WaitUntil([&] { return IsQueueEmpty() && !Form().JobCycle().JobUnderWay(); }));
-  // Logged although logging is off; the finished file stays on screen.
+  ASSERT_TRUE(WaitForIdle());
+  EXPECT_TRUE(IsQueueEmpty());
   EXPECT_EQ(ReadLog(), "gone.txt\tFile is Not Accessible!\r\n");
-  EXPECT_EQ(Shown(TText::LabeledEdit_Path), Big);
+  EXPECT_EQ(Shown(TText::LabeledEdit_Path), Behind);
+  EXPECT_EQ(Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "y"));
+  EXPECT_TRUE(Requests.empty());
+
+  // The gone file last: its path and the notice stay, nothing of the file
+  // before it.
+  MakeFile("gone.txt", "x");
+  {
+    HeldJob Job(Form(), Big);
+    ASSERT_TRUE(Job.Hold());
+  }
+  Drop({FileUrl(Gone)});
+  std::filesystem::remove(Gone);
+  Form().JobCycle().ResumeJob();
+  ASSERT_TRUE(WaitForIdle());
+  EXPECT_EQ(Shown(TText::LabeledEdit_Path), Gone);
+  EXPECT_EQ(Shown(TText::LabeledEdit_Hash), "File is Not Accessible!");
+  EXPECT_EQ(Ui().LabeledEdit_Hash_Caption->text(), QStringLiteral("Hash:"));
+  for (const TText Empty : {TText::LabeledEdit_Size, TText::LabeledEdit_DosName, TText::LabeledEdit_Attr,
+                            TText::LabeledEdit_TimeCreated, TText::LabeledEdit_TimeLastModified,
+                            TText::LabeledEdit_TimeLastAccess, TText::Label_TimeTaken, TText::Label_Speed}) {
+    EXPECT_EQ(Shown(Empty), "");
+  }
+  EXPECT_EQ(Ui().ProgressBar_Status->value(), 0);
+  EXPECT_EQ(Shown(TText::StatusBar_Main), "0 file(s) in queue...");
+  EXPECT_EQ(ReadLog(), "gone.txt\tFile is Not Accessible!\r\ngone.txt\tFile is Not Accessible!\r\n");
 }
 
 TEST_F(MainFormTest, ChangingTheHashTypeRehashesWhenAsked) {

@@ -2,6 +2,7 @@
 // hint and accessible name, nothing clipped at the program's font, the focus
 // order, and the start-up state with and without a settings file.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -12,6 +13,7 @@
 
 #include <fstream>
 
+#include "DigestField.h"
 #include "IconFileName.h"
 #include "MainFormFixture.h"
 
@@ -131,6 +133,17 @@ TEST_F(MainFormTest, CaptionsHintsAndNamesAreComplete) {
       EXPECT_TRUE(Named) << Control->objectName().toStdString();
     }
   }
+}
+
+// Screen readers see the main window as a window, named by its title, as
+// they see the dialogs.
+TEST_F(MainFormTest, ScreenReadersSeeATopLevelWindow) {
+  Create();
+  QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(&Form());
+  ASSERT_NE(Accessible, nullptr);
+  EXPECT_EQ(Accessible->role(), QAccessible::Window);
+  EXPECT_EQ(Accessible->text(QAccessible::Name), QStringLiteral("Vorbin  [by mirelo]"));
+  EXPECT_GT(Accessible->childCount(), 0);
 }
 
 TEST_F(MainFormTest, TabMovesThroughTheFieldsInOrder) {

@@ -15,6 +15,8 @@
 #include <functional>
 
 #include "DialogTestSupport.h"
+#include "DigestField.h"
+#include "DigestFieldCheck.h"
 #include "OracleDigest.h"
 #include "StringHashForm.h"
 
@@ -29,7 +31,7 @@ class StringHashFormTest : public ::testing::Test {
 
   QPlainTextEdit* Memo() { return Control<QPlainTextEdit>(Form, "Memo_String"); }
   QComboBox* Types() { return Control<QComboBox>(Form, "ComboBox_CodeType"); }
-  QLineEdit* Result() { return Control<QLineEdit>(Form, "Edit_Result"); }
+  TDigestField* Result() { return Control<TDigestField>(Form, "Edit_Result"); }
   QToolButton* SpeedButton(const char* Name) { return Control<QToolButton>(Form, Name); }
   QStringList TypesOffered() {
     QStringList Names;
@@ -90,7 +92,7 @@ TEST_F(StringHashFormTest, NoneIsNeverOfferedAndTheStoredTypeIsSelected) {
     EXPECT_EQ(Types()->currentText(), Case.Selected) << Case.CodeType;
     Form.reject();
   }
-  EXPECT_EQ(Result()->text(), "");  // showing calculates nothing
+  EXPECT_EQ(Result()->Text(), "");  // showing calculates nothing
 }
 
 TEST_F(StringHashFormTest, EachShowingSelectsTheStoredTypeAgain) {
@@ -108,9 +110,9 @@ TEST_F(StringHashFormTest, ATypeChangeRecalculatesAtOnceEvenForAnEmptyMemo) {
   Settings.CodeType = "SHA1";
   ShowModal(Form);
   Pick(QStringLiteral("MD5"));
-  EXPECT_EQ(Result()->text().toStdString(), OracleDigest("MD5", ""));
+  EXPECT_EQ(Result()->Text().toStdString(), OracleDigest("MD5", ""));
   Pick(QStringLiteral("CRC32"));
-  EXPECT_EQ(Result()->text(), "00000000");
+  EXPECT_EQ(Result()->Text(), "00000000");
 }
 
 TEST_F(StringHashFormTest, TwoTypedLinesAreHashedWithCrLfBetweenThem) {
@@ -129,7 +131,7 @@ TEST_F(StringHashFormTest, TwoTypedLinesAreHashedWithCrLfBetweenThem) {
   for (const auto& [Type, Digest] : Expected) {
     Pick(QString::fromLatin1(Type));
     Calculate();
-    EXPECT_EQ(Result()->text().toStdString(), Digest) << Type;
+    EXPECT_EQ(Result()->Text().toStdString(), Digest) << Type;
   }
 }
 
@@ -152,7 +154,7 @@ TEST_F(StringHashFormTest, TheMemoIsHashedAsItsUtf8BytesAsTyped) {
     Memo()->setPlainText(Case.Typed);
     EXPECT_EQ(Form.MemoBytes(), Case.Bytes) << Case.Typed.toStdString();
     Calculate();
-    EXPECT_EQ(Result()->text().toStdString(), OracleDigest("SHA1", Case.Bytes)) << Case.Typed.toStdString();
+    EXPECT_EQ(Result()->Text().toStdString(), OracleDigest("SHA1", Case.Bytes)) << Case.Typed.toStdString();
   }
 }
 
@@ -161,17 +163,17 @@ TEST_F(StringHashFormTest, AltEnterCalculatesAndAddsNoLineWhileEnterAloneOnlyAdd
   TypeIntoMemo(QStringLiteral("abc"));
   QTest::keyClick(Memo(), Qt::Key_Return, Qt::AltModifier);
   EXPECT_EQ(Memo()->toPlainText(), "abc");
-  EXPECT_EQ(Result()->text().toStdString(), OracleDigest("SHA1", "abc"));
+  EXPECT_EQ(Result()->Text().toStdString(), OracleDigest("SHA1", "abc"));
   QTest::keyClick(Memo(), Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier);
   EXPECT_EQ(Memo()->toPlainText(), "abc");
 
   QTest::keyClick(Memo(), Qt::Key_Return);
   EXPECT_EQ(Memo()->toPlainText(), "abc\n");
-  EXPECT_EQ(Result()->text().toStdString(), OracleDigest("SHA1", "abc"));  // not recalculated
+  EXPECT_EQ(Result()->Text().toStdString(), OracleDigest("SHA1", "abc"));  // not recalculated
   // Alt+Enter also calculates from the other controls.
   Types()->setFocus();
   QTest::keyClick(Types(), Qt::Key_Return, Qt::AltModifier);
-  EXPECT_EQ(Result()->text().toStdString(), OracleDigest("SHA1", "abc\r\n"));
+  EXPECT_EQ(Result()->Text().toStdString(), OracleDigest("SHA1", "abc\r\n"));
 }
 
 TEST_F(StringHashFormTest, AltCCalculates) {
@@ -180,9 +182,9 @@ TEST_F(StringHashFormTest, AltCCalculates) {
   QTest::keyClick(Memo(), Qt::Key_C, Qt::AltModifier);
   // The accelerator presses the button as a click the user can see, which
   // ends a moment later.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !Result()->text().isEmpty(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Result()->Text().isEmpty(); }));
   EXPECT_EQ(Memo()->toPlainText(), "abc");
-  EXPECT_EQ(Result()->text().toStdString(), OracleDigest("SHA1", "abc"));
+  EXPECT_EQ(Result()->Text().toStdString(), OracleDigest("SHA1", "abc"));
 }
 
 TEST_F(StringHashFormTest, PasteReplacesTheWholeMemoAndCalculatesNothing) {
@@ -196,11 +198,41 @@ TEST_F(StringHashFormTest, PasteReplacesTheWholeMemoAndCalculatesNothing) {
   QGuiApplication::clipboard()->setText(QStringLiteral("new\ntext"));
   QTest::mouseClick(SpeedButton("SpeedButton_Paste"), Qt::LeftButton);
   EXPECT_EQ(Memo()->toPlainText(), "new\ntext");
-  EXPECT_EQ(Result()->text(), "");
+  EXPECT_EQ(Result()->Text(), "");
   // A clipboard without text leaves the memo empty.
   QGuiApplication::clipboard()->clear();
   QTest::mouseClick(SpeedButton("SpeedButton_Paste"), Qt::LeftButton);
   EXPECT_EQ(Memo()->toPlainText(), "");
+}
+
+// Every type's digest is shown whole at the dialog's font, a long one in rows
+// of 32 characters; the result's group and the dialog grow by the rows it
+// adds, the copy button keeps its place, and copying gives one line.
+TEST_F(StringHashFormTest, EveryDigestIsShownWholeAndCopiedAsOneLine) {
+  struct TCase {
+    const char* Type;
+    int Rows;
+  };
+  const TCase Cases[] = {{"SHA512", 4}, {"MD5", 1}, {"SHA1", 1}, {"CRC32", 1}, {"ELF", 1}, {"SHA256", 2}};
+  ShowModal(Form);
+  TypeIntoMemo(QStringLiteral("The quick brown fox jumps over the lazy dog"));
+  auto* Group = Control<QWidget>(Form, "GroupBox_Result");
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Type);
+    Pick(QString::fromLatin1(Case.Type));
+    const std::string Digest = OracleDigest(Case.Type, "The quick brown fox jumps over the lazy dog");
+    ASSERT_EQ(Result()->Text().toStdString(), Digest);
+    EXPECT_EQ(Result()->Rows(), Case.Rows);
+    ExpectShownWhole(*Result());
+    const int Extra = Result()->height() - 18;
+    EXPECT_EQ(Extra > 0, Case.Rows > 1);
+    EXPECT_EQ(Group->geometry(), QRect(16, 168, 377, 57 + Extra));
+    EXPECT_EQ(Form.size(), QSize(408, 238 + Extra));
+    EXPECT_EQ(SpeedButton("SpeedButton_Copy")->geometry(), QRect(336, 22, 23, 22));
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(SpeedButton("SpeedButton_Copy"), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), Digest);
+  }
 }
 
 TEST_F(StringHashFormTest, CopyPutsTheWholeResultOnTheClipboardAndKeepsTheFocus) {
@@ -219,23 +251,23 @@ TEST_F(StringHashFormTest, UpperCaseAppliesFromTheNextCalculation) {
   TypeIntoMemo(QStringLiteral("abc"));
   Calculate();
   const QString Lower = QString::fromStdString(OracleDigest("SHA1", "abc"));
-  EXPECT_EQ(Result()->text(), Lower);
+  EXPECT_EQ(Result()->Text(), Lower);
   Settings.UpperCaseHash = true;
-  EXPECT_EQ(Result()->text(), Lower);
+  EXPECT_EQ(Result()->Text(), Lower);
   Calculate();
-  EXPECT_EQ(Result()->text(), Lower.toUpper());
+  EXPECT_EQ(Result()->Text(), Lower.toUpper());
 }
 
 TEST_F(StringHashFormTest, EscapeClosesAndTheNextShowingKeepsTheTexts) {
   ShowModal(Form);
   TypeIntoMemo(QStringLiteral("kept"));
   Calculate();
-  const QString Digest = Result()->text();
+  const QString Digest = Result()->Text();
   QTest::keyClick(Memo(), Qt::Key_Escape);
   EXPECT_FALSE(Form.isVisible());
   ShowModal(Form);
   EXPECT_EQ(Memo()->toPlainText(), "kept");
-  EXPECT_EQ(Result()->text(), Digest);
+  EXPECT_EQ(Result()->Text(), Digest);
 }
 
 TEST_F(StringHashFormTest, TabMovesThroughTheControlsInTheirOrder) {
