@@ -14,9 +14,10 @@ AHash& TFileDigester::HashFor(TCodeType Type) {
   return *Hash;
 }
 
-TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type) {
+TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type,
+                                  const std::optional<TStreamId>& Refused) {
   TFileDigest Result;
-  if (!File.Open(Path, Result.Error)) {
+  if (!File.Open(Path, Result.Error, Refused)) {
     Result.Missing = File.WasMissing();
     return Result;
   }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ class TFileDigester {
   TFileDigester();
 
   // Hashes Path ("-": standard input) with Type, a type the catalogue knows.
-  TFileDigest Digest(const std::string& Path, TCodeType Type);
+  // Path fails without a byte read when it is the stream Refused.
+  TFileDigest Digest(const std::string& Path, TCodeType Type, const std::optional<TStreamId>& Refused = {});
 
  private:
   static constexpr size_t ChunkSize = 16384;          // a multiple of the 64-byte block

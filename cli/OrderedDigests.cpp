@@ -3,7 +3,8 @@
 
 #include <system_error>
 
-TOrderedDigests::TOrderedDigests(unsigned JobCount) : Jobs(JobCount < 1 ? 1 : JobCount) {
+TOrderedDigests::TOrderedDigests(unsigned JobCount, std::optional<TStreamId> RefusedStream)
+    : Jobs(JobCount < 1 ? 1 : JobCount), Refused(RefusedStream) {
   if (Jobs == 1) return;
   Workers.reserve(Jobs);
   try {
@@ -34,7 +35,7 @@ void TOrderedDigests::WorkerLoop() {
     const std::shared_ptr<TItem> Item = ToHash.front();
     ToHash.pop_front();
     Guard.unlock();
-    TFileDigest Result = Digester.Digest(Item->Path, Item->Type);
+    TFileDigest Result = Digester.Digest(Item->Path, Item->Type, Refused);
     Guard.lock();
     Item->Result = std::move(Result);
     Item->Done = true;
@@ -44,7 +45,7 @@ void TOrderedDigests::WorkerLoop() {
 
 void TOrderedDigests::Add(std::string Path, TCodeType Type, TReport Report) {
   if (Jobs == 1) {
-    Report(Local.Digest(Path, Type));
+    Report(Local.Digest(Path, Type, Refused));
     return;
   }
   auto Item = std::make_shared<TItem>();
@@ -84,7 +85,7 @@ bool TOrderedDigests::ReportFront(bool Wait) {
   if (Item->HasFile && Item->Path == "-" && !Item->Done) {
     // Standard input is read here, in its turn, so two "-" operands or a
     // list on standard input are read in the order they were given.
-    Item->Result = Local.Digest(Item->Path, Item->Type);
+    Item->Result = Local.Digest(Item->Path, Item->Type, Refused);
     Item->Done = true;
   }
   {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +26,9 @@ class TOrderedDigests {
  public:
   using TReport = std::function<void(const TFileDigest&)>;
 
-  explicit TOrderedDigests(unsigned Jobs);
+  // Refused: a stream no file may be read from (the checksum list being
+  // read, when opening it again would take its lines).
+  explicit TOrderedDigests(unsigned Jobs, std::optional<TStreamId> Refused = {});
   // Reports nothing more: call Finish first to have every report run.
   ~TOrderedDigests();
   TOrderedDigests(const TOrderedDigests&) = delete;
@@ -53,7 +56,8 @@ class TOrderedDigests {
   // Reports the front item once it is done; waits for it when Wait is set.
   bool ReportFront(bool Wait);
 
-  unsigned Jobs;        // 1 when no worker thread could be started
+  unsigned Jobs;  // 1 when no worker thread could be started
+  const std::optional<TStreamId> Refused;
   TFileDigester Local;  // the caller's own: -j 1 and standard input
 
   std::mutex Lock;

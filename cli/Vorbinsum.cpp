@@ -67,9 +67,9 @@ std::string HelpText() {
          "    8 hex digits (CRC32 or ELF) need -a.\n"
          "  - -c also reads lines with a single space or a tab between digest and\n"
          "    name.\n"
-         "  - A FILE must be a regular file, or - for standard input: a folder,\n"
-         "    FIFO or device is refused at once instead of being waited on. A LIST\n"
-         "    for -c may be a FIFO; it waits for its writer.\n"
+         "  - With -c, an entry naming the stream its list is read from (the list's\n"
+         "    FIFO, or /dev/stdin when the list comes through a pipe) fails instead\n"
+         "    of reading the lines after it, which would then go unchecked.\n"
          "  - On a terminal, a name holding control characters (ESC, CR, ...) is\n"
          "    shown escaped (\\x1b) with the line marked by a leading backslash, so\n"
          "    no name can send the terminal a control sequence; -c reads that form\n"
@@ -176,16 +176,28 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
   const bool Status = Options.Report == TCheckReport::Status;
   const std::string TypeWord = Options.Type ? Options.Type->Name + " " : std::string();
   TListCounts Counts;
-  TOrderedDigests Digests(Options.Jobs);
+  std::optional<TListReader> List;
   try {
-    TListReader List(ListPath);
+    List.emplace(ListPath);
+  } catch (const std::system_error& Error) {
+    Run.Message(ListName + ": " + Error.code().message());
+    Run.Fail();
+    return;
+  }
+  // No entry may read the list's own stream (its lines would go unchecked).
+  TOrderedDigests Digests(Options.Jobs, List->SharedStream());
+  try {
     std::string Text;
     size_t LineNumber = 0;
-    while (List.ReadLine(Text)) {
+    while (List->ReadLine(Text)) {
       ++LineNumber;
       if (IsEmptyOrComment(Text)) continue;
       const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text);
-      const std::optional<TDigestType> Type = Entry ? TypeOfEntry(*Entry, Options.Type) : std::nullopt;
+      // As coreutils: in a list read from standard input, an entry naming
+      // standard input is improper.
+      const bool NamesTheList = ListPath == "-" && Entry && Entry->Name == "-";
+      const std::optional<TDigestType> Type =
+          Entry && !NamesTheList ? TypeOfEntry(*Entry, Options.Type) : std::nullopt;
       if (!Type) {
         ++Counts.Improper;
         if (Options.Report == TCheckReport::Warn)

@@ -203,6 +203,14 @@ std::vector<TRow> Rows() {
        "",
        0,
        "sha1sum"},
+      {"coreutils: a device named as a file is read to its end",
+       {"-a", "sha1", "/dev/null", "a"},
+       Abc,
+       "",
+       Sha1Empty + "  /dev/null\n" + Sha1Abc + "  a\n",
+       "",
+       0,
+       "sha1sum"},
       {"coreutils: names with backslash, newline and CR are escaped",
        {"-a", "sha1", "b\\s", "n\nl", "c\rr"},
        {{"b\\s", "abc"}, {"n\nl", "abc"}, {"c\rr", "abc"}},
@@ -584,6 +592,20 @@ std::vector<TRow> Rows() {
        "NOT match\n",
        1,
        "sha1sum"},
+      {"coreutils: an entry named - in a list read from standard input is improper",
+       {"-a", "sha1", "-c", "-w"},
+       {{"a", "abc"}, {"b", "abc"}},
+       // (A comment longer than one read of the list: the lines after it
+       // are still unread when the entry comes.)
+       Sha1Abc + "  a\n" + Sha1Empty + "  -\n#" + std::string(20000, 'x') + "\n" + Sha1Xyz +
+           "  b\nSHA1 (-) = " + Sha1Empty + "\n",
+       "a: OK\nb: FAILED\n",
+       "vorbinsum: 'standard input': 2: improperly formatted SHA1 checksum line\n"
+       "vorbinsum: 'standard input': 5: improperly formatted SHA1 checksum line\n"
+       "vorbinsum: WARNING: 2 lines are improperly formatted\n"
+       "vorbinsum: WARNING: 1 computed checksum did NOT match\n",
+       1,
+       "sha1sum"},
       {"vorbinsum: a carriage return in a result name is escaped",
        {"-a", "sha1", "-c", "list"},
        {{"c\rr", "abc"}, {"list", "\\" + Sha1Abc + "  c\\rr\n"}},
@@ -630,13 +652,6 @@ std::vector<TRow> Rows() {
        "a: OK\n",
        "",
        0},
-      {"beyond coreutils: a device named as a file is refused at once",
-       {"-a", "sha1", "/dev/null", "a"},
-       Abc,
-       "",
-       Sha1Abc + "  a\n",
-       "vorbinsum: /dev/null: Not a regular file\n",
-       1},
 
       // SHA-256 and SHA-512, once the catalogue has them.
       {"coreutils: sha256sum line", {"-a", "sha256", "a"}, Abc, "", Sha256Abc + "  a\n", "", 0, "", "SHA256"},

@@ -97,17 +97,24 @@ TEST_F(VorbinsumTest, UnreadableFilesAreNamedWithTheReasonAndGiveStatus1) {
                             "vorbinsum: " + Folder.string() + ": Is a directory\n");
 }
 
-TEST_F(VorbinsumTest, FifoAndDeviceAreRefusedAtOnce) {
+TEST_F(VorbinsumTest, FifosPipesAndDevicesAreReadToTheirEnd) {
+  // A FIFO waits for its writer (started after vorbinsum), then is read to
+  // its end, as coreutils reads it; so are a device and a pipe.
   const std::string Fifo = (Folder / "fifo").string();
   ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
-  // No writer ever opens the FIFO: a program that waited for one would be
-  // killed by the time limit and the test would fail.
-  TChildResult Result = RunChild(Program, {Fifo, "/dev/zero"}, {}, std::chrono::seconds(20));
+  const std::string Script = "\"$0\" -a md5 \"$1\" /dev/null & printf abc > \"$1\"; wait $!";
+  TChildResult Result = RunChild("/bin/sh", {"-c", Script, Program, Fifo}, {}, std::chrono::seconds(20));
   EXPECT_FALSE(Result.TimedOut);
-  EXPECT_EQ(Result.ExitStatus, 1);
-  EXPECT_EQ(Result.Out, "");
-  EXPECT_EQ(Result.Err,
-            "vorbinsum: " + Fifo + ": Not a regular file\n" + "vorbinsum: /dev/zero: Not a regular file\n");
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
+  EXPECT_EQ(Result.Out,
+            OracleDigest("MD5", "abc") + "  " + Fifo + "\n" + OracleDigest("MD5", "") + "  /dev/null\n");
+
+  // Larger than a pipe holds and than one read: the pieces come as the
+  // writer makes them.
+  const std::string Data = RandomData(3 * 1024 * 1024 + 5, 3);
+  Result = Run({"-a", "md5", "/dev/stdin"}, Data);
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
+  EXPECT_EQ(Result.Out, OracleDigest("MD5", Data) + "  /dev/stdin\n");
 }
 
 TEST_F(VorbinsumTest, AListThatIsAFifoWaitsForItsWriter) {
@@ -366,6 +373,42 @@ TEST_F(VorbinsumTest, JobsWithoutThreadsHashOnTheMainThread) {
   EXPECT_EQ(Out, "a9993e364706816aba3e25717850c26c9cd0d89d  " + A + "\n" +
                      "da39a3ee5e6b4b0d3255bfef95601890afd80709  " + B + "\n");
 #endif
+}
+
+TEST_F(VorbinsumTest, AnEntryNeverReadsTheRestOfTheListItIsIn) {
+  // The list comes through a pipe (as /dev/stdin) or a FIFO; an entry that
+  // opens that same pipe would hash the lines after it, and they would never
+  // be checked. Such an entry fails; every later line is still checked.
+  const std::string A = Make("a", "abc");
+  const std::string B = Make("b", "abc");
+  const std::string Fifo = (Folder / "fifo").string();
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  const std::string Sha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
+  const std::string Sha1Empty = "da39a3ee5e6b4b0d3255bfef95601890afd80709";
+  const std::string Same = "Is the checksum list being checked";
+  for (const char* Jobs : {"1", "2"}) {
+    std::string List = Sha1Abc + "  " + A + "\n" + Sha1Empty + "  -\n" + Sha1Empty + "  /dev/stdin\n" +
+                       std::string(40, '0') + "  " + B + "\n";
+    TChildResult Result = Run({"-j", Jobs, "-c", "/dev/stdin"}, List);
+    EXPECT_EQ(Result.ExitStatus, 1) << Jobs;
+    EXPECT_EQ(Result.Out,
+              A + ": OK\n-: FAILED open or read\n/dev/stdin: FAILED open or read\n" + B + ": FAILED\n")
+        << Jobs;
+    EXPECT_EQ(Result.Err, "vorbinsum: -: " + Same + "\nvorbinsum: /dev/stdin: " + Same +
+                              "\nvorbinsum: WARNING: 2 listed files could not be read\n"
+                              "vorbinsum: WARNING: 1 computed checksum did NOT match\n")
+        << Jobs;
+
+    // The FIFO named in its own list, its writer still connected.
+    List =
+        Sha1Abc + "  " + A + "\n" + Sha1Empty + "  " + Fifo + "\n" + std::string(40, '0') + "  " + B + "\n";
+    const std::string Script = "\"$0\" -j \"$3\" -c \"$1\" & printf '%s' \"$2\" > \"$1\"; wait $!";
+    Result = RunChild("/bin/sh", {"-c", Script, Program, Fifo, List, Jobs}, {}, std::chrono::seconds(20));
+    ASSERT_FALSE(Result.TimedOut) << Jobs;
+    EXPECT_EQ(Result.ExitStatus, 1) << Jobs;
+    EXPECT_EQ(Result.Out, A + ": OK\n" + Fifo + ": FAILED open or read\n" + B + ": FAILED\n") << Jobs;
+    EXPECT_EQ(Result.Err.rfind("vorbinsum: " + Fifo + ": " + Same + "\n", 0), 0u) << Jobs << Result.Err;
+  }
 }
 
 TEST_F(VorbinsumTest, ReadsFilesWhoseSizeLiesToTheirEnd) {
