@@ -338,14 +338,20 @@ TEST_F(VorbinsumTest, JobsWithoutThreadsHashOnTheMainThread) {
 #else
   // The system refuses every new thread (the per-user process limit, which
   // binds only an unprivileged user): -j 2 still hashes every file, in order.
+  // That user runs a copy of the program beside its files, in a folder open
+  // to all: the build may sit in a folder closed to other users.
   ::chmod(Folder.c_str(), 0755);
+  const std::string Copy = (Folder / "vorbinsum").string();
+  ASSERT_TRUE(fs::copy_file(Program, Copy));
   const std::string A = Make("a", "abc");
   const std::string B = Make("b", "");
+  ::chmod(Copy.c_str(), 0755);
   ::chmod(A.c_str(), 0644);
   ::chmod(B.c_str(), 0644);
+  if (const std::optional<std::string> Why = UnreachableWhenUnprivileged(Copy, X_OK)) GTEST_SKIP() << *Why;
   int Pipe[2];
   ASSERT_EQ(::pipe(Pipe), 0);
-  std::vector<std::string> Storage{Program, "-j", "2", A, B};
+  std::vector<std::string> Storage{Copy, "-j", "2", A, B};
   std::vector<char*> Argv;
   for (std::string& Arg : Storage) Argv.push_back(Arg.data());
   Argv.push_back(nullptr);
