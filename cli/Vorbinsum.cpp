@@ -7,6 +7,7 @@
 #include "NameQuoting.h"
 #include "OrderedDigests.h"
 
+#include <cerrno>
 #include <system_error>
 
 #ifndef VORBIN_VERSION
@@ -95,8 +96,8 @@ class TRun {
   // buffer while the next file is read, and the line is one write.
   void Line(std::string Text, char End = '\n') {
     Text += End;
-    std::fwrite(Text.data(), 1, Text.size(), Out);
-    std::fflush(Out);
+    if (std::fwrite(Text.data(), 1, Text.size(), Out) != Text.size() || std::fflush(Out) != 0)
+      NoteWriteError();
   }
   void UsageError(const std::string& Text) {
     Message(Text);
@@ -105,17 +106,25 @@ class TRun {
   }
   void Fail() { Status = ExitFailure; }
   int Finish() {
-    if (std::fflush(Out) != 0 || std::ferror(Out) != 0) {
-      Message("write error");
+    if (std::fflush(Out) != 0) NoteWriteError();
+    if (WriteError != 0 || std::ferror(Out) != 0) {
+      Message(WriteError != 0 ? "write error: " + std::generic_category().message(WriteError)
+                              : "write error");
       Fail();
     }
     return Status;
   }
 
  private:
+  // Keeps the reason of the first failed write for the final message.
+  void NoteWriteError() {
+    if (WriteError == 0) WriteError = errno != 0 ? errno : EIO;
+  }
+
   std::FILE* const Out;
   std::FILE* const Err;
   int Status = ExitOk;
+  int WriteError = 0;
 };
 
 void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run) {

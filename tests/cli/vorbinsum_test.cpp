@@ -417,6 +417,19 @@ TEST_F(VorbinsumTest, AnEntryNeverReadsTheRestOfTheListItIsIn) {
   }
 }
 
+TEST_F(VorbinsumTest, AFailedOutputIsAWriteErrorWithItsReason) {
+  const std::string File = Make("file", "abc");
+  const std::string List = Make("list", "a9993e364706816aba3e25717850c26c9cd0d89d  " + File + "\n");
+  for (const std::vector<std::string>& Args :
+       std::vector<std::vector<std::string>>{{File}, {"-c", List}, {"--help"}, {"-j", "2", File, File}}) {
+    std::vector<std::string> ShellArgs = {"-c", "exec \"$@\" > /dev/full", "sh", Program};
+    ShellArgs.insert(ShellArgs.end(), Args.begin(), Args.end());
+    const TChildResult Result = RunChild("/bin/sh", ShellArgs);
+    EXPECT_EQ(Result.ExitStatus, 1) << Args[0];
+    EXPECT_EQ(Result.Err, "vorbinsum: write error: No space left on device\n") << Args[0];
+  }
+}
+
 TEST_F(VorbinsumTest, ReadsFilesWhoseSizeLiesToTheirEnd) {
   // /proc/version says it holds 0 bytes.
   const std::string Data = ReadFileBytes("/proc/version");
