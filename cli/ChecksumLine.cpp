@@ -1,8 +1,6 @@
 // Checksum lines in the coreutils formats.
 #include "ChecksumLine.h"
 
-#include <algorithm>
-
 #include "NameQuoting.h"
 
 namespace {
@@ -91,12 +89,16 @@ std::optional<std::string> Unescape(std::string_view Text) {
 
 // The name part of a line, unescaped when the line was marked; nothing when
 // it holds an unknown escape. As coreutils, a name ends at a NUL byte (the
-// system sees only the part before it) and may be empty (no file has that
-// name: it is reported as missing).
+// system sees only the part before it), but a NUL in a marked line is an
+// unknown escape; and a name may be empty (no file has that name: it is
+// reported as missing).
 std::optional<std::string> TakeName(std::string_view Name, bool Escaped) {
-  std::optional<std::string> Plain = Escaped ? Unescape(Name) : std::string(Name);
-  if (Plain) Plain->resize(std::min(Plain->size(), Plain->find('\0')));
-  return Plain;
+  const size_t Nul = Name.find('\0');
+  if (Escaped) {
+    if (Nul != std::string_view::npos) return std::nullopt;
+    return Unescape(Name);
+  }
+  return std::string(Name.substr(0, Nul));
 }
 
 // Leading spaces and tabs of Text.

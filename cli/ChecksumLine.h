@@ -57,9 +57,10 @@ struct TChecksumEntry {
 // Reads one line of a checksum list (without its newline; a trailing carriage
 // return is ignored). A tagged line gives its tag as written; an untagged
 // line gives a digest of any length. As coreutils reads them, a name ends at
-// a NUL byte and a tagged line's name may be empty ("TYPE () = DIGEST": no
-// file has that name). Nothing for any other line (an empty line, a comment,
-// nothing after the digest, an unknown escape).
+// a NUL byte (a NUL in a line marked as escaped makes it improper) and a
+// tagged line's name may be empty ("TYPE () = DIGEST": no file has that
+// name). Nothing for any other line (an empty line, a comment, nothing after
+// the digest, an unknown escape).
 std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line);
 
 // The same, for a line whose digest has exactly DigestLength characters.

@@ -114,6 +114,9 @@ TEST(ChecksumLine, ANulByteEndsTheNameAsInCoreutils) {
   const std::optional<TChecksumEntry> Empty = ParseChecksumLine("abcd  \0x"sv, 4);
   ASSERT_TRUE(Empty.has_value());
   EXPECT_EQ(Empty->Name, "");
+  // In a line marked as escaped, a NUL byte is no escape coreutils knows.
+  EXPECT_FALSE(ParseChecksumLine("\\abcd  name\0.txt"sv, 4).has_value());
+  EXPECT_FALSE(ParseChecksumLine("\\SHA1 (name\0.txt) = abcd"sv, 4).has_value());
 }
 
 TEST(ChecksumLine, ReadsTaggedLines) {

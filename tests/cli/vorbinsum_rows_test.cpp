@@ -617,13 +617,15 @@ std::vector<TRow> Rows() {
        "vorbinsum: WARNING: 1 line is improperly formatted\n",
        0,
        "sha1sum"},
-      {"coreutils: an empty name is a missing file, a NUL byte ends a name",
+      {"coreutils: an empty name is a missing file, a NUL byte ends a name unless the line is escaped",
        {"-a", "sha1", "-c", "list"},
        {{"a", "abc"},
-        {"list", "SHA1 () = " + Sha1Abc + "\n" + Sha1Abc + "  a" + std::string(1, '\0') + "b\n"}},
+        {"list", "SHA1 () = " + Sha1Abc + "\n" + Sha1Abc + "  a" + std::string(1, '\0') + "b\n\\" + Sha1Abc +
+                     "  a" + std::string(1, '\0') + "b\n"}},
        "",
        ": FAILED open or read\na: OK\n",
        "vorbinsum: '': No such file or directory\n"
+       "vorbinsum: WARNING: 1 line is improperly formatted\n"
        "vorbinsum: WARNING: 1 listed file could not be read\n",
        1,
        "sha1sum"},
