@@ -3,8 +3,19 @@
 
 #include <system_error>
 
+size_t TOrderedDigests::SlotSizeFor(unsigned Jobs) {
+  constexpr size_t Chunk = TFileDigester::ChunkSize;
+  const size_t Share = ReadAheadBudget / (Jobs < 1 ? 1 : Jobs) / TFileDigester::ReadSlots / Chunk * Chunk;
+  return Share < Chunk ? Chunk : Share > TFileDigester::ReadSize ? TFileDigester::ReadSize : Share;
+}
+
+// The caller's digester (standard input, or every file with -j 1) gets a
+// job's share too.
 TOrderedDigests::TOrderedDigests(unsigned JobCount, std::optional<TStreamId> RefusedStream)
-    : Jobs(JobCount < 1 ? 1 : JobCount), Refused(RefusedStream) {
+    : Jobs(JobCount < 1 ? 1 : JobCount),
+      SlotSize(SlotSizeFor(Jobs)),
+      Refused(RefusedStream),
+      Local(SlotSize) {
   if (Jobs == 1) return;
   Workers.reserve(Jobs);
   try {
@@ -27,7 +38,7 @@ TOrderedDigests::~TOrderedDigests() {
 }
 
 void TOrderedDigests::WorkerLoop() {
-  TFileDigester Digester;
+  TFileDigester Digester(SlotSize);
   std::unique_lock<std::mutex> Guard(Lock);
   for (;;) {
     WorkReady.wait(Guard, [this] { return Stopping || !ToHash.empty(); });

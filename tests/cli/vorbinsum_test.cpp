@@ -284,6 +284,31 @@ TEST_F(VorbinsumTest, JobsHashManyFilesAtOnceAndPrintInOperandOrder) {
   EXPECT_EQ(Checked.Out, ExpectedCheck);
 }
 
+TEST_F(VorbinsumTest, ManyJobsShareOneReadAheadBudget) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' runtimes hold memory of their own";
+#else
+  // 256 files of 2 MiB hashed at once (sparse: they cost no disk). Each job
+  // reading ahead 4 MiB of its own took over 300 MB; the jobs share 32 MiB.
+  const std::string Zeros = OracleDigest("MD5", std::string(2 * 1024 * 1024, '\0'));
+  std::vector<std::string> Args = {"-a", "md5", "-j", "256"};
+  std::string Expected;
+  for (unsigned I = 0; I < 256; ++I) {
+    const std::string Path = Make("s" + std::to_string(I), "");
+    ASSERT_EQ(::truncate(Path.c_str(), 2 * 1024 * 1024), 0);
+    Args.push_back(Path);
+    Expected += Zeros + "  " + Path + "\n";
+  }
+  const TChildResult Result = Run(Args);
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
+  EXPECT_EQ(Result.Out, Expected);
+  // The largest of the children this test program has waited for.
+  struct rusage Children {};
+  ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &Children), 0);
+  EXPECT_LT(Children.ru_maxrss, 64 * 1024) << "KiB at the peak";
+#endif
+}
+
 TEST_F(VorbinsumTest, TwoRunsWritingIntoOnePipeNeverMixTheirLines) {
   // As "xargs -P 2" runs them: both write into the same pipe at once. Each
   // line must arrive whole.
