@@ -309,6 +309,60 @@ TEST_F(VorbinsumTest, ManyJobsShareOneReadAheadBudget) {
 #endif
 }
 
+TEST_F(VorbinsumTest, CheckMessagesComeInListOrderWithJobs) {
+  // A missing file is hashed (and fails) on a worker; the improper line after
+  // it is told only after it, as with one job.
+  const std::string Big = Make("big", RandomData(3 * 1024 * 1024, 5));
+  const std::string Missing = (Folder / "missing").string();
+  const std::string List =
+      Make("list", OracleDigest("SHA1", ReadFileBytes(Big)) + "  " + Big + "\n" + std::string(40, '0') +
+                       "  " + Missing + "\nbogus\n" + std::string(40, '0') + "  " + Missing + "2\nbogus\n");
+  for (const char* Jobs : {"1", "2"}) {
+    const TChildResult Result = Run({"-c", "-j", Jobs, "-w", List});
+    EXPECT_EQ(Result.ExitStatus, 1) << Jobs;
+    EXPECT_EQ(Result.Err, "vorbinsum: " + Missing + ": No such file or directory\nvorbinsum: " + List +
+                              ": 3: improperly formatted checksum line\nvorbinsum: " + Missing +
+                              "2: No such file or directory\nvorbinsum: " + List +
+                              ": 5: improperly formatted checksum line\n"
+                              "vorbinsum: WARNING: 2 lines are improperly formatted\n"
+                              "vorbinsum: WARNING: 2 listed files could not be read\n")
+        << Jobs;
+  }
+}
+
+TEST_F(VorbinsumTest, FilesEndingAtAndJustPastTheReadBuffersAreHashedAndEnd) {
+  // Sizes at and around the ends of one read (1 MiB; 512 KiB with -j 16)
+  // and of the ring of four, with and without the reader thread (CRC32
+  // reads on its own thread), from files and through a pipe. Each run has a
+  // time limit: a loop that missed the end would hang.
+  constexpr size_t MiB = 1024 * 1024, Chunk = 16384;
+  const std::string Data = RandomData(5 * MiB + Chunk, 11);
+  const size_t Sizes[] = {0,       Chunk,       MiB / 2, MiB - 1,         MiB,
+                          MiB + 1, MiB + Chunk, 4 * MiB, 4 * MiB + Chunk, 5 * MiB + Chunk};
+  for (const char* Type : {"sha1", "crc32"}) {
+    for (const char* Jobs : {"1", "16"}) {
+      std::vector<std::string> Args = {"-a", Type, "-j", Jobs};
+      std::string Expected;
+      for (const size_t Size : Sizes) {
+        const std::string Part = Data.substr(0, Size);
+        Args.push_back(Make("f" + std::to_string(Size), Part));
+        Expected +=
+            OracleDigest(Type == std::string("sha1") ? "SHA1" : "CRC32", Part) + "  " + Args.back() + "\n";
+      }
+      const TChildResult Result = RunChild(Program, Args, {}, std::chrono::seconds(20));
+      ASSERT_FALSE(Result.TimedOut) << Type << " -j " << Jobs;
+      EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
+      EXPECT_EQ(Result.Out, Expected) << Type << " -j " << Jobs;
+    }
+    for (const size_t Size : {MiB, MiB + Chunk}) {
+      const std::string Part = Data.substr(0, Size);
+      const TChildResult Result = RunChild(Program, {"-a", Type}, Part, std::chrono::seconds(20));
+      ASSERT_FALSE(Result.TimedOut) << Type << " " << Size;
+      EXPECT_EQ(Result.Out, OracleDigest(Type == std::string("sha1") ? "SHA1" : "CRC32", Part) + "  -\n");
+    }
+  }
+}
+
 TEST_F(VorbinsumTest, TwoRunsWritingIntoOnePipeNeverMixTheirLines) {
   // As "xargs -P 2" runs them: both write into the same pipe at once. Each
   // line must arrive whole.
