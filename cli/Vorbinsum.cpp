@@ -159,13 +159,15 @@ std::string Counted(size_t Count, const char* One, const char* Many) {
 bool IsEmptyOrComment(const std::string& Line) { return Line.empty() || Line == "\r" || Line.front() == '#'; }
 
 // The type of a list line: the one it names, or else the one its digest
-// length gives; with -a, that type only.
+// length gives; with -a, that type only, and (as coreutils) a tagged line
+// only with the tag that type's lines are written with ("SHA256", not
+// "sha256" or OpenSSL's "SHA2-256").
 std::optional<TDigestType> TypeOfEntry(const TChecksumEntry& Entry,
                                        const std::optional<TDigestType>& Forced) {
   std::optional<TDigestType> Type;
   if (!Entry.Tag.empty()) {
+    if (Forced && Entry.Tag != Forced->Name) return std::nullopt;
     Type = DigestTypeFromName(Entry.Tag);
-    if (Type && Forced && Type->Type != Forced->Type) return std::nullopt;
   } else
     Type = Forced ? Forced : DigestTypeFromLength(Entry.Digest.size());
   if (!Type || Type->HexLength != Entry.Digest.size()) return std::nullopt;

@@ -582,6 +582,17 @@ std::vector<TRow> Rows() {
        "vorbinsum: WARNING: 1 line is improperly formatted\n",
        0,
        "md5sum"},
+      {"coreutils: with -a a tag is read only as that type's program writes it",
+       {"-a", "sha1", "-c", "-w", "list"},
+       {{"a", "abc"},
+        {"list", "sha1 (a) = " + Sha1Abc + "\nSHA1 (a) = " + Sha1Abc + "\nSha1(a)= " + Sha1Abc + "\n"}},
+       "",
+       "a: OK\n",
+       "vorbinsum: list: 1: improperly formatted SHA1 checksum line\n"
+       "vorbinsum: list: 3: improperly formatted SHA1 checksum line\n"
+       "vorbinsum: WARNING: 2 lines are improperly formatted\n",
+       0,
+       "sha1sum"},
       {"coreutils: escaped names in a list",
        {"-a", "sha1", "-c", "list"},
        {{"b\\s", "abc"}, {"n\nl", "abc"}, {"list", "\\" + Sha1Abc + "  b\\\\s\n\\" + Sha1Abc + "  n\\nl\n"}},
