@@ -72,8 +72,11 @@ std::optional<std::string> Unescape(std::string_view Text) {
         Out += '\r';
         break;
       case 'x':
-        // The form a terminal is shown, read back when pasted into a list.
-        if (I + 2 >= Text.size() || !IsHexDigit(Text[I + 1]) || !IsHexDigit(Text[I + 2])) return std::nullopt;
+        // The form a terminal is shown, read back when pasted into a list
+        // (never \x00: no name holds a NUL byte).
+        if (I + 2 >= Text.size() || !IsHexDigit(Text[I + 1]) || !IsHexDigit(Text[I + 2]) ||
+            (Text[I + 1] == '0' && Text[I + 2] == '0'))
+          return std::nullopt;
         Out += static_cast<char>(HexValue(Text[I + 1]) * 16 + HexValue(Text[I + 2]));
         I += 2;
         break;
@@ -85,19 +88,31 @@ std::optional<std::string> Unescape(std::string_view Text) {
 }
 
 // The name part of a line, unescaped when the line was marked; nothing when
-// it is empty, holds an unknown escape or a NUL byte (no file name holds
-// one: the system would see only the part before it, and the line would be
-// reported for a file other than the one it names).
+// it holds an unknown escape. As coreutils, a name ends at a NUL byte (the
+// system sees only the part before it), but a NUL in a marked line is an
+// unknown escape; and a name may be empty (no file has that name: it is
+// reported as missing).
 std::optional<std::string> TakeName(std::string_view Name, bool Escaped) {
-  if (Name.empty()) return std::nullopt;
-  std::optional<std::string> Plain = Escaped ? Unescape(Name) : std::string(Name);
-  if (!Plain || Plain->empty() || Plain->find('\0') != std::string::npos) return std::nullopt;
-  return Plain;
+  const size_t Nul = Name.find('\0');
+  if (Escaped) {
+    if (Nul != std::string_view::npos) return std::nullopt;
+    return Unescape(Name);
+  }
+  return std::string(Name.substr(0, Nul));
+}
+
+// Leading spaces and tabs of Text.
+size_t BlanksAt(std::string_view Text) {
+  size_t Count = 0;
+  while (Count < Text.size() && IsBlank(Text[Count])) ++Count;
+  return Count;
 }
 
 // "TAG (NAME) = HEX", "TAG(NAME)= HEX" or "TAG(NAME)=HEX". The tag holds
 // letters, digits and '-', and at least one character that is no hex digit,
-// so an untagged line is never read as a tagged one.
+// so an untagged line is never read as a tagged one. As coreutils reads it,
+// the name ends at the line's last ')', and any spaces and tabs may stand on
+// either side of the '='; the digest ends the line.
 std::optional<TChecksumEntry> ParseTagged(std::string_view Line, bool Escaped) {
   size_t TagEnd = 0;
   bool NotHex = false;
@@ -117,40 +132,36 @@ std::optional<TChecksumEntry> ParseTagged(std::string_view Line, bool Escaped) {
   else
     return std::nullopt;
 
-  // The digest is everything after the last '=', past one optional space.
-  const size_t Equals = Rest.rfind('=');
-  if (Equals == std::string_view::npos) return std::nullopt;
-  std::string_view Hex = Rest.substr(Equals + 1);
-  if (Hex.starts_with(' ')) Hex.remove_prefix(1);
+  const size_t Close = Rest.rfind(')');
+  if (Close == std::string_view::npos) return std::nullopt;
+  std::string_view Hex = Rest.substr(Close + 1);
+  Hex.remove_prefix(BlanksAt(Hex));
+  if (!Hex.starts_with('=')) return std::nullopt;
+  Hex.remove_prefix(1);
+  Hex.remove_prefix(BlanksAt(Hex));
   if (Hex.empty()) return std::nullopt;
-  std::string_view Before = Rest.substr(0, Equals);
-  if (Before.ends_with(") "))
-    Before.remove_suffix(2);
-  else if (Before.ends_with(")"))
-    Before.remove_suffix(1);
-  else
-    return std::nullopt;
 
   TChecksumEntry Entry;
   for (const char C : Hex) {
     if (!IsHexDigit(C)) return std::nullopt;
     Entry.Digest += Lower(C);
   }
-  std::optional<std::string> Name = TakeName(Before, Escaped);
+  std::optional<std::string> Name = TakeName(Rest.substr(0, Close), Escaped);
   if (!Name) return std::nullopt;
   Entry.Tag = std::string(Line.substr(0, TagEnd));
   Entry.Name = std::move(*Name);
   return Entry;
 }
 
-// "HEX  NAME", "HEX *NAME", "HEX NAME", "HEX<tab>NAME".
+// "HEX  NAME", "HEX *NAME", "HEX NAME", "HEX<tab>NAME". As coreutils reads
+// it, the character after the separator is a mode marker only when a name
+// follows it ("HEX *" names the file "*").
 std::optional<TChecksumEntry> ParseUntagged(std::string_view Line, bool Escaped) {
   size_t Length = 0;
   while (Length < Line.size() && IsHexDigit(Line[Length])) ++Length;
-  if (Length == 0 || Length == Line.size() || !IsBlank(Line[Length])) return std::nullopt;
+  if (Length == 0 || Length + 1 >= Line.size() || !IsBlank(Line[Length])) return std::nullopt;
   std::string_view Name = Line.substr(Length + 1);
-  if (!Name.empty() && (Name.front() == ' ' || Name.front() == '*'))
-    Name.remove_prefix(1);  // the mode marker
+  if (Name.size() > 1 && (Name.front() == ' ' || Name.front() == '*')) Name.remove_prefix(1);
   std::optional<std::string> Plain = TakeName(Name, Escaped);
   if (!Plain) return std::nullopt;
   TChecksumEntry Entry;

@@ -11,8 +11,9 @@
 //
 // Read: the lines above (any case of hex digits, leading blanks, a CR before
 // the newline), a single space or a tab between digest and name, "*" or a
-// blank before the name, BSD tags "TYPE (NAME) = DIGEST" and OpenSSL's
-// "TYPE(NAME)= DIGEST". Pure functions; any thread.
+// blank before the name, BSD tags "TYPE (NAME) = DIGEST" (any spaces and tabs
+// around the "=") and OpenSSL's "TYPE(NAME)= DIGEST". Pure functions; any
+// thread.
 #pragma once
 
 #include <optional>
@@ -55,8 +56,11 @@ struct TChecksumEntry {
 
 // Reads one line of a checksum list (without its newline; a trailing carriage
 // return is ignored). A tagged line gives its tag as written; an untagged
-// line gives a digest of any length. Nothing for any other line (an empty
-// line, a comment, no name, an unknown escape, a name holding a NUL byte).
+// line gives a digest of any length. As coreutils reads them, a name ends at
+// a NUL byte (a NUL in a line marked as escaped makes it improper) and a
+// tagged line's name may be empty ("TYPE () = DIGEST": no file has that
+// name). Nothing for any other line (an empty line, a comment, nothing after
+// the digest, an unknown escape).
 std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line);
 
 // The same, for a line whose digest has exactly DigestLength characters.

@@ -6,13 +6,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "FileDescriptor.h"
 
-// One input to hash: a regular file, or standard input for "-". A folder,
-// FIFO, device or socket named as a file is refused at once, never waited
-// on. Closed by the destructor or the next Open. Used by one thread.
+// What a stream is on its host (device and inode numbers): two opens of one
+// pipe, FIFO or terminal are the same stream, and reading either takes bytes
+// from the other.
+struct TStreamId {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  bool operator==(const TStreamId&) const = default;
+};
+
+// One input to hash: a file, or standard input for "-". A regular file is
+// read to its end, and so are a FIFO (its open waits for a writer), a pipe
+// and a character or block device, as coreutils reads them; a folder is
+// refused. Closed by the destructor or the next Open. Used by one thread.
 class TInputFile {
  public:
   TInputFile() = default;
@@ -22,8 +33,10 @@ class TInputFile {
 
   // Opens Path; false with Error set to the system's short text for the
   // reason ("No such file or directory", "Is a directory", "Permission
-  // denied", "Not a regular file").
-  bool Open(const std::string& Path, std::string& Error);
+  // denied"). When Path is the stream Refused (the checksum list being
+  // read), it is refused before it is opened and again after, with the
+  // text "Is the checksum list being checked".
+  bool Open(const std::string& Path, std::string& Error, const std::optional<TStreamId>& Refused = {});
   // True when the last Open failed because nothing has that name.
   bool WasMissing() const { return Missing; }
   // Reads up to Len bytes into Buf, retrying after a signal: the count read,
@@ -52,6 +65,10 @@ class TListReader {
   // The next line without its newline; false at the end of the list.
   // Throws std::system_error on a read error.
   bool ReadLine(std::string& Line);
+  // The stream the list is read from when opening it again would take lines
+  // from it (a pipe, FIFO or device); nothing for a regular file, which each
+  // open reads from its own start.
+  std::optional<TStreamId> SharedStream() const { return Shared; }
 
  private:
   bool Fill();
@@ -59,6 +76,7 @@ class TListReader {
   std::string Path_;
   TFileDescriptor Owned;  // what this opened; not standard input
   int Fd = -1;
+  std::optional<TStreamId> Shared;
   std::string Pending;
   size_t PendingStart = 0;
   bool AtEnd = false;

@@ -16,6 +16,12 @@ std::string ErrorText(int Error) { return std::generic_category().message(Error)
   throw std::system_error(Error, std::generic_category(), Path);
 }
 
+TStreamId IdOf(const struct stat& Info) {
+  return {static_cast<uint64_t>(Info.st_dev), static_cast<uint64_t>(Info.st_ino)};
+}
+
+const char* const SameAsListText = "Is the checksum list being checked";
+
 }  // namespace
 
 TInputFile::~TInputFile() { Close(); }
@@ -25,36 +31,42 @@ void TInputFile::Close() {
   Fd = -1;
 }
 
-bool TInputFile::Open(const std::string& Path, std::string& Error) {
+bool TInputFile::Open(const std::string& Path, std::string& Error, const std::optional<TStreamId>& Refused) {
   Close();
   Missing = false;
+  struct stat Info {};
+  // The list's own stream is refused before it is opened: its FIFO opened
+  // again would wait for a writer that may be gone, and reading it would
+  // take the lines still to be checked.
+  if (Refused && (Path == "-" ? ::fstat(STDIN_FILENO, &Info) : ::stat(Path.c_str(), &Info)) == 0 &&
+      IdOf(Info) == *Refused) {
+    Error = SameAsListText;
+    return false;
+  }
   if (Path == "-") {
     Fd = STDIN_FILENO;
     return true;
   }
-  // O_NONBLOCK: opening a FIFO without a writer, or a device that waits,
-  // must not hold the program; the fstat below refuses both.
-  Owned.Reset(::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  // Opened as coreutils opens it: a FIFO waits for its writer, and a pipe or
+  // device is read until it ends, as a regular file is.
+  Owned.Reset(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   Fd = Owned.Get();
   if (Fd < 0) {
     Missing = errno == ENOENT;
     Error = ErrorText(errno);
     return false;
   }
-  struct stat Info {};
   if (::fstat(Fd, &Info) != 0)
     Error = ErrorText(errno);
   else if (S_ISDIR(Info.st_mode))
     Error = ErrorText(EISDIR);
-  else if (!S_ISREG(Info.st_mode))
-    Error = "Not a regular file";
+  else if (Refused && IdOf(Info) == *Refused)
+    Error = SameAsListText;  // the name was changed to it in between
   else {
-    // O_NONBLOCK stays set: reads of a regular file ignore it on this host,
-    // and two system calls per file count when thousands of small files
-    // are hashed. Read turns it off should a file system ever answer EAGAIN.
     // A large file is read front to back: the kernel may read further ahead
     // of a cold one (a small file is not worth the call).
-    if (Info.st_size > 1024 * 1024) (void)::posix_fadvise(Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (S_ISREG(Info.st_mode) && Info.st_size > 1024 * 1024)
+      (void)::posix_fadvise(Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return true;
   }
   Close();
@@ -65,10 +77,6 @@ std::ptrdiff_t TInputFile::Read(uint8_t* Buf, size_t Len, std::string& Error) {
   for (;;) {
     const ssize_t Got = ::read(Fd, Buf, Len);
     if (Got >= 0) return Got;
-    if (errno == EAGAIN && Owned.Valid()) {
-      const int Flags = ::fcntl(Fd, F_GETFL);
-      if (Flags >= 0 && ::fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) == 0) continue;
-    }
     if (errno != EINTR) {
       Error = ErrorText(errno);
       return -1;
@@ -77,8 +85,10 @@ std::ptrdiff_t TInputFile::Read(uint8_t* Buf, size_t Len, std::string& Error) {
 }
 
 TListReader::TListReader(const std::string& Path) : Path_(Path) {
+  struct stat Info {};
   if (Path == "-") {
     Fd = STDIN_FILENO;
+    if (::fstat(Fd, &Info) == 0 && !S_ISREG(Info.st_mode)) Shared = IdOf(Info);
     return;
   }
   // A FIFO is opened waiting for its writer, as a shell user feeding it from
@@ -90,7 +100,6 @@ TListReader::TListReader(const std::string& Path) : Path_(Path) {
   Owned.Reset(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (Fifo ? 0 : O_NONBLOCK)));
   Fd = Owned.Get();
   if (Fd < 0) Throw(errno, Path);
-  struct stat Info {};
   int Error = 0;
   if (::fstat(Fd, &Info) != 0)
     Error = errno;
@@ -107,6 +116,7 @@ TListReader::TListReader(const std::string& Path) : Path_(Path) {
     Fd = -1;
     Throw(Error, Path);
   }
+  if (Fifo) Shared = IdOf(Info);
 }
 
 TListReader::~TListReader() = default;

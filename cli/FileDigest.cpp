@@ -6,7 +6,7 @@
 #include "ReadAhead.h"
 #include "digest_text.h"
 
-TFileDigester::TFileDigester() = default;
+TFileDigester::TFileDigester(size_t Slot) : SlotSize(Slot) {}
 
 AHash& TFileDigester::HashFor(TCodeType Type) {
   std::unique_ptr<AHash>& Hash = Hashes[Type];
@@ -14,9 +14,10 @@ AHash& TFileDigester::HashFor(TCodeType Type) {
   return *Hash;
 }
 
-TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type) {
+TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type,
+                                  const std::optional<TStreamId>& Refused) {
   TFileDigest Result;
-  if (!File.Open(Path, Result.Error)) {
+  if (!File.Open(Path, Result.Error, Refused)) {
     Result.Missing = File.WasMissing();
     return Result;
   }
@@ -37,7 +38,7 @@ TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type) {
           if (Got < 0) throw std::runtime_error(Error);
           return static_cast<size_t>(Got);
         },
-        -1, ChunkSize, ReadSize, ReadSlots, ReadAheadPays(Type));
+        -1, ChunkSize, SlotSize, ReadSlots, ReadAheadPays(Type), {}, &Buffers);
     try {
       for (;;) {
         const TReadAhead::TChunk Chunk = Ahead.NextChunk();

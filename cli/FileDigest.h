@@ -1,5 +1,5 @@
-// One file hashed to its end with the hash engine: read in 1 MiB reads (a
-// read call costs more than its bytes) and fed in 16384-byte chunks, each
+// One file hashed to its end with the hash engine: read in reads of up to
+// 1 MiB (a read call costs more than its bytes) and fed in 16384-byte chunks, each
 // whole unless the file ends, until a read returns nothing. A regular file whose size lies (/proc/version
 // reports 0 bytes) is read to its real end, as coreutils reads it; the window's worker keeps its own rule of
 // failing a file that changes while it is read.
@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CliHost.h"
+#include "ReadAhead.h"
 #include "ahash.h"
 #include "catalogue.h"
 
@@ -25,18 +27,24 @@ struct TFileDigest {
 // Hashes files one after another, reusing its hash objects. Used by one thread.
 class TFileDigester {
  public:
-  TFileDigester();
-
-  // Hashes Path ("-": standard input) with Type, a type the catalogue knows.
-  TFileDigest Digest(const std::string& Path, TCodeType Type);
-
- private:
   static constexpr size_t ChunkSize = 16384;          // a multiple of the 64-byte block
-  static constexpr size_t ReadSize = 64 * ChunkSize;  // 1 MiB reads ...
-  static constexpr size_t ReadSlots = 4;              // ... at most 4 of them ahead, on a
+  static constexpr size_t ReadSize = 64 * ChunkSize;  // 1 MiB reads at most ...
+  static constexpr size_t ReadSlots = 4;              // ... and 4 of them ahead, on a
                                                       // reader thread where it pays
 
+  // Reads of SlotSize bytes (a multiple of ChunkSize, at most ReadSize), so
+  // that its read-ahead holds at most ReadSlots * SlotSize bytes.
+  explicit TFileDigester(size_t SlotSize = ReadSize);
+
+  // Hashes Path ("-": standard input) with Type, a type the catalogue knows.
+  // Path fails without a byte read when it is the stream Refused.
+  TFileDigest Digest(const std::string& Path, TCodeType Type, const std::optional<TStreamId>& Refused = {});
+
+ private:
   AHash& HashFor(TCodeType Type);
+
+  const size_t SlotSize;
+  TReadAheadBuffers Buffers;  // the read-ahead's, kept from file to file
 
   std::array<std::unique_ptr<AHash>, 256> Hashes;
   std::vector<uint8_t> DigestBytes;

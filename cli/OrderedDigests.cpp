@@ -3,7 +3,19 @@
 
 #include <system_error>
 
-TOrderedDigests::TOrderedDigests(unsigned JobCount) : Jobs(JobCount < 1 ? 1 : JobCount) {
+size_t TOrderedDigests::SlotSizeFor(unsigned Jobs) {
+  constexpr size_t Chunk = TFileDigester::ChunkSize;
+  const size_t Share = ReadAheadBudget / (Jobs < 1 ? 1 : Jobs) / TFileDigester::ReadSlots / Chunk * Chunk;
+  return Share < Chunk ? Chunk : Share > TFileDigester::ReadSize ? TFileDigester::ReadSize : Share;
+}
+
+// The caller's digester (standard input, or every file with -j 1) gets a
+// job's share too.
+TOrderedDigests::TOrderedDigests(unsigned JobCount, std::optional<TStreamId> RefusedStream)
+    : Jobs(JobCount < 1 ? 1 : JobCount),
+      SlotSize(SlotSizeFor(Jobs)),
+      Refused(RefusedStream),
+      Local(SlotSize) {
   if (Jobs == 1) return;
   Workers.reserve(Jobs);
   try {
@@ -26,7 +38,7 @@ TOrderedDigests::~TOrderedDigests() {
 }
 
 void TOrderedDigests::WorkerLoop() {
-  TFileDigester Digester;
+  TFileDigester Digester(SlotSize);
   std::unique_lock<std::mutex> Guard(Lock);
   for (;;) {
     WorkReady.wait(Guard, [this] { return Stopping || !ToHash.empty(); });
@@ -34,7 +46,7 @@ void TOrderedDigests::WorkerLoop() {
     const std::shared_ptr<TItem> Item = ToHash.front();
     ToHash.pop_front();
     Guard.unlock();
-    TFileDigest Result = Digester.Digest(Item->Path, Item->Type);
+    TFileDigest Result = Digester.Digest(Item->Path, Item->Type, Refused);
     Guard.lock();
     Item->Result = std::move(Result);
     Item->Done = true;
@@ -44,7 +56,7 @@ void TOrderedDigests::WorkerLoop() {
 
 void TOrderedDigests::Add(std::string Path, TCodeType Type, TReport Report) {
   if (Jobs == 1) {
-    Report(Local.Digest(Path, Type));
+    Report(Local.Digest(Path, Type, Refused));
     return;
   }
   auto Item = std::make_shared<TItem>();
@@ -84,7 +96,7 @@ bool TOrderedDigests::ReportFront(bool Wait) {
   if (Item->HasFile && Item->Path == "-" && !Item->Done) {
     // Standard input is read here, in its turn, so two "-" operands or a
     // list on standard input are read in the order they were given.
-    Item->Result = Local.Digest(Item->Path, Item->Type);
+    Item->Result = Local.Digest(Item->Path, Item->Type, Refused);
     Item->Done = true;
   }
   {

@@ -6,7 +6,9 @@
 // (never one per file) and take files as they come; the caller's thread
 // reports, in order, whatever is done at the front, and waits only when too
 // many files are ahead of it. Standard input ("-") is always read on the
-// caller's thread, in its turn.
+// caller's thread, in its turn. However many jobs run, their read-ahead
+// buffers share one budget (ReadAheadBudget): with more than a few jobs each
+// reads in smaller pieces, so memory stays bounded.
 #pragma once
 
 #include <condition_variable>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,7 +28,15 @@ class TOrderedDigests {
  public:
   using TReport = std::function<void(const TFileDigest&)>;
 
-  explicit TOrderedDigests(unsigned Jobs);
+  // The read-ahead of all jobs together: 32 MiB, so up to 8 jobs read 1 MiB
+  // at a time, and -j 256 reads 32 KiB at a time.
+  static constexpr size_t ReadAheadBudget = 32 * 1024 * 1024;
+  // The read size of each of Jobs jobs within the budget.
+  static size_t SlotSizeFor(unsigned Jobs);
+
+  // Refused: a stream no file may be read from (the checksum list being
+  // read, when opening it again would take its lines).
+  explicit TOrderedDigests(unsigned Jobs, std::optional<TStreamId> Refused = {});
   // Reports nothing more: call Finish first to have every report run.
   ~TOrderedDigests();
   TOrderedDigests(const TOrderedDigests&) = delete;
@@ -53,7 +64,9 @@ class TOrderedDigests {
   // Reports the front item once it is done; waits for it when Wait is set.
   bool ReportFront(bool Wait);
 
-  unsigned Jobs;        // 1 when no worker thread could be started
+  unsigned Jobs;  // 1 when no worker thread could be started
+  const size_t SlotSize;
+  const std::optional<TStreamId> Refused;
   TFileDigester Local;  // the caller's own: -j 1 and standard input
 
   std::mutex Lock;

@@ -7,6 +7,7 @@
 #include "NameQuoting.h"
 #include "OrderedDigests.h"
 
+#include <cerrno>
 #include <system_error>
 
 #ifndef VORBIN_VERSION
@@ -67,9 +68,9 @@ std::string HelpText() {
          "    8 hex digits (CRC32 or ELF) need -a.\n"
          "  - -c also reads lines with a single space or a tab between digest and\n"
          "    name.\n"
-         "  - A FILE must be a regular file, or - for standard input: a folder,\n"
-         "    FIFO or device is refused at once instead of being waited on. A LIST\n"
-         "    for -c may be a FIFO; it waits for its writer.\n"
+         "  - With -c, an entry naming the stream its list is read from (the list's\n"
+         "    FIFO, or /dev/stdin when the list comes through a pipe) fails instead\n"
+         "    of reading the lines after it, which would then go unchecked.\n"
          "  - On a terminal, a name holding control characters (ESC, CR, ...) is\n"
          "    shown escaped (\\x1b) with the line marked by a leading backslash, so\n"
          "    no name can send the terminal a control sequence; -c reads that form\n"
@@ -95,8 +96,8 @@ class TRun {
   // buffer while the next file is read, and the line is one write.
   void Line(std::string Text, char End = '\n') {
     Text += End;
-    std::fwrite(Text.data(), 1, Text.size(), Out);
-    std::fflush(Out);
+    if (std::fwrite(Text.data(), 1, Text.size(), Out) != Text.size() || std::fflush(Out) != 0)
+      NoteWriteError();
   }
   void UsageError(const std::string& Text) {
     Message(Text);
@@ -105,17 +106,25 @@ class TRun {
   }
   void Fail() { Status = ExitFailure; }
   int Finish() {
-    if (std::fflush(Out) != 0 || std::ferror(Out) != 0) {
-      Message("write error");
+    if (std::fflush(Out) != 0) NoteWriteError();
+    if (WriteError != 0 || std::ferror(Out) != 0) {
+      Message(WriteError != 0 ? "write error: " + std::generic_category().message(WriteError)
+                              : "write error");
       Fail();
     }
     return Status;
   }
 
  private:
+  // Keeps the reason of the first failed write for the final message.
+  void NoteWriteError() {
+    if (WriteError == 0) WriteError = errno != 0 ? errno : EIO;
+  }
+
   std::FILE* const Out;
   std::FILE* const Err;
   int Status = ExitOk;
+  int WriteError = 0;
 };
 
 void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run) {
@@ -150,13 +159,15 @@ std::string Counted(size_t Count, const char* One, const char* Many) {
 bool IsEmptyOrComment(const std::string& Line) { return Line.empty() || Line == "\r" || Line.front() == '#'; }
 
 // The type of a list line: the one it names, or else the one its digest
-// length gives; with -a, that type only.
+// length gives; with -a, that type only, and (as coreutils) a tagged line
+// only with the tag that type's lines are written with ("SHA256", not
+// "sha256" or OpenSSL's "SHA2-256").
 std::optional<TDigestType> TypeOfEntry(const TChecksumEntry& Entry,
                                        const std::optional<TDigestType>& Forced) {
   std::optional<TDigestType> Type;
   if (!Entry.Tag.empty()) {
+    if (Forced && Entry.Tag != Forced->Name) return std::nullopt;
     Type = DigestTypeFromName(Entry.Tag);
-    if (Type && Forced && Type->Type != Forced->Type) return std::nullopt;
   } else
     Type = Forced ? Forced : DigestTypeFromLength(Entry.Digest.size());
   if (!Type || Type->HexLength != Entry.Digest.size()) return std::nullopt;
@@ -176,16 +187,28 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
   const bool Status = Options.Report == TCheckReport::Status;
   const std::string TypeWord = Options.Type ? Options.Type->Name + " " : std::string();
   TListCounts Counts;
-  TOrderedDigests Digests(Options.Jobs);
+  std::optional<TListReader> List;
   try {
-    TListReader List(ListPath);
+    List.emplace(ListPath);
+  } catch (const std::system_error& Error) {
+    Run.Message(ListName + ": " + Error.code().message());
+    Run.Fail();
+    return;
+  }
+  // No entry may read the list's own stream (its lines would go unchecked).
+  TOrderedDigests Digests(Options.Jobs, List->SharedStream());
+  try {
     std::string Text;
     size_t LineNumber = 0;
-    while (List.ReadLine(Text)) {
+    while (List->ReadLine(Text)) {
       ++LineNumber;
       if (IsEmptyOrComment(Text)) continue;
       const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text);
-      const std::optional<TDigestType> Type = Entry ? TypeOfEntry(*Entry, Options.Type) : std::nullopt;
+      // As coreutils: in a list read from standard input, an entry naming
+      // standard input is improper.
+      const bool NamesTheList = ListPath == "-" && Entry && Entry->Name == "-";
+      const std::optional<TDigestType> Type =
+          Entry && !NamesTheList ? TypeOfEntry(*Entry, Options.Type) : std::nullopt;
       if (!Type) {
         ++Counts.Improper;
         if (Options.Report == TCheckReport::Warn)

@@ -5,14 +5,26 @@
 #include <utility>
 
 TReadAhead::TReadAhead(TReadFunction ReadFunction, int64_t ReadLimit, size_t Chunk, size_t Slot, size_t Slots,
-                       bool ReaderThread, TCheckFunction CheckFunction)
+                       bool ReaderThread, TCheckFunction CheckFunction, TReadAheadBuffers* Buffers)
     : Read(std::move(ReadFunction)),
       Check(std::move(CheckFunction)),
       Limit(ReadLimit),
       ChunkSize(Chunk),
       SlotSize(Slot),
       UseReaderThread(ReaderThread),
-      Ring(ReaderThread ? (Slots < 2 ? 2 : Slots) : 1) {}
+      Ring(ReaderThread ? (Slots < 2 ? 2 : Slots) : 1),
+      Lender(Buffers) {
+  if (Lender == nullptr) return;
+  if (Lender->Size != SlotSize) {
+    Lender->Free.clear();
+    Lender->Size = SlotSize;
+  }
+  for (TSlot& Each : Ring) {
+    if (Lender->Free.empty()) break;
+    Each.Buffer = std::move(Lender->Free.back());
+    Lender->Free.pop_back();
+  }
+}
 
 TReadAhead::~TReadAhead() {
   {
@@ -21,6 +33,9 @@ TReadAhead::~TReadAhead() {
   }
   Changed.notify_all();
   if (Reader.joinable()) Reader.join();
+  if (Lender == nullptr) return;
+  for (TSlot& Each : Ring)
+    if (Each.Buffer) Lender->Free.push_back(std::move(Each.Buffer));
 }
 
 bool TReadAhead::Fill(TSlot& Slot) {

@@ -16,6 +16,14 @@
 #include <thread>
 #include <vector>
 
+// Buffers a TReadAhead may borrow and give back, so that a reader of many
+// inputs in turn allocates them (and the system maps their pages) once, not
+// once an input. Used by one thread at a time.
+struct TReadAheadBuffers {
+  size_t Size = 0;  // the bytes of each buffer
+  std::vector<std::unique_ptr<uint8_t[]>> Free;
+};
+
 class TReadAhead {
  public:
   // Reads up to Len bytes into Buf: the count read, 0 at the end of the
@@ -44,9 +52,11 @@ class TReadAhead {
   // only when the consumer needs it. With ReaderThread the first slot is read
   // on the consumer's thread, so an input that fits in it never starts a
   // thread; the rest is read ahead by at most Slots - 1 slots. Check (may be
-  // empty) runs after each slot's reads, not after each read call.
+  // empty) runs after each slot's reads, not after each read call. Buffers
+  // (may be null) lends the slots' buffers of SlotSize bytes and gets them
+  // back, with any made meanwhile, when this ends; it must outlive this.
   TReadAhead(TReadFunction Read, int64_t Limit, size_t ChunkSize, size_t SlotSize, size_t Slots,
-             bool ReaderThread, TCheckFunction Check = {});
+             bool ReaderThread, TCheckFunction Check = {}, TReadAheadBuffers* Buffers = nullptr);
   // Stops the reader (after the read in hand) and waits for it.
   ~TReadAhead();
   TReadAhead(const TReadAhead&) = delete;
@@ -82,6 +92,7 @@ class TReadAhead {
   const size_t SlotSize;
   const bool UseReaderThread;
   std::vector<TSlot> Ring;
+  TReadAheadBuffers* const Lender;
   int64_t Total = 0;      // bytes obtained; the filling thread only
   size_t Taken = 0;       // index of the consumer's slot; consumer only
   size_t Offset = 0;      // bytes of it already given out; consumer only

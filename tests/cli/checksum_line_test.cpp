@@ -59,6 +59,12 @@ TEST(ChecksumLine, AcceptsTheVariantsCoreutilsWrites) {
       {"abcd\tname", "abcd", "name"},  // a tab
       {"abcd\t*name", "abcd", "name"},
       {"abcd\t\tname", "abcd", "\tname"},  // a tab is no mode marker
+      // As coreutils 9 reads them: a marker with nothing after it is the
+      // name, and a NUL byte ends the name.
+      {"abcd  ", "abcd", " "},
+      {"abcd *", "abcd", "*"},
+      {"abcd **", "abcd", "*"},
+      {"abcd \t", "abcd", "\t"},
   };
   for (const TParseCase& Case : Cases) {
     const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Case.Line, 4);
@@ -69,14 +75,48 @@ TEST(ChecksumLine, AcceptsTheVariantsCoreutilsWrites) {
 }
 
 TEST(ChecksumLine, RefusesMalformedLines) {
-  for (const char* Line :
-       {"", "abcd", "abcd  ", "abc  short", "abcde  long", "abcg  nothex", "# comment", "\\abcd  bad\\escape",
-        "\\abcd  trailing\\", "\\abcd  short\\x4", "abcd *", "SHA1 () = abcd",
-        "SHA1 (x) = ", "SHA1 (x) = abcg", "SHA1 x = abcd", "MD5 (x) abcd"})
+  for (const char* Line : {"",
+                           "abcd",
+                           "abcd ",
+                           "abcd\t",
+                           "abc  short",
+                           "abcde  long",
+                           "abcg  nothex",
+                           "# comment",
+                           "\\abcd  bad\\escape",
+                           "\\abcd  trailing\\",
+                           "\\abcd  short\\x4",
+                           "\\abcd  nul\\x00",
+                           "SHA1 (x) = ",
+                           "SHA1 (x) = abcg",
+                           "SHA1 x = abcd",
+                           "MD5 (x) abcd",
+                           "SHA1 (x) = abcd ",
+                           "SHA1 (x) = abcd\t",
+                           "SHA1 (x) == abcd",
+                           "SHA1 (x) = = abcd",
+                           "SHA1 (x)x = abcd",
+                           "SHA1  (x) = abcd",
+                           "SHA1\t(x) = abcd",
+                           "SHA1 (x)\v= abcd"})
     EXPECT_FALSE(ParseChecksumLine(Line, 4).has_value()) << "\"" << Line << "\"";
-  // A NUL byte would cut the name short when the file is opened.
+}
+
+TEST(ChecksumLine, ANulByteEndsTheNameAsInCoreutils) {
+  // The system sees a name only up to its NUL byte; coreutils checks that
+  // file, and so does vorbinsum.
   using namespace std::string_view_literals;
-  EXPECT_FALSE(ParseChecksumLine("abcd  name\0.txt"sv, 4).has_value());
+  for (const std::string_view Line : {"abcd  name\0.txt"sv, "SHA1 (name\0.txt) = abcd"sv}) {
+    const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Line, 4);
+    ASSERT_TRUE(Entry.has_value());
+    EXPECT_EQ(Entry->Name, "name");
+  }
+  const std::optional<TChecksumEntry> Empty = ParseChecksumLine("abcd  \0x"sv, 4);
+  ASSERT_TRUE(Empty.has_value());
+  EXPECT_EQ(Empty->Name, "");
+  // In a line marked as escaped, a NUL byte is no escape coreutils knows.
+  EXPECT_FALSE(ParseChecksumLine("\\abcd  name\0.txt"sv, 4).has_value());
+  EXPECT_FALSE(ParseChecksumLine("\\SHA1 (name\0.txt) = abcd"sv, 4).has_value());
 }
 
 TEST(ChecksumLine, ReadsTaggedLines) {
@@ -89,7 +129,13 @@ TEST(ChecksumLine, ReadsTaggedLines) {
       {"SHA256 (file) = ABCD", "SHA256", "abcd", "file"},  // as --tag writes
       {"SHA256(file)= abcd", "SHA256", "abcd", "file"},    // as OpenSSL writes
       {"SHA2-256(file)=abcd", "SHA2-256", "abcd", "file"},
-      {"MD5 (a) = b) = abcd", "MD5", "abcd", "a) = b"},   // the last " = " ends the name
+      {"MD5 (a) = b) = abcd", "MD5", "abcd", "a) = b"},  // the last ')' ends the name
+      {"MD5 (a) ) = abcd", "MD5", "abcd", "a) "},
+      {"MD5 (q=)= abcd", "MD5", "abcd", "q="},
+      {"SHA1 (x)  =  abcd", "SHA1", "abcd", "x"},  // spaces and tabs around '='
+      {"SHA1 (x)\t=\t\tabcd", "SHA1", "abcd", "x"},
+      {"SHA1 (x)=\tabcd", "SHA1", "abcd", "x"},
+      {"SHA1 () = abcd", "SHA1", "abcd", ""},             // an empty name: a missing file
       {"\\SHA1 (n\\nl) = abcd", "SHA1", "abcd", "n\nl"},  // escaped
       {"  CRC32 (x y) = abcd\r", "CRC32", "abcd", "x y"},
       {"ABCD (x) = 1234", "", "abcd", "(x) = 1234"},  // all hex: an untagged line

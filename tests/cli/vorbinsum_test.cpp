@@ -97,17 +97,24 @@ TEST_F(VorbinsumTest, UnreadableFilesAreNamedWithTheReasonAndGiveStatus1) {
                             "vorbinsum: " + Folder.string() + ": Is a directory\n");
 }
 
-TEST_F(VorbinsumTest, FifoAndDeviceAreRefusedAtOnce) {
+TEST_F(VorbinsumTest, FifosPipesAndDevicesAreReadToTheirEnd) {
+  // A FIFO waits for its writer (started after vorbinsum), then is read to
+  // its end, as coreutils reads it; so are a device and a pipe.
   const std::string Fifo = (Folder / "fifo").string();
   ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
-  // No writer ever opens the FIFO: a program that waited for one would be
-  // killed by the time limit and the test would fail.
-  TChildResult Result = RunChild(Program, {Fifo, "/dev/zero"}, {}, std::chrono::seconds(20));
+  const std::string Script = "\"$0\" -a md5 \"$1\" /dev/null & printf abc > \"$1\"; wait $!";
+  TChildResult Result = RunChild("/bin/sh", {"-c", Script, Program, Fifo}, {}, std::chrono::seconds(20));
   EXPECT_FALSE(Result.TimedOut);
-  EXPECT_EQ(Result.ExitStatus, 1);
-  EXPECT_EQ(Result.Out, "");
-  EXPECT_EQ(Result.Err,
-            "vorbinsum: " + Fifo + ": Not a regular file\n" + "vorbinsum: /dev/zero: Not a regular file\n");
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
+  EXPECT_EQ(Result.Out,
+            OracleDigest("MD5", "abc") + "  " + Fifo + "\n" + OracleDigest("MD5", "") + "  /dev/null\n");
+
+  // Larger than a pipe holds and than one read: the pieces come as the
+  // writer makes them.
+  const std::string Data = RandomData(3 * 1024 * 1024 + 5, 3);
+  Result = Run({"-a", "md5", "/dev/stdin"}, Data);
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
+  EXPECT_EQ(Result.Out, OracleDigest("MD5", Data) + "  /dev/stdin\n");
 }
 
 TEST_F(VorbinsumTest, AListThatIsAFifoWaitsForItsWriter) {
@@ -277,6 +284,85 @@ TEST_F(VorbinsumTest, JobsHashManyFilesAtOnceAndPrintInOperandOrder) {
   EXPECT_EQ(Checked.Out, ExpectedCheck);
 }
 
+TEST_F(VorbinsumTest, ManyJobsShareOneReadAheadBudget) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' runtimes hold memory of their own";
+#else
+  // 256 files of 2 MiB hashed at once (sparse: they cost no disk). Each job
+  // reading ahead 4 MiB of its own took over 300 MB; the jobs share 32 MiB.
+  const std::string Zeros = OracleDigest("MD5", std::string(2 * 1024 * 1024, '\0'));
+  std::vector<std::string> Args = {"-a", "md5", "-j", "256"};
+  std::string Expected;
+  for (unsigned I = 0; I < 256; ++I) {
+    const std::string Path = Make("s" + std::to_string(I), "");
+    ASSERT_EQ(::truncate(Path.c_str(), 2 * 1024 * 1024), 0);
+    Args.push_back(Path);
+    Expected += Zeros + "  " + Path + "\n";
+  }
+  const TChildResult Result = Run(Args);
+  EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
+  EXPECT_EQ(Result.Out, Expected);
+  // The largest of the children this test program has waited for.
+  struct rusage Children {};
+  ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &Children), 0);
+  EXPECT_LT(Children.ru_maxrss, 64 * 1024) << "KiB at the peak";
+#endif
+}
+
+TEST_F(VorbinsumTest, CheckMessagesComeInListOrderWithJobs) {
+  // A missing file is hashed (and fails) on a worker; the improper line after
+  // it is told only after it, as with one job.
+  const std::string Big = Make("big", RandomData(3 * 1024 * 1024, 5));
+  const std::string Missing = (Folder / "missing").string();
+  const std::string List =
+      Make("list", OracleDigest("SHA1", ReadFileBytes(Big)) + "  " + Big + "\n" + std::string(40, '0') +
+                       "  " + Missing + "\nbogus\n" + std::string(40, '0') + "  " + Missing + "2\nbogus\n");
+  for (const char* Jobs : {"1", "2"}) {
+    const TChildResult Result = Run({"-c", "-j", Jobs, "-w", List});
+    EXPECT_EQ(Result.ExitStatus, 1) << Jobs;
+    EXPECT_EQ(Result.Err, "vorbinsum: " + Missing + ": No such file or directory\nvorbinsum: " + List +
+                              ": 3: improperly formatted checksum line\nvorbinsum: " + Missing +
+                              "2: No such file or directory\nvorbinsum: " + List +
+                              ": 5: improperly formatted checksum line\n"
+                              "vorbinsum: WARNING: 2 lines are improperly formatted\n"
+                              "vorbinsum: WARNING: 2 listed files could not be read\n")
+        << Jobs;
+  }
+}
+
+TEST_F(VorbinsumTest, FilesEndingAtAndJustPastTheReadBuffersAreHashedAndEnd) {
+  // Sizes at and around the ends of one read (1 MiB; 512 KiB with -j 16)
+  // and of the ring of four, with and without the reader thread (CRC32
+  // reads on its own thread), from files and through a pipe. Each run has a
+  // time limit: a loop that missed the end would hang.
+  constexpr size_t MiB = 1024 * 1024, Chunk = 16384;
+  const std::string Data = RandomData(5 * MiB + Chunk, 11);
+  const size_t Sizes[] = {0,       Chunk,       MiB / 2, MiB - 1,         MiB,
+                          MiB + 1, MiB + Chunk, 4 * MiB, 4 * MiB + Chunk, 5 * MiB + Chunk};
+  for (const char* Type : {"sha1", "crc32"}) {
+    for (const char* Jobs : {"1", "16"}) {
+      std::vector<std::string> Args = {"-a", Type, "-j", Jobs};
+      std::string Expected;
+      for (const size_t Size : Sizes) {
+        const std::string Part = Data.substr(0, Size);
+        Args.push_back(Make("f" + std::to_string(Size), Part));
+        Expected +=
+            OracleDigest(Type == std::string("sha1") ? "SHA1" : "CRC32", Part) + "  " + Args.back() + "\n";
+      }
+      const TChildResult Result = RunChild(Program, Args, {}, std::chrono::seconds(20));
+      ASSERT_FALSE(Result.TimedOut) << Type << " -j " << Jobs;
+      EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
+      EXPECT_EQ(Result.Out, Expected) << Type << " -j " << Jobs;
+    }
+    for (const size_t Size : {MiB, MiB + Chunk}) {
+      const std::string Part = Data.substr(0, Size);
+      const TChildResult Result = RunChild(Program, {"-a", Type}, Part, std::chrono::seconds(20));
+      ASSERT_FALSE(Result.TimedOut) << Type << " " << Size;
+      EXPECT_EQ(Result.Out, OracleDigest(Type == std::string("sha1") ? "SHA1" : "CRC32", Part) + "  -\n");
+    }
+  }
+}
+
 TEST_F(VorbinsumTest, TwoRunsWritingIntoOnePipeNeverMixTheirLines) {
   // As "xargs -P 2" runs them: both write into the same pipe at once. Each
   // line must arrive whole.
@@ -331,14 +417,20 @@ TEST_F(VorbinsumTest, JobsWithoutThreadsHashOnTheMainThread) {
 #else
   // The system refuses every new thread (the per-user process limit, which
   // binds only an unprivileged user): -j 2 still hashes every file, in order.
+  // That user runs a copy of the program beside its files, in a folder open
+  // to all: the build may sit in a folder closed to other users.
   ::chmod(Folder.c_str(), 0755);
+  const std::string Copy = (Folder / "vorbinsum").string();
+  ASSERT_TRUE(fs::copy_file(Program, Copy));
   const std::string A = Make("a", "abc");
   const std::string B = Make("b", "");
+  ::chmod(Copy.c_str(), 0755);
   ::chmod(A.c_str(), 0644);
   ::chmod(B.c_str(), 0644);
+  if (const std::optional<std::string> Why = UnreachableWhenUnprivileged(Copy, X_OK)) GTEST_SKIP() << *Why;
   int Pipe[2];
   ASSERT_EQ(::pipe(Pipe), 0);
-  std::vector<std::string> Storage{Program, "-j", "2", A, B};
+  std::vector<std::string> Storage{Copy, "-j", "2", A, B};
   std::vector<char*> Argv;
   for (std::string& Arg : Storage) Argv.push_back(Arg.data());
   Argv.push_back(nullptr);
@@ -366,6 +458,55 @@ TEST_F(VorbinsumTest, JobsWithoutThreadsHashOnTheMainThread) {
   EXPECT_EQ(Out, "a9993e364706816aba3e25717850c26c9cd0d89d  " + A + "\n" +
                      "da39a3ee5e6b4b0d3255bfef95601890afd80709  " + B + "\n");
 #endif
+}
+
+TEST_F(VorbinsumTest, AnEntryNeverReadsTheRestOfTheListItIsIn) {
+  // The list comes through a pipe (as /dev/stdin) or a FIFO; an entry that
+  // opens that same pipe would hash the lines after it, and they would never
+  // be checked. Such an entry fails; every later line is still checked.
+  const std::string A = Make("a", "abc");
+  const std::string B = Make("b", "abc");
+  const std::string Fifo = (Folder / "fifo").string();
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  const std::string Sha1Abc = "a9993e364706816aba3e25717850c26c9cd0d89d";
+  const std::string Sha1Empty = "da39a3ee5e6b4b0d3255bfef95601890afd80709";
+  const std::string Same = "Is the checksum list being checked";
+  for (const char* Jobs : {"1", "2"}) {
+    std::string List = Sha1Abc + "  " + A + "\n" + Sha1Empty + "  -\n" + Sha1Empty + "  /dev/stdin\n" +
+                       std::string(40, '0') + "  " + B + "\n";
+    TChildResult Result = Run({"-j", Jobs, "-c", "/dev/stdin"}, List);
+    EXPECT_EQ(Result.ExitStatus, 1) << Jobs;
+    EXPECT_EQ(Result.Out,
+              A + ": OK\n-: FAILED open or read\n/dev/stdin: FAILED open or read\n" + B + ": FAILED\n")
+        << Jobs;
+    EXPECT_EQ(Result.Err, "vorbinsum: -: " + Same + "\nvorbinsum: /dev/stdin: " + Same +
+                              "\nvorbinsum: WARNING: 2 listed files could not be read\n"
+                              "vorbinsum: WARNING: 1 computed checksum did NOT match\n")
+        << Jobs;
+
+    // The FIFO named in its own list, its writer still connected.
+    List =
+        Sha1Abc + "  " + A + "\n" + Sha1Empty + "  " + Fifo + "\n" + std::string(40, '0') + "  " + B + "\n";
+    const std::string Script = "\"$0\" -j \"$3\" -c \"$1\" & printf '%s' \"$2\" > \"$1\"; wait $!";
+    Result = RunChild("/bin/sh", {"-c", Script, Program, Fifo, List, Jobs}, {}, std::chrono::seconds(20));
+    ASSERT_FALSE(Result.TimedOut) << Jobs;
+    EXPECT_EQ(Result.ExitStatus, 1) << Jobs;
+    EXPECT_EQ(Result.Out, A + ": OK\n" + Fifo + ": FAILED open or read\n" + B + ": FAILED\n") << Jobs;
+    EXPECT_EQ(Result.Err.rfind("vorbinsum: " + Fifo + ": " + Same + "\n", 0), 0u) << Jobs << Result.Err;
+  }
+}
+
+TEST_F(VorbinsumTest, AFailedOutputIsAWriteErrorWithItsReason) {
+  const std::string File = Make("file", "abc");
+  const std::string List = Make("list", "a9993e364706816aba3e25717850c26c9cd0d89d  " + File + "\n");
+  for (const std::vector<std::string>& Args :
+       std::vector<std::vector<std::string>>{{File}, {"-c", List}, {"--help"}, {"-j", "2", File, File}}) {
+    std::vector<std::string> ShellArgs = {"-c", "exec \"$@\" > /dev/full", "sh", Program};
+    ShellArgs.insert(ShellArgs.end(), Args.begin(), Args.end());
+    const TChildResult Result = RunChild("/bin/sh", ShellArgs);
+    EXPECT_EQ(Result.ExitStatus, 1) << Args[0];
+    EXPECT_EQ(Result.Err, "vorbinsum: write error: No space left on device\n") << Args[0];
+  }
 }
 
 TEST_F(VorbinsumTest, ReadsFilesWhoseSizeLiesToTheirEnd) {

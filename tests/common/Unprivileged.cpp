@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -50,6 +51,21 @@ std::optional<std::string> RunUnprivileged(const std::function<std::string()>& B
   ::close(Pipe[0]);
   if (!EndedWell(WaitForChild(Child))) return std::nullopt;
   return In;
+}
+
+std::optional<std::string> UnreachableWhenUnprivileged(const std::string& Path, int Mode) {
+  if (::geteuid() != 0) return std::nullopt;
+  const pid_t Child = ::fork();
+  if (Child < 0) return "cannot start a child process";
+  if (Child == 0) {
+    if (!DropRootPrivileges()) ::_exit(255);
+    ::_exit(::access(Path.c_str(), Mode) == 0 ? 0 : (errno & 0x7F) + 1);
+  }
+  const int Status = WaitForChild(Child);
+  if (EndedWell(Status)) return std::nullopt;
+  const int Code = WIFEXITED(Status) ? WEXITSTATUS(Status) : 255;
+  return "the unprivileged user cannot reach " + Path + " (" +
+         (Code == 255 ? std::string("cannot give up root") : std::strerror(Code - 1)) + ")";
 }
 
 bool RunInUnprivilegedChild(const std::function<void()>& Body) {

@@ -16,6 +16,12 @@ bool DropRootPrivileges();
 // pipe; otherwise it runs here. Nothing when the child fails.
 std::optional<std::string> RunUnprivileged(const std::function<std::string()>& Body);
 
+// Why the unprivileged user cannot reach Path (with access's Mode: R_OK to
+// read it, X_OK to enter or run it), such as a checkout or temporary folder
+// inside a folder of mode 0700; nothing when it can, or when the tests do not
+// run as root. A case that hands Path to that user skips with this reason.
+std::optional<std::string> UnreachableWhenUnprivileged(const std::string& Path, int Mode);
+
 // Runs Body always in a child process, unprivileged, so that what it changes
 // in memory stays in the child. True when the child ran Body and ended
 // normally.

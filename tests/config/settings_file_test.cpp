@@ -504,6 +504,8 @@ TEST_F(SettingsFixture, AReadOnlyFileIsNotReplaced) {
 // shared file, or a file in a locked folder) is written in place.
 TEST_F(SettingsFixture, AWritableFileInALockedFolderIsWrittenInPlace) {
   fs::permissions(Folder.Path(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+  if (const std::optional<std::string> Why = UnreachableWhenUnprivileged(Folder.Path(), X_OK))
+    GTEST_SKIP() << *Why;
   const std::string Shared = Folder / "shared";
   fs::create_directory(Shared);
   const std::string SharedIni = Shared + "/Vorbin.ini";
@@ -551,6 +553,8 @@ TEST_F(SettingsFixture, AWritableFileInALockedFolderIsWrittenInPlace) {
 // the old content is put back.
 TEST_F(SettingsFixture, AFailedWriteInPlaceLeavesTheOldFile) {
   fs::permissions(Folder.Path(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+  if (const std::optional<std::string> Why = UnreachableWhenUnprivileged(Folder.Path(), X_OK))
+    GTEST_SKIP() << *Why;
   // The new file begins as the old one does, up to the flag.
   const std::string Old = "[General]\r\nBeepOnFinish=0\r\n";
   WriteFileBytes(IniFileName, Old);

@@ -1,5 +1,5 @@
 // Any line is read without a crash, and what the reader accepts has a digest
-// of the asked length in lower case and a non-empty name; any name written
+// of the asked length in lower case and a name without a NUL byte; any name written
 // by FormatChecksumLine (a name without a NUL byte) is read back unchanged.
 #include "ChecksumLine.h"
 
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text, Length)) {
       Check(Entry->Digest.size() == Length);
       Check(Entry->Digest.find_first_not_of("0123456789abcdef") == std::string::npos);
-      Check(!Entry->Name.empty());
+      Check(Entry->Name.find('\0') == std::string::npos);
     }
 
   // Any name a file can have (no NUL byte), line breaks included: the

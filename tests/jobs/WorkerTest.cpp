@@ -476,6 +476,9 @@ TEST_F(WorkerTest, PermissionDeniedAtOpen) {
   const std::string Path = Dir / "locked.bin";
   WriteFileBytes(Path, "secret");
   ASSERT_EQ(chmod(Path.c_str(), 0), 0);
+  // Refused for its own mode, not for a folder above it closed to others.
+  if (const std::optional<std::string> Why = UnreachableWhenUnprivileged(Dir.Path(), X_OK))
+    GTEST_SKIP() << *Why;
   EXPECT_EQ(RunUnprivileged([&] { return HashFile(Path, CodeTypeSHA1); }), "FAILED");
 }
 

@@ -153,6 +153,8 @@ TEST(FolderWalk, UnlistableSubFolderIsSkipped) {
   Temp.MakeFolder("closed");
   Temp.MakeFile("closed/secret.txt");
   chmod((Temp / "closed").c_str(), 0);
+  if (const std::optional<std::string> Why = UnreachableWhenUnprivileged(Temp.Path(), R_OK | X_OK))
+    GTEST_SKIP() << *Why;
   TStringsArray Files = WalkUnprivileged(Temp.Path());
   chmod((Temp / "closed").c_str(), 0755);
   EXPECT_EQ(Files, TStringsArray{Temp / "open/a.txt"});

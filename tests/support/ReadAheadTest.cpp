@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -125,6 +126,34 @@ TEST_P(ReadAheadTest, ConsumerLeavingEarlyEndsTheReader) {
   }
   // At most the ring's slots were read.
   EXPECT_LE(Source.Offset, 3 * kSlot);
+}
+
+TEST_P(ReadAheadTest, LentBuffersServeInputAfterInput) {
+  // Inputs read one after another with the same buffers: each is put back
+  // together, and after the first no buffer is made anew.
+  TReadAheadBuffers Buffers;
+  std::set<const uint8_t*> First;
+  for (const size_t Size : {size_t{10} * kSlot, kSlot + 3, size_t{0}, size_t{9} * kSlot}) {
+    SCOPED_TRACE(Size);
+    TSource Source{Pattern(Size), 1000};
+    std::string Got;
+    {
+      TReadAhead Ahead([&](uint8_t* B, size_t L) { return Source.Read(B, L); }, -1, kChunk, kSlot, 3,
+                       GetParam(), {}, &Buffers);
+      for (TReadAhead::TChunk Chunk{}; !Chunk.Final;) {
+        Chunk = Ahead.NextChunk();
+        Got.append(reinterpret_cast<const char*>(Chunk.Data), Chunk.Bytes);
+      }
+    }
+    EXPECT_EQ(Got, Source.Bytes);
+    std::set<const uint8_t*> Now;
+    for (const auto& Buffer : Buffers.Free) Now.insert(Buffer.get());
+    EXPECT_EQ(Now.size(), GetParam() ? 3u : 1u);
+    if (First.empty())
+      First = Now;
+    else
+      EXPECT_EQ(Now, First);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutReaderThread, ReadAheadTest, ::testing::Bool());

@@ -344,6 +344,8 @@ TEST_F(OtherInstanceTest, AnotherUserCannotReceiveTheFiles) {
   // A shared temporary folder that every user may write, as /tmp is.
   const TTempFolder Shared;
   ::chmod(Shared.Path().c_str(), 01777);
+  if (const std::optional<std::string> Why = UnreachableWhenUnprivileged(Shared.Path(), X_OK))
+    GTEST_SKIP() << *Why;
   const std::string Nobodys = Shared.Path() + "/nobodys-runtime";
   const std::string Open = Shared.MakeFolder("open-runtime");
   ::chmod(Open.c_str(), 0777);
