@@ -1,5 +1,5 @@
 // Host file access of vorbinsum: a file opened to be hashed to its end, a
-// checksum list read line by line, and whether an output stream is a
+// checksum list's bytes, and whether an output stream is a
 // terminal. Implemented per host (CliHost_posix.cpp).
 #pragma once
 
@@ -50,7 +50,7 @@ class TInputFile {
   bool Missing = false;
 };
 
-// A checksum list read line by line: a regular file, a pipe or FIFO, or
+// The bytes of a checksum list: a regular file, a pipe or FIFO, or
 // standard input for "-". A folder or device is refused (it could never end
 // as a list); a FIFO waits for its writer, as a shell user expects when
 // feeding it from another command. Used by one thread.
@@ -62,24 +62,20 @@ class TListReader {
   TListReader(const TListReader&) = delete;
   TListReader& operator=(const TListReader&) = delete;
 
-  // The next line without its newline; false at the end of the list.
-  // Throws std::system_error on a read error.
-  bool ReadLine(std::string& Line);
+  // Reads up to Size bytes of the list into Buffer, retrying after a
+  // signal: the count, 0 at its end. Throws std::system_error on a read
+  // error. (support's TChecksumListReader cuts the bytes into lines.)
+  size_t Read(char* Buffer, size_t Size);
   // The stream the list is read from when opening it again would take lines
   // from it (a pipe, FIFO or device); nothing for a regular file, which each
   // open reads from its own start.
   std::optional<TStreamId> SharedStream() const { return Shared; }
 
  private:
-  bool Fill();
-
   std::string Path_;
   TFileDescriptor Owned;  // what this opened; not standard input
   int Fd = -1;
   std::optional<TStreamId> Shared;
-  std::string Pending;
-  size_t PendingStart = 0;
-  bool AtEnd = false;
 };
 
 // True when Stream is a terminal (a name must then never reach it raw).

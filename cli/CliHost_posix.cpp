@@ -121,41 +121,11 @@ TListReader::TListReader(const std::string& Path) : Path_(Path) {
 
 TListReader::~TListReader() = default;
 
-bool TListReader::Fill() {
-  char Buffer[16384];
+size_t TListReader::Read(char* Buffer, size_t Size) {
   for (;;) {
-    const ssize_t Got = ::read(Fd, Buffer, sizeof Buffer);
-    if (Got > 0) {
-      Pending.append(Buffer, static_cast<size_t>(Got));
-      return true;
-    }
-    if (Got == 0) return false;
+    const ssize_t Got = ::read(Fd, Buffer, Size);
+    if (Got >= 0) return static_cast<size_t>(Got);
     if (errno != EINTR) Throw(errno, Path_);
-  }
-}
-
-bool TListReader::ReadLine(std::string& Line) {
-  // Bytes of Pending from PendingStart on already known to hold no
-  // newline: a long line is scanned once, not again after every read.
-  size_t Scanned = 0;
-  for (;;) {
-    const size_t End = Pending.find('\n', PendingStart + Scanned);
-    if (End != std::string::npos) {
-      Line.assign(Pending, PendingStart, End - PendingStart);
-      PendingStart = End + 1;
-      return true;
-    }
-    // No whole line left: drop what was taken, then read more.
-    Pending.erase(0, PendingStart);
-    PendingStart = 0;
-    Scanned = Pending.size();
-    if (AtEnd || !Fill()) {
-      AtEnd = true;
-      if (Pending.empty()) return false;
-      Line = std::move(Pending);  // a last line without a newline
-      Pending.clear();
-      return true;
-    }
   }
 }
 

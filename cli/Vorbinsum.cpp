@@ -1,7 +1,8 @@
 // Print and check modes of vorbinsum.
 #include "Vorbinsum.h"
 
-#include "ChecksumLine.h"
+#include "ChecksumList.h"
+#include "ChecksumOutput.h"
 #include "CliHost.h"
 #include "CommandLine.h"
 #include "NameQuoting.h"
@@ -154,26 +155,6 @@ std::string Counted(size_t Count, const char* One, const char* Many) {
   return std::to_string(Count) + " " + (Count == 1 ? One : Many);
 }
 
-// As coreutils: an empty line (CR LF lists included) and a line whose first
-// character is '#' are passed over; a line of blanks is improper.
-bool IsEmptyOrComment(const std::string& Line) { return Line.empty() || Line == "\r" || Line.front() == '#'; }
-
-// The type of a list line: the one it names, or else the one its digest
-// length gives; with -a, that type only, and (as coreutils) a tagged line
-// only with the tag that type's lines are written with ("SHA256", not
-// "sha256" or OpenSSL's "SHA2-256").
-std::optional<TDigestType> TypeOfEntry(const TChecksumEntry& Entry,
-                                       const std::optional<TDigestType>& Forced) {
-  std::optional<TDigestType> Type;
-  if (!Entry.Tag.empty()) {
-    if (Forced && Entry.Tag != Forced->Name) return std::nullopt;
-    Type = DigestTypeFromName(Entry.Tag);
-  } else
-    Type = Forced ? Forced : DigestTypeFromLength(Entry.Digest.size());
-  if (!Type || Type->HexLength != Entry.Digest.size()) return std::nullopt;
-  return Type;
-}
-
 struct TListCounts {
   size_t Proper = 0;
   size_t Improper = 0;
@@ -198,30 +179,31 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
   // No entry may read the list's own stream (its lines would go unchecked).
   TOrderedDigests Digests(Options.Jobs, List->SharedStream());
   try {
-    std::string Text;
-    size_t LineNumber = 0;
-    while (List->ReadLine(Text)) {
-      ++LineNumber;
-      if (IsEmptyOrComment(Text)) continue;
-      const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text);
+    TListOptions ListOptions;
+    ListOptions.Forced = Options.Type;
+    ListOptions.MaxLineBytes = 0;  // any length, as coreutils reads lists
+    TChecksumListReader Lines([&List](char* Buffer, size_t Size) { return List->Read(Buffer, Size); },
+                              ListOptions);
+    while (const std::optional<TListLine> Line = Lines.Next()) {
       // As coreutils: in a list read from standard input, an entry naming
-      // standard input is improper.
-      const bool NamesTheList = ListPath == "-" && Entry && Entry->Name == "-";
-      const std::optional<TDigestType> Type =
-          Entry && !NamesTheList ? TypeOfEntry(*Entry, Options.Type) : std::nullopt;
-      if (!Type) {
+      // standard input is improper. Without -a, an untagged line whose
+      // length fits more than one type (8: CRC32 or ELF) is too.
+      const bool NamesTheList = ListPath == "-" && Line->Proper && Line->Entry.Name == "-";
+      if (!Line->Proper || NamesTheList || Line->Types.size() != 1) {
         ++Counts.Improper;
         if (Options.Report == TCheckReport::Warn)
-          Digests.Add([&Run, ListName, LineNumber, TypeWord] {
+          Digests.Add([&Run, ListName, LineNumber = Line->Number, TypeWord] {
             Run.Message(ListName + ": " + std::to_string(LineNumber) + ": improperly formatted " + TypeWord +
                         "checksum line");
           });
         continue;
       }
+      const TChecksumEntry& Entry = Line->Entry;
+      const TDigestType& Type = Line->Types.front();
       ++Counts.Proper;
-      Digests.Add(Entry->Name, Type->Type,
-                  [&Run, &Counts, &Options, Status, Terminal, Name = Entry->Name,
-                   Expected = Entry->Digest](const TFileDigest& Digest) {
+      Digests.Add(Entry.Name, Type.Type,
+                  [&Run, &Counts, &Options, Status, Terminal, Name = Entry.Name,
+                   Expected = Entry.Digest](const TFileDigest& Digest) {
                     const std::string Shown = EscapedNameForResult(Name, Terminal);
                     if (!Digest.Ok) {
                       if (Options.IgnoreMissing && Digest.Missing) return;

@@ -1,5 +1,5 @@
-// The checksum lines of vorbinsum, written and read the way GNU coreutils'
-// md5sum, sha1sum, sha256sum and sha512sum do.
+// The checksum lines vorbinsum writes, as GNU coreutils' md5sum, sha1sum,
+// sha256sum and sha512sum write them (support/ChecksumList.h reads them).
 //
 // Written: "DIGEST  NAME", "DIGEST *NAME" (binary mode marker), or with
 // --tag "TYPE (NAME) = DIGEST". A name holding a backslash, a newline or a
@@ -7,16 +7,10 @@
 // with a backslash. On a terminal, anything else a terminal would take as a
 // control (ESC, DEL, a byte that is no character) is escaped too, as \xHH,
 // so no line sends a control character raw to the screen. With -z the name
-// is written as it is, and the line ends with a NUL byte instead.
-//
-// Read: the lines above (any case of hex digits, leading blanks, a CR before
-// the newline), a single space or a tab between digest and name, "*" or a
-// blank before the name, BSD tags "TYPE (NAME) = DIGEST" (any spaces and tabs
-// around the "=") and OpenSSL's "TYPE(NAME)= DIGEST". Pure functions; any
-// thread.
+// is written as it is, and the line ends with a NUL byte instead. Pure
+// functions; any thread.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,21 +41,3 @@ std::string FormatDigestLine(std::string_view TypeName, std::string_view Digest,
 // check mode does for line breaks); otherwise as it is, backslashes
 // included. With Terminal, also escaped when it holds anything unprintable.
 std::string EscapedNameForResult(std::string_view Name, bool Terminal = false);
-
-struct TChecksumEntry {
-  std::string Tag;     // the type the line names (BSD or OpenSSL form), else empty
-  std::string Digest;  // hexadecimal, lower-cased
-  std::string Name;    // unescaped
-};
-
-// Reads one line of a checksum list (without its newline; a trailing carriage
-// return is ignored). A tagged line gives its tag as written; an untagged
-// line gives a digest of any length. As coreutils reads them, a name ends at
-// a NUL byte (a NUL in a line marked as escaped makes it improper) and a
-// tagged line's name may be empty ("TYPE () = DIGEST": no file has that
-// name). Nothing for any other line (an empty line, a comment, nothing after
-// the digest, an unknown escape).
-std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line);
-
-// The same, for a line whose digest has exactly DigestLength characters.
-std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line, size_t DigestLength);

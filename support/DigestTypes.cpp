@@ -1,4 +1,4 @@
-// The type table of vorbinsum, filled from the hash catalogue.
+// The type table of checksum lists and vorbinsum, filled from the hash catalogue.
 #include "DigestTypes.h"
 
 #include <algorithm>
@@ -56,13 +56,10 @@ std::optional<TDigestType> DigestTypeFromName(std::string_view Name) {
   return std::nullopt;
 }
 
-std::optional<TDigestType> DigestTypeFromLength(size_t HexLength) {
-  std::optional<TDigestType> Found;
+std::vector<TDigestType> DigestTypesFromLength(size_t HexLength) {
+  std::vector<TDigestType> Found;
   for (const TDigestType& Entry : KnownDigestTypes())
-    if (Entry.HexLength == HexLength) {
-      if (Found) return std::nullopt;  // ambiguous
-      Found = Entry;
-    }
+    if (Entry.HexLength == HexLength) Found.push_back(Entry);
   return Found;
 }
 

@@ -1,4 +1,4 @@
-// The hash types vorbinsum names on its command line and in checksum lists:
+// The hash types named on vorbinsum's command line and in checksum lists:
 // each catalogue type with the coreutils program it stands in for, the names
 // a list line may tag it with, and the length of its digest text. Built from
 // the hash catalogue, so a type the catalogue learns shows up here as soon as
@@ -28,9 +28,9 @@ const std::vector<TDigestType>& KnownDigestTypes();
 // any other text.
 std::optional<TDigestType> DigestTypeFromName(std::string_view Name);
 
-// The one type whose digest text has HexLength characters; nothing when no
-// type or more than one has it (8: CRC32 and ELF).
-std::optional<TDigestType> DigestTypeFromLength(size_t HexLength);
+// The types whose digest text has HexLength characters, in the table's
+// order: none, one, or more than one (8: CRC32 and ELF).
+std::vector<TDigestType> DigestTypesFromLength(size_t HexLength);
 
 // "md5, sha1, crc32 or elf": the known names in lower case, for messages.
 std::string DigestTypeNamesForHumans();

@@ -1,7 +1,9 @@
-// Checksum lines in the coreutils formats.
-#include "ChecksumLine.h"
+// The checksum list reader shared by vorbinsum and the windows.
+#include "ChecksumList.h"
 
-#include "NameQuoting.h"
+#include <utility>
+
+#include "AsciiCase.h"
 
 namespace {
 
@@ -13,44 +15,7 @@ int HexValue(char C) {
   return C - 'A' + 10;
 }
 
-char Lower(char C) { return (C >= 'A' && C <= 'Z') ? static_cast<char>(C - 'A' + 'a') : C; }
-
 bool IsBlank(char C) { return C == ' ' || C == '\t'; }
-
-bool NeedsEscape(std::string_view Name, TNameForm Form) {
-  switch (Form) {
-    case TNameForm::AsIs:
-      return false;
-    case TNameForm::Coreutils:
-      return Name.find_first_of("\\\n\r") != std::string_view::npos;
-    case TNameForm::Terminal:
-      return Name.find_first_of("\\\n\r") != std::string_view::npos || HasUnprintable(Name);
-  }
-  return false;
-}
-
-std::string Escape(std::string_view Name, TNameForm Form) {
-  static const char Digits[] = "0123456789abcdef";
-  std::string Out;
-  Out.reserve(Name.size() + 4);
-  for (const TNamePiece& Piece : SplitPrintable(Name)) {
-    const char C = Piece.Bytes.front();
-    if (C == '\\')
-      Out += "\\\\";
-    else if (C == '\n')
-      Out += "\\n";
-    else if (C == '\r')
-      Out += "\\r";
-    else if (!Piece.Printable && Form == TNameForm::Terminal) {
-      const auto Byte = static_cast<unsigned char>(C);
-      Out += "\\x";
-      Out += Digits[Byte >> 4];
-      Out += Digits[Byte & 15];
-    } else
-      Out += Piece.Bytes;
-  }
-  return Out;
-}
 
 std::optional<std::string> Unescape(std::string_view Text) {
   std::string Out;
@@ -144,7 +109,7 @@ std::optional<TChecksumEntry> ParseTagged(std::string_view Line, bool Escaped) {
   TChecksumEntry Entry;
   for (const char C : Hex) {
     if (!IsHexDigit(C)) return std::nullopt;
-    Entry.Digest += Lower(C);
+    Entry.Digest += AsciiLower(C);
   }
   std::optional<std::string> Name = TakeName(Rest.substr(0, Close), Escaped);
   if (!Name) return std::nullopt;
@@ -166,45 +131,27 @@ std::optional<TChecksumEntry> ParseUntagged(std::string_view Line, bool Escaped)
   if (!Plain) return std::nullopt;
   TChecksumEntry Entry;
   Entry.Digest.reserve(Length);
-  for (size_t I = 0; I < Length; ++I) Entry.Digest += Lower(Line[I]);
+  for (size_t I = 0; I < Length; ++I) Entry.Digest += AsciiLower(Line[I]);
   Entry.Name = std::move(*Plain);
   return Entry;
 }
 
+// The types an entry may have: the one its tag names, else those of its
+// digest length; with Forced, that type only.
+std::vector<TDigestType> TypesOfEntry(const TChecksumEntry& Entry, const std::optional<TDigestType>& Forced) {
+  std::vector<TDigestType> Types;
+  if (!Entry.Tag.empty()) {
+    if (Forced && Entry.Tag != Forced->Name) return Types;
+    if (std::optional<TDigestType> Named = DigestTypeFromName(Entry.Tag)) Types.push_back(std::move(*Named));
+  } else if (Forced)
+    Types.push_back(*Forced);
+  else
+    return DigestTypesFromLength(Entry.Digest.size());
+  if (!Types.empty() && Types.front().HexLength != Entry.Digest.size()) Types.clear();
+  return Types;
+}
+
 }  // namespace
-
-std::string FormatChecksumLine(std::string_view Digest, std::string_view Name) {
-  return FormatDigestLine("", Digest, Name, TLineStyle{});
-}
-
-std::string FormatDigestLine(std::string_view TypeName, std::string_view Digest, std::string_view Name,
-                             const TLineStyle& Style) {
-  const bool Escaped = NeedsEscape(Name, Style.Form);
-  const std::string Shown = Escaped ? Escape(Name, Style.Form) : std::string(Name);
-  std::string Line;
-  Line.reserve(Digest.size() + Shown.size() + TypeName.size() + 8);
-  if (Escaped) Line += '\\';
-  if (Style.Tag) {
-    Line += TypeName;
-    Line += " (";
-    Line += Shown;
-    Line += ") = ";
-    Line += Digest;
-  } else {
-    Line += Digest;
-    Line += Style.Binary ? " *" : "  ";
-    Line += Shown;
-  }
-  return Line;
-}
-
-std::string EscapedNameForResult(std::string_view Name, bool Terminal) {
-  // As coreutils' check mode: a line break in the name needs the escaped
-  // form (a plain backslash cannot be misread in a result line).
-  const bool LineBreak = Name.find_first_of("\n\r") != std::string_view::npos;
-  if (!LineBreak && !(Terminal && HasUnprintable(Name))) return std::string(Name);
-  return "\\" + Escape(Name, Terminal ? TNameForm::Terminal : TNameForm::Coreutils);
-}
 
 std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line) {
   if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
@@ -220,4 +167,75 @@ std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line, size_t Di
   std::optional<TChecksumEntry> Entry = ParseChecksumLine(Line);
   if (!Entry || DigestLength == 0 || Entry->Digest.size() != DigestLength) return std::nullopt;
   return Entry;
+}
+
+std::optional<TListLine> ReadListLine(std::string_view Text, const TListOptions& Options) {
+  // As coreutils: an empty line (CR LF lists included) and a line whose
+  // first character is '#' are passed over; a line of blanks is improper.
+  if (Text.empty() || Text == "\r" || Text.front() == '#') return std::nullopt;
+  TListLine Line;
+  std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text);
+  if (!Entry) return Line;
+  Line.Types = TypesOfEntry(*Entry, Options.Forced);
+  if (Line.Types.empty()) return Line;
+  Line.Proper = true;
+  Line.Entry = std::move(*Entry);
+  return Line;
+}
+
+TChecksumListReader::TChecksumListReader(TListSource Source, TListOptions Options)
+    : Source_(std::move(Source)), Options_(std::move(Options)) {}
+
+bool TChecksumListReader::Fill() {
+  char Buffer[16384];
+  const size_t Got = Source_(Buffer, sizeof Buffer);
+  Pending_.append(Buffer, Got);
+  return Got != 0;
+}
+
+bool TChecksumListReader::NextText(std::string& Line, bool& TooLong) {
+  const size_t Max = Options_.MaxLineBytes;
+  TooLong = false;
+  // Bytes of Pending_ from Start_ on already known to hold no newline: a
+  // long line is scanned once, not again after every read.
+  size_t Scanned = 0;
+  for (;;) {
+    const size_t End = Pending_.find('\n', Start_ + Scanned);
+    if (End != std::string::npos) {
+      TooLong = TooLong || (Max != 0 && End - Start_ > Max);
+      if (!TooLong) Line.assign(Pending_, Start_, End - Start_);
+      Start_ = End + 1;
+      return true;
+    }
+    // No whole line left: drop what was taken (and all of a line already
+    // too long), then read more.
+    Pending_.erase(0, Start_);
+    Start_ = 0;
+    if (Max != 0 && Pending_.size() > Max) {
+      TooLong = true;
+      Pending_.clear();
+    }
+    Scanned = Pending_.size();
+    if (AtEnd_ || !Fill()) {
+      AtEnd_ = true;
+      if (Pending_.empty() && !TooLong) return false;
+      Line.assign(Pending_);  // a last line without a newline
+      Pending_.clear();
+      return true;
+    }
+  }
+}
+
+std::optional<TListLine> TChecksumListReader::Next() {
+  std::string Text;
+  bool TooLong = false;
+  while (NextText(Text, TooLong)) {
+    ++Number_;
+    std::optional<TListLine> Line =
+        TooLong ? std::optional<TListLine>(TListLine{}) : ReadListLine(Text, Options_);
+    if (!Line) continue;
+    Line->Number = Number_;
+    return Line;
+  }
+  return std::nullopt;
 }

@@ -1,7 +1,12 @@
 // Any line is read without a crash, and what the reader accepts has a digest
 // of the asked length in lower case and a name without a NUL byte; any name written
-// by FormatChecksumLine (a name without a NUL byte) is read back unchanged.
-#include "ChecksumLine.h"
+// by FormatChecksumLine (a name without a NUL byte) is read back unchanged;
+// any bytes read as a whole list in small pieces give lines numbered in
+// order, each proper one with at least one type of its digest's length.
+#include "ChecksumList.h"
+#include "ChecksumOutput.h"
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +39,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Check(Back.has_value());
     Check(Back->Name == Text);
     Check(Back->Digest == "0123abcd");
+  }
+
+  TListOptions Options;
+  Options.MaxLineBytes = 64;
+  size_t At = 0;
+  TChecksumListReader Reader(
+      [&](char* Buffer, size_t Room) {
+        const size_t Count = std::min({Room, size_t{5}, Text.size() - At});
+        std::copy_n(Text.data() + At, Count, Buffer);
+        At += Count;
+        return Count;
+      },
+      Options);
+  size_t Last = 0;
+  while (const std::optional<TListLine> Line = Reader.Next()) {
+    Check(Line->Number > Last);
+    Last = Line->Number;
+    if (!Line->Proper) continue;
+    Check(!Line->Types.empty());
+    for (const TDigestType& Type : Line->Types) Check(Type.HexLength == Line->Entry.Digest.size());
   }
   return 0;
 }

@@ -1,0 +1,102 @@
+// Checksum lists as md5sum, sha256sum, BSD tools and OpenSSL write them, read
+// by every program of Vorbin (vorbinsum -c and the windows) through this one
+// reader.
+//
+// Lines read: "DIGEST  NAME", "DIGEST *NAME" (any case of hex digits, leading
+// blanks, a CR before the newline, a single space or a tab between digest and
+// name, "*" or a blank before the name), a name escaped as coreutils escapes
+// it (the line then begins with a backslash: \\ \n \r, and \xHH as vorbinsum
+// shows names on a terminal), BSD tags "TYPE (NAME) = DIGEST" (any spaces and
+// tabs around the "=") and OpenSSL's "TYPE(NAME)= DIGEST". Empty lines and
+// lines beginning with '#' are passed over, as coreutils does.
+//
+// Pure functions, any thread; a TChecksumListReader is used by one thread.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DigestTypes.h"
+
+struct TChecksumEntry {
+  std::string Tag;     // the type the line names (BSD or OpenSSL form), else empty
+  std::string Digest;  // hexadecimal, lower-cased
+  std::string Name;    // unescaped, as the list gives it
+};
+
+// Reads one line of a checksum list (without its newline; a trailing carriage
+// return is ignored). A tagged line gives its tag as written; an untagged
+// line gives a digest of any length. As coreutils reads them, a name ends at
+// a NUL byte (a NUL in a line marked as escaped makes it improper) and a
+// tagged line's name may be empty ("TYPE () = DIGEST": no file has that
+// name). Nothing for any other line (an empty line, a comment, nothing after
+// the digest, an unknown escape).
+std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line);
+
+// The same, for a line whose digest has exactly DigestLength characters.
+std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line, size_t DigestLength);
+
+// How a list is read.
+struct TListOptions {
+  // The one type every line must have (vorbinsum -a). A tagged line is then
+  // read only with the tag that type's own program writes ("SHA256", not
+  // "sha256" or OpenSSL's "SHA2-256"), as coreutils does.
+  std::optional<TDigestType> Forced;
+  // A line longer than this (without its newline) is improper and never held
+  // whole in memory; 0 reads lines of any length, as coreutils does. The
+  // default is far above any name a system can open (4096 bytes, each
+  // written as four at most) with a tag and a SHA-512 digest.
+  size_t MaxLineBytes = 65536;
+};
+
+// One line of a list that is not passed over.
+struct TListLine {
+  size_t Number = 0;     // from 1; every line of the list counts, passed-over ones too
+  bool Proper = false;   // false: improperly formatted
+  TChecksumEntry Entry;  // when Proper
+  // When Proper, the types the line may have: one when the line or its
+  // digest length tells it, more when the length alone cannot (8 digits:
+  // CRC32 or ELF). A line none fits (an unknown tag, a length no type has, a
+  // tag whose type has another length) is improper.
+  std::vector<TDigestType> Types;
+};
+
+// Reads one line (without its newline) as a list line: nothing when it is
+// passed over (empty, a lone CR, a '#' comment), else the entry or
+// improper. Number is left 0.
+std::optional<TListLine> ReadListLine(std::string_view Text, const TListOptions& Options);
+
+// Where the bytes of a list come from: reads up to Size bytes into Buffer and
+// gives the count, 0 at the end of the list. Throws std::system_error when
+// the list cannot be read.
+using TListSource = std::function<size_t(char* Buffer, size_t Size)>;
+
+// A whole list read line by line from Source: only the current line and one
+// read's worth of bytes are held, whatever the size of the list. Lines end at
+// a newline; the last one may lack it.
+class TChecksumListReader {
+ public:
+  TChecksumListReader(TListSource Source, TListOptions Options);
+
+  // The next line that is not passed over; nothing at the end of the list.
+  // Throws std::system_error when Source does (the lines before it were
+  // given).
+  std::optional<TListLine> Next();
+
+ private:
+  // The next raw line into Line, or false at the end; TooLong when it was
+  // longer than the limit (its bytes then not kept).
+  bool NextText(std::string& Line, bool& TooLong);
+  bool Fill();
+
+  TListSource Source_;
+  TListOptions Options_;
+  std::string Pending_;
+  size_t Start_ = 0;
+  size_t Number_ = 0;
+  bool AtEnd_ = false;
+};
