@@ -66,7 +66,9 @@ std::string HelpText() {
          "    names it, an untagged line's digest length gives it (" +
          Lengths +
          ");\n"
-         "    8 hex digits (CRC32 or ELF) need -a.\n"
+         "    8 hex digits (CRC32 or ELF) need -a, except in an SFV list.\n"
+         "  - A LIST whose name ends in .sfv is read as an SFV list too: \"NAME\n"
+         "    CRC32\" lines, ';' comments, and 8 hex digits are CRC32.\n"
          "  - -c also reads lines with a single space or a tab between digest and\n"
          "    name.\n"
          "  - With -c, an entry naming the stream its list is read from (the list's\n"
@@ -181,7 +183,8 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
   try {
     TListOptions ListOptions;
     ListOptions.Forced = Options.Type;
-    ListOptions.MaxLineBytes = 0;  // any length, as coreutils reads lists
+    ListOptions.Sfv = IsSfvListName(ListPath);  // never standard input: it has no name
+    ListOptions.MaxLineBytes = 0;               // any length, as coreutils reads lists
     TChecksumListReader Lines([&List](char* Buffer, size_t Size) { return List->Read(Buffer, Size); },
                               ListOptions);
     while (const std::optional<TListLine> Line = Lines.Next()) {

@@ -1,6 +1,8 @@
 // The checksum list reader shared by vorbinsum and the windows.
 #include "ChecksumList.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "AsciiCase.h"
@@ -137,18 +139,36 @@ std::optional<TChecksumEntry> ParseUntagged(std::string_view Line, bool Escaped)
 }
 
 // The types an entry may have: the one its tag names, else those of its
-// digest length; with Forced, that type only.
-std::vector<TDigestType> TypesOfEntry(const TChecksumEntry& Entry, const std::optional<TDigestType>& Forced) {
+// digest length (in an SFV list, 8 digits are its CRC32); with Forced, that
+// type only.
+std::vector<TDigestType> TypesOfEntry(const TChecksumEntry& Entry, const TListOptions& Options) {
+  const std::optional<TDigestType>& Forced = Options.Forced;
   std::vector<TDigestType> Types;
   if (!Entry.Tag.empty()) {
     if (Forced && Entry.Tag != Forced->Name) return Types;
     if (std::optional<TDigestType> Named = DigestTypeFromName(Entry.Tag)) Types.push_back(std::move(*Named));
   } else if (Forced)
     Types.push_back(*Forced);
+  else if (Options.Sfv && Entry.Digest.size() == 8)
+    Types.push_back(*DigestTypeFromName("CRC32"));
   else
     return DigestTypesFromLength(Entry.Digest.size());
   if (!Types.empty() && Types.front().HexLength != Entry.Digest.size()) Types.clear();
   return Types;
+}
+
+// The list form of Text: in an SFV list, a tagged line first, then the SFV
+// form, then the untagged one; elsewhere the coreutils forms.
+std::optional<TChecksumEntry> ParseListText(std::string_view Text, bool Sfv) {
+  std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text);
+  if (!Sfv || (Entry && !Entry->Tag.empty())) return Entry;
+  if (std::optional<TChecksumEntry> SfvEntry = ParseSfvLine(Text)) return SfvEntry;
+  return Entry;
+}
+
+bool Exists(const std::string& Path) {
+  std::error_code Error;
+  return std::filesystem::exists(std::filesystem::symlink_status(Path, Error));
 }
 
 }  // namespace
@@ -169,14 +189,40 @@ std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line, size_t Di
   return Entry;
 }
 
+std::optional<TChecksumEntry> ParseSfvLine(std::string_view Line) {
+  if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
+  while (!Line.empty() && IsBlank(Line.front())) Line.remove_prefix(1);
+  while (!Line.empty() && IsBlank(Line.back())) Line.remove_suffix(1);
+  constexpr size_t CrcLength = 8;
+  if (Line.size() < CrcLength + 2) return std::nullopt;  // a name, a blank and the CRC
+  const std::string_view Crc = Line.substr(Line.size() - CrcLength);
+  std::string_view Name = Line.substr(0, Line.size() - CrcLength);
+  if (!std::all_of(Crc.begin(), Crc.end(), IsHexDigit) || !IsBlank(Name.back())) return std::nullopt;
+  while (!Name.empty() && IsBlank(Name.back())) Name.remove_suffix(1);
+  if (Name.empty()) return std::nullopt;
+  TChecksumEntry Entry;
+  Entry.Tag = "CRC32";
+  for (const char C : Crc) Entry.Digest += AsciiLower(C);
+  Entry.Name = std::string(Name.substr(0, Name.find('\0')));
+  return Entry;
+}
+
+bool IsSfvListName(std::string_view ListPath) {
+  constexpr std::string_view Ending = ".sfv";
+  return ListPath.size() >= Ending.size() &&
+         AsciiLowerText(std::string(ListPath.substr(ListPath.size() - Ending.size()))) == Ending;
+}
+
 std::optional<TListLine> ReadListLine(std::string_view Text, const TListOptions& Options) {
   // As coreutils: an empty line (CR LF lists included) and a line whose
   // first character is '#' are passed over; a line of blanks is improper.
-  if (Text.empty() || Text == "\r" || Text.front() == '#') return std::nullopt;
+  // SFV lists also have ';' comments.
+  if (Text.empty() || Text == "\r" || Text.front() == '#' || (Options.Sfv && Text.front() == ';'))
+    return std::nullopt;
   TListLine Line;
-  std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text);
+  std::optional<TChecksumEntry> Entry = ParseListText(Text, Options.Sfv);
   if (!Entry) return Line;
-  Line.Types = TypesOfEntry(*Entry, Options.Forced);
+  Line.Types = TypesOfEntry(*Entry, Options);
   if (Line.Types.empty()) return Line;
   Line.Proper = true;
   Line.Entry = std::move(*Entry);
@@ -238,4 +284,24 @@ std::optional<TListLine> TChecksumListReader::Next() {
     return Line;
   }
   return std::nullopt;
+}
+
+std::string ListFolderOf(const std::string& ListPath) {
+  const size_t Slash = ListPath.rfind('/');
+  if (Slash == std::string::npos) return ".";
+  return Slash == 0 ? "/" : ListPath.substr(0, Slash);
+}
+
+std::string ResolveListName(const std::string& Folder, const std::string& Name) {
+  if (Name.empty() || Name.front() == '/') return Name;
+  return Folder.ends_with('/') ? Folder + Name : Folder + "/" + Name;
+}
+
+std::string PathToOpen(const std::string& Folder, const std::string& Name) {
+  const std::string AsWritten = ResolveListName(Folder, Name);
+  if (Name.find('\\') == std::string::npos || Exists(AsWritten)) return AsWritten;
+  std::string Slashed = Name;
+  std::replace(Slashed.begin(), Slashed.end(), '\\', '/');
+  std::string Converted = ResolveListName(Folder, Slashed);
+  return Exists(Converted) ? Converted : AsWritten;
 }

@@ -10,6 +10,16 @@
 // tabs around the "=") and OpenSSL's "TYPE(NAME)= DIGEST". Empty lines and
 // lines beginning with '#' are passed over, as coreutils does.
 //
+// A list whose name ends in ".sfv" (any case) is an SFV list: its lines are
+// "NAME CRC" (the name as it is, a blank, 8 hex digits of CRC32; read before
+// the untagged form, so "0123abcd 89abcdef" names "0123abcd"), lines
+// beginning with ';' are comments, and an untagged 8-digit line is CRC32.
+// The other forms are read there too.
+//
+// Names: a list made on Windows may separate folders with '\'; a relative
+// name is relative to the list's folder (for the windows; vorbinsum -c keeps
+// coreutils' rule, relative to the current folder).
+//
 // Pure functions, any thread; a TChecksumListReader is used by one thread.
 #pragma once
 
@@ -23,7 +33,7 @@
 #include "DigestTypes.h"
 
 struct TChecksumEntry {
-  std::string Tag;     // the type the line names (BSD or OpenSSL form), else empty
+  std::string Tag;     // the type the line names (BSD or OpenSSL form; "CRC32" for an SFV line), else empty
   std::string Digest;  // hexadecimal, lower-cased
   std::string Name;    // unescaped, as the list gives it
 };
@@ -40,8 +50,18 @@ std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line);
 // The same, for a line whose digest has exactly DigestLength characters.
 std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line, size_t DigestLength);
 
+// Reads one SFV line "NAME CRC": leading blanks, one or more blanks before the
+// 8 hex digits and blanks or a CR after them are ignored; the name is taken
+// as it is (SFV has no escapes) and, as in every form, ends at a NUL byte.
+// Tag "CRC32". Nothing for any other line.
+std::optional<TChecksumEntry> ParseSfvLine(std::string_view Line);
+
+// True when ListPath names an SFV list (its name ends in ".sfv", any case).
+bool IsSfvListName(std::string_view ListPath);
+
 // How a list is read.
 struct TListOptions {
+  bool Sfv = false;  // an SFV list (IsSfvListName)
   // The one type every line must have (vorbinsum -a). A tagged line is then
   // read only with the tag that type's own program writes ("SHA256", not
   // "sha256" or OpenSSL's "SHA2-256"), as coreutils does.
@@ -66,8 +86,8 @@ struct TListLine {
 };
 
 // Reads one line (without its newline) as a list line: nothing when it is
-// passed over (empty, a lone CR, a '#' comment), else the entry or
-// improper. Number is left 0.
+// passed over (empty, a lone CR, a '#' comment, in an SFV list a ';'
+// comment), else the entry or improper. Number is left 0.
 std::optional<TListLine> ReadListLine(std::string_view Text, const TListOptions& Options);
 
 // Where the bytes of a list come from: reads up to Size bytes into Buffer and
@@ -100,3 +120,26 @@ class TChecksumListReader {
   size_t Number_ = 0;
   bool AtEnd_ = false;
 };
+
+// A list file opened for TChecksumListReader. Only a regular file is read
+// (a folder, FIFO or device is refused without waiting for it, so reading a
+// list never hangs). Throws std::system_error with the reason ("No such file
+// or directory", "Is a directory", "Invalid argument" for anything else that
+// is not a regular file); the source throws it on a read error.
+TListSource OpenListFile(const std::string& Path);
+
+// The folder the names of the list at ListPath are relative to: the part of
+// ListPath before its last '/', "/" for a list in the root, "." when it
+// names no folder.
+std::string ListFolderOf(const std::string& ListPath);
+
+// Name (as the list gives it) as a path: Name itself when it is absolute,
+// else below Folder. The empty name stays empty: it names no file (and never
+// the folder).
+std::string ResolveListName(const std::string& Folder, const std::string& Name);
+
+// The path to open for the entry Name of a list in Folder: ResolveListName;
+// when nothing exists there and Name holds a '\' (a list made on Windows),
+// the same with '/' separators if something exists at that path. Asks the
+// file system; any thread.
+std::string PathToOpen(const std::string& Folder, const std::string& Name);

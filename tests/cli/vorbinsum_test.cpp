@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -224,6 +225,34 @@ TEST_F(VorbinsumTest, ChecksListsWrittenByCoreutils) {
       RunChild("/bin/sh", {"-c", "cd '" + Folder.string() + "' && '" + Program + "' -c list"});
   EXPECT_EQ(Result.ExitStatus, 0) << Result.Err;
   EXPECT_EQ(Result.Out, "name with\\backslash: OK\n");
+}
+
+TEST_F(VorbinsumTest, ChecksAnSfvListByItsName) {
+  // An SFV list (any case of ".sfv"): "NAME CRC" lines, ';' comments that
+  // are not improper, 8 digits that are CRC32 without -a; names relative to
+  // the current folder, as for every list.
+  const std::string Data = RandomData(20000, 5);
+  Make("a file.bin", Data);
+  Make("other", "x");
+  std::string Crc = OracleDigest("CRC32", Data);
+  for (char& C : Crc) C = static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+  const std::string Text = "; made by hand\r\na file.bin " + Crc + "\r\nother 00000000\r\n";
+  Make("check.SFV", Text);
+  Make("check.txt", Text);
+  const auto RunIn = [&](const std::string& Args) {
+    return RunChild("/bin/sh", {"-c", "cd '" + Folder.string() + "' && '" + Program + "' " + Args});
+  };
+  TChildResult Result = RunIn("-c -w check.SFV");
+  EXPECT_EQ(Result.ExitStatus, 1);
+  EXPECT_EQ(Result.Out, "a file.bin: OK\nother: FAILED\n");
+  EXPECT_EQ(Result.Err, "vorbinsum: WARNING: 1 computed checksum did NOT match\n");
+  Result = RunIn("-a crc32 -c check.SFV");
+  EXPECT_EQ(Result.Out, "a file.bin: OK\nother: FAILED\n");
+  // By another name the same text is no SFV list.
+  Result = RunIn("-c check.txt");
+  EXPECT_EQ(Result.ExitStatus, 1);
+  EXPECT_EQ(Result.Out, "");
+  EXPECT_EQ(Result.Err, "vorbinsum: check.txt: no properly formatted checksum lines found\n");
 }
 
 TEST_F(VorbinsumTest, HelpVersionAndCommandLineErrors) {

@@ -1,10 +1,16 @@
-// The checksum list reader: each line form and its edge cases, the types a
-// line may have, and whole lists read line by line.
+// The checksum list reader: each line form and its edge cases (SFV lists
+// included), the types a line may have, whole lists read line by line, and
+// the paths a list's names lead to, on lists written by coreutils' sha256sum
+// and md5sum in a temporary folder.
 #include "ChecksumList.h"
+#include "OracleDigest.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -231,6 +237,176 @@ TEST(ChecksumListReader, AReadErrorReachesTheCallerAfterTheLinesBeforeIt) {
       TListOptions{});
   ASSERT_TRUE(Reader.Next().has_value());
   EXPECT_THROW(Reader.Next(), std::system_error);
+}
+
+TEST(ChecksumListLine, SfvListsReadNameCrcLinesAndSemicolonComments) {
+  const std::string Md5(32, 'a');
+  struct {
+    std::string Line;
+    const char* Name;    // nullptr: improper
+    const char* Digest;  // when proper
+    const char* Types;
+  } Cases[] = {
+      {"file.bin DEADBEEF", "file.bin", "deadbeef", "CRC32"},
+      {"name with spaces.txt\t\t0123abcd", "name with spaces.txt", "0123abcd", "CRC32"},
+      {"dir\\file.bin 0123ABCD\r", "dir\\file.bin", "0123abcd", "CRC32"},  // made on Windows
+      {"  lead 0123abcd \t", "lead", "0123abcd", "CRC32"},
+      {"0123abcd 89abcdef", "0123abcd", "89abcdef", "CRC32"},          // the SFV form comes first
+      {"0123abcd  file", "file", "0123abcd", "CRC32"},                 // untagged: 8 digits are CRC32 here
+      {"\\lead\\back 0123abcd", "\\lead\\back", "0123abcd", "CRC32"},  // SFV has no escapes
+      {std::string("na\0me 0123abcd"sv), "na", "0123abcd", "CRC32"},   // a name ends at a NUL
+      {"CRC32 (x) = 0123abcd", "x", "0123abcd", "CRC32"},
+      {"MD5 (x) = " + Md5, "x", Md5.c_str(), "MD5"},
+      {Md5 + "  x", "x", Md5.c_str(), "MD5"},
+      {"file 0123abc", nullptr, "", ""},    // 7 digits
+      {"file 0123abcde", nullptr, "", ""},  // 9 digits: no blank before the last 8
+      {"file0123abcd", nullptr, "", ""},    // no blank before the CRC
+      {" 0123abcd", nullptr, "", ""},       // no name
+      {"file 0123abcg", nullptr, "", ""},
+  };
+  TListOptions Sfv;
+  Sfv.Sfv = true;
+  for (const auto& Case : Cases) {
+    const std::optional<TListLine> Line = ReadListLine(Case.Line, Sfv);
+    ASSERT_TRUE(Line.has_value()) << Case.Line;
+    EXPECT_EQ(Line->Proper, Case.Name != nullptr) << Case.Line;
+    if (!Case.Name) continue;
+    EXPECT_EQ(Line->Entry.Name, Case.Name) << Case.Line;
+    EXPECT_EQ(Line->Entry.Digest, Case.Digest) << Case.Line;
+    EXPECT_EQ(TypeNames(Line->Types), Case.Types) << Case.Line;
+  }
+  for (const std::string_view Passed : {"; made by a tool"sv, ";"sv, "# also"sv, "\r"sv})
+    EXPECT_FALSE(ReadListLine(Passed, Sfv).has_value()) << Passed;
+
+  // An SFV line names CRC32: with another type forced it is improper.
+  Sfv.Forced = DigestTypeFromName("ELF");
+  EXPECT_FALSE(ReadListLine("file 0123abcd", Sfv)->Proper);
+  Sfv.Forced = DigestTypeFromName("CRC32");
+  EXPECT_TRUE(ReadListLine("file 0123abcd", Sfv)->Proper);
+
+  // In any other list these are no SFV lines, and 8 digits stay ambiguous.
+  const TListOptions Other;
+  EXPECT_FALSE(ReadListLine("file.bin DEADBEEF", Other)->Proper);
+  EXPECT_FALSE(ReadListLine("; comment", Other)->Proper);
+  EXPECT_EQ(TypeNames(ReadListLine("0123abcd  file", Other)->Types), "CRC32|ELF");
+}
+
+TEST(ChecksumListNames, SfvListsAreKnownByTheirNameInAnyCase) {
+  for (const char* Name : {"x.sfv", "X.SFV", "dir/a b.Sfv", ".sfv"}) EXPECT_TRUE(IsSfvListName(Name)) << Name;
+  for (const char* Name : {"x.sfv.txt", "sfv", "x.sf", "", "x.sfv/", "SHA256SUMS"})
+    EXPECT_FALSE(IsSfvListName(Name)) << Name;
+}
+
+TEST(ChecksumListNames, RelativeNamesAreBelowTheListsFolder) {
+  const struct {
+    const char* List;
+    const char* Folder;
+  } Folders[] = {{"/d/SUMS", "/d"}, {"/SUMS", "/"}, {"SUMS", "."}, {"a/b/SUMS", "a/b"}};
+  for (const auto& Case : Folders) EXPECT_EQ(ListFolderOf(Case.List), Case.Folder) << Case.List;
+
+  const struct {
+    const char* Folder;
+    const char* Name;
+    const char* Path;
+  } Names[] = {
+      {"/d", "f", "/d/f"},        {"/d", "sub/f", "/d/sub/f"}, {"/", "f", "/f"}, {".", "f", "./f"},
+      {"/d", "/abs/f", "/abs/f"}, {"/d", "../up", "/d/../up"}, {"/d", "", ""},  // no name: never the folder
+                                                                                // itself
+  };
+  for (const auto& Case : Names) EXPECT_EQ(ResolveListName(Case.Folder, Case.Name), Case.Path) << Case.Name;
+}
+
+TEST(ChecksumListNames, ABackslashNameIsTriedWithSlashesWhenItDoesNotExistAsWritten) {
+  TTempFolder Temp;
+  Temp.MakeFolder("sub");
+  Temp.MakeFile("sub/a.bin", "a");
+  Temp.MakeFile("lit\\eral", "b");  // a name holding a backslash on this system
+  const std::string Folder = Temp.Path();
+  const struct {
+    const char* Name;
+    std::string Path;
+  } Cases[] = {
+      {"sub\\a.bin", Temp / "sub/a.bin"},  // made on Windows
+      {"lit\\eral", Temp / "lit\\eral"},   // exists as written: taken as written
+      {"sub/a.bin", Temp / "sub/a.bin"},
+      {"none\\x", Temp / "none\\x"},  // neither exists: the name as written
+      {"missing", Temp / "missing"},
+      {"", ""},
+  };
+  for (const auto& Case : Cases) EXPECT_EQ(PathToOpen(Folder, Case.Name), Case.Path) << Case.Name;
+}
+
+// The lines of the list file at Path, each entry's digest with the path it
+// leads to (or "improper").
+std::vector<std::string> ReadListFile(const std::string& Path) {
+  TListOptions Options;
+  Options.Sfv = IsSfvListName(Path);
+  TChecksumListReader Reader(OpenListFile(Path), Options);
+  std::vector<std::string> Lines;
+  while (const std::optional<TListLine> Line = Reader.Next())
+    Lines.push_back(Line->Proper ? TypeNames(Line->Types) + " " + Line->Entry.Digest + " " +
+                                       PathToOpen(ListFolderOf(Path), Line->Entry.Name)
+                                 : std::to_string(Line->Number) + " improper");
+  return Lines;
+}
+
+TEST(ChecksumListFile, ListsWrittenByCoreutilsAndOnWindowsLeadToTheirFiles) {
+  TTempFolder Temp;
+  Temp.MakeFolder("sub");
+  const std::string One = "first file", Two(100000, 'z');
+  Temp.MakeFile("one.txt", One);
+  Temp.MakeFile("sub/two two.bin", Two);
+  const std::string Make = "cd '" + Temp.Path() +
+                           "' && sha256sum one.txt 'sub/two two.bin' > SHA256SUMS && md5sum -b one.txt > "
+                           "MD5SUMS && sha256sum --tag one.txt > tagged.sha256";
+  if (std::system(Make.c_str()) != 0) GTEST_SKIP() << "sha256sum or md5sum is not available";
+
+  const std::string Sha1 = OracleDigest("SHA256", One), Sha2 = OracleDigest("SHA256", Two);
+  const std::vector<std::string> Expected = {"SHA256 " + Sha1 + " " + (Temp / "one.txt"),
+                                             "SHA256 " + Sha2 + " " + (Temp / "sub/two two.bin")};
+  EXPECT_EQ(ReadListFile(Temp / "SHA256SUMS"), Expected);
+  EXPECT_EQ(ReadListFile(Temp / "MD5SUMS"),
+            std::vector<std::string>{"MD5 " + OracleDigest("MD5", One) + " " + (Temp / "one.txt")});
+  EXPECT_EQ(ReadListFile(Temp / "tagged.sha256"), std::vector<std::string>{Expected.front()});
+
+  // The same list as saved on Windows: CR LF line ends, '\\' separators, a
+  // line of junk.
+  std::string Windows;
+  for (const char C : ReadFileBytes(Temp / "SHA256SUMS")) {
+    if (C == '\n') Windows += '\r';
+    Windows += C == '/' ? '\\' : C;
+  }
+  Windows += "junk\r\n";
+  Temp.MakeFile("windows.sha256", Windows);
+  std::vector<std::string> WithJunk = Expected;
+  WithJunk.push_back("3 improper");
+  EXPECT_EQ(ReadListFile(Temp / "windows.sha256"), WithJunk);
+
+  // An SFV list, CRC32 by zlib.
+  Temp.MakeFile("sub/check.SFV", "; made by hand\r\ntwo two.bin " + OracleDigest("CRC32", Two) + "\r\n");
+  EXPECT_EQ(
+      ReadListFile(Temp / "sub/check.SFV"),
+      std::vector<std::string>{"CRC32 " + OracleDigest("CRC32", Two) + " " + (Temp / "sub/two two.bin")});
+}
+
+TEST(ChecksumListFile, OnlyARegularFileIsOpenedAndNothingWaits) {
+  TTempFolder Temp;
+  const struct {
+    std::string Path;
+    int Error;
+  } Cases[] = {
+      {Temp / "missing", ENOENT},
+      {Temp.MakeFolder("folder"), EISDIR},
+      {Temp.MakeFifo("fifo"), EINVAL},  // with no writer: refused, never waited for
+  };
+  for (const auto& Case : Cases) {
+    try {
+      OpenListFile(Case.Path);
+      ADD_FAILURE() << Case.Path << " was opened";
+    } catch (const std::system_error& Error) {
+      EXPECT_EQ(Error.code().value(), Case.Error) << Case.Path;
+    }
+  }
 }
 
 }  // namespace
