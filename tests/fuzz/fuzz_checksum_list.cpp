@@ -1,8 +1,9 @@
 // Any line is read without a crash, and what the reader accepts has a digest
 // of the asked length in lower case and a name without a NUL byte; any name written
 // by FormatChecksumLine (a name without a NUL byte) is read back unchanged;
-// any bytes read as a whole list in small pieces give lines numbered in
-// order, each proper one with at least one type of its digest's length.
+// any bytes read as a whole list in small pieces (as an SFV list or not)
+// give lines numbered in order, each proper one with at least one type of
+// its digest's length.
 #include "ChecksumList.h"
 #include "ChecksumOutput.h"
 
@@ -41,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Check(Back->Digest == "0123abcd");
   }
 
+  // Read as an SFV list when the input's first byte is odd.
   TListOptions Options;
   Options.MaxLineBytes = 64;
+  Options.Sfv = Size != 0 && (Data[0] & 1) != 0;
   size_t At = 0;
   TChecksumListReader Reader(
       [&](char* Buffer, size_t Room) {
