@@ -14,38 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 
 #include "LocaleInfo.h"
 
 namespace {
-
-// Sets (or, with nullptr, removes) one environment setting for a scope and
-// puts the old state back.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* Key, const char* Value) : Name(Key) {
-    if (const char* Old = std::getenv(Name)) Saved = Old;
-    if (Value != nullptr) {
-      ::setenv(Name, Value, 1);
-    } else {
-      ::unsetenv(Name);
-    }
-  }
-  TScopedEnv(const TScopedEnv&) = delete;
-  TScopedEnv& operator=(const TScopedEnv&) = delete;
-  ~TScopedEnv() {
-    if (Saved) {
-      ::setenv(Name, Saved->c_str(), 1);
-    } else {
-      ::unsetenv(Name);
-    }
-  }
-
- private:
-  const char* Name;
-  std::optional<std::string> Saved;
-};
 
 bool LocaleInstalled(const char* Name) {
   const locale_t Locale = newlocale(LC_ALL_MASK, Name, locale_t{});

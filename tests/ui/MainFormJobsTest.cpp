@@ -26,6 +26,7 @@
 #include "DigestField.h"
 #include "FileQueue.h"
 #include "MainFormFixture.h"
+#include "ScopedEnv.h"
 #include "myThreads.h"
 
 namespace {
@@ -284,33 +285,11 @@ TEST_F(MainFormTest, EnterOrDoubleClickInThePathFieldOpensTheDialogAtTheShownFil
   EXPECT_EQ(Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "xyz"));
 }
 
-// Sets an environment variable for one test and puts the old value back.
-class TScopedVariable {
- public:
-  TScopedVariable(const char* Name_, const std::string& Value) : Name(Name_) {
-    if (const char* Old = std::getenv(Name)) Saved = Old;
-    ::setenv(Name, Value.c_str(), 1);
-  }
-  ~TScopedVariable() {
-    if (Saved) {
-      ::setenv(Name, Saved->c_str(), 1);
-    } else {
-      ::unsetenv(Name);
-    }
-  }
-  TScopedVariable(const TScopedVariable&) = delete;
-  TScopedVariable& operator=(const TScopedVariable&) = delete;
-
- private:
-  const char* Name;
-  std::optional<std::string> Saved;
-};
-
 TEST_F(MainFormTest, TheFileDialogsRememberTheirFoldersBesideTheSettingsOnly) {
   // The user's home and configuration folder, where Qt would keep them.
   const std::string Home = Dir.MakeFolder("home");
-  const TScopedVariable HomeVariable("HOME", Home);
-  const TScopedVariable ConfigVariable("XDG_CONFIG_HOME", Home + "/.config");
+  const TScopedEnv HomeVariable("HOME", Home);
+  const TScopedEnv ConfigVariable("XDG_CONFIG_HOME", Home + "/.config");
   const std::string File = MakeFile("picked.txt", "xyz");
   Create();
   Answer = [&](const TModalRequest& Request) {

@@ -29,6 +29,7 @@
 
 #include "FileDescriptor.h"
 #include "OtherInstance.h"
+#include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "Unprivileged.h"
 
@@ -37,32 +38,6 @@ extern char** environ;
 namespace {
 
 constexpr uid_t kNobody = 65534;
-
-// Sets an environment variable for one test and puts the old value back.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* Name_, const std::optional<std::string>& Value) : Name(Name_) {
-    if (const char* Old = std::getenv(Name)) Saved = Old;
-    if (Value) {
-      ::setenv(Name, Value->c_str(), 1);
-    } else {
-      ::unsetenv(Name);
-    }
-  }
-  ~TScopedEnv() {
-    if (Saved) {
-      ::setenv(Name, Saved->c_str(), 1);
-    } else {
-      ::unsetenv(Name);
-    }
-  }
-  TScopedEnv(const TScopedEnv&) = delete;
-  TScopedEnv& operator=(const TScopedEnv&) = delete;
-
- private:
-  const char* Name;
-  std::optional<std::string> Saved;
-};
 
 // A local socket bound at Path, for the caller to close; -1 when it cannot
 // be made.
