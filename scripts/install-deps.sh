@@ -12,6 +12,7 @@ packages=(
   tzdata locales
   fonts-liberation2 adwaita-icon-theme
   desktop-file-utils appstream
+  shared-mime-info xdg-utils libglib2.0-bin
 )
 # The SVG renderer for scripts/render-icons.sh; the PNGs are committed.
 if [[ "${VORBIN_ICON_DEPS:-0}" == 1 ]]; then
