@@ -99,6 +99,12 @@ TStringsArray ListFolderFiles(const std::string& Folder, bool Recurse);
 // false; the result then is false, otherwise true. Runs on any thread.
 bool WalkFolderFiles(const std::string& Folder, bool Recurse,
                      const std::function<bool(std::string&&)>& OnFile);
+// The same walk, and OnFolderError (may be empty) gets each folder that
+// cannot be listed, Folder itself included, as its path and the errno: a
+// caller that must account for every file learns what it did not see.
+bool WalkFolderFiles(const std::string& Folder, bool Recurse,
+                     const std::function<bool(std::string&&)>& OnFile,
+                     const std::function<void(const std::string&, int)>& OnFolderError);
 
 // Path made absolute against the current folder: an absolute or empty path
 // is given back as it is, a relative one follows the current folder and a

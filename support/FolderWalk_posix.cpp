@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -57,11 +58,11 @@ TEntryKind KindOf(int FolderFd, const struct dirent& Entry) {
   }
 }
 
-// The entries of Folder in listing order, "." and ".." left out; false when
-// the folder cannot be opened.
-bool ReadFolder(const std::string& Folder, std::vector<TFolderEntry>& Entries) {
+// The entries of Folder in listing order, "." and ".." left out; 0, or the
+// errno when the folder cannot be opened.
+int ReadFolder(const std::string& Folder, std::vector<TFolderEntry>& Entries) {
   TFolderHandle Listing(opendir(Folder.c_str()));
-  if (!Listing) return false;
+  if (!Listing) return errno;
   int FolderFd = dirfd(Listing.get());
   while (const struct dirent* Entry = readdir(Listing.get())) {
     std::string_view Name = Entry->d_name;
@@ -69,19 +70,29 @@ bool ReadFolder(const std::string& Folder, std::vector<TFolderEntry>& Entries) {
     TEntryKind Kind = KindOf(FolderFd, *Entry);
     if (Kind != TEntryKind::Skip) Entries.push_back({std::string(Name), Kind == TEntryKind::Folder});
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
 
 bool WalkFolderFiles(const std::string& Folder, bool Recurse,
                      const std::function<bool(std::string&&)>& OnFile) {
+  return WalkFolderFiles(Folder, Recurse, OnFile, {});
+}
+
+bool WalkFolderFiles(const std::string& Folder, bool Recurse,
+                     const std::function<bool(std::string&&)>& OnFile,
+                     const std::function<void(const std::string&, int)>& OnFolderError) {
   // An empty name would otherwise become "/", the whole file system.
   if (Folder.empty()) return true;
+  const auto Unlisted = [&OnFolderError](const std::string& Path, int Error) {
+    if (Error != 0 && OnFolderError) OnFolderError(Path, Error);
+    return Error != 0;
+  };
 
   std::vector<TFolderFrame> Stack(1);
   Stack[0].Prefix = Folder.back() == '/' ? Folder : Folder + '/';
-  if (!ReadFolder(Folder, Stack[0].Entries)) return true;
+  if (Unlisted(Folder, ReadFolder(Folder, Stack[0].Entries))) return true;
 
   while (!Stack.empty()) {
     TFolderFrame& Top = Stack.back();
@@ -95,7 +106,7 @@ bool WalkFolderFiles(const std::string& Folder, bool Recurse,
       if (!OnFile(std::move(Path))) return false;
     } else if (Recurse) {
       TFolderFrame Sub;
-      if (ReadFolder(Path, Sub.Entries)) {
+      if (!Unlisted(Path, ReadFolder(Path, Sub.Entries))) {
         Sub.Prefix = std::move(Path) + '/';
         Stack.push_back(std::move(Sub));  // Top is not used past this point
       }

@@ -1,5 +1,6 @@
-// The checksum lines vorbinsum writes, as GNU coreutils' md5sum, sha1sum,
-// sha256sum and sha512sum write them (support/ChecksumList.h reads them).
+// The checksum lines vorbinsum and the list maker write, as GNU coreutils'
+// md5sum, sha1sum, sha256sum and sha512sum write them (ChecksumList.h reads
+// them).
 //
 // Written: "DIGEST  NAME", "DIGEST *NAME" (binary mode marker), or with
 // --tag "TYPE (NAME) = DIGEST". A name holding a backslash, a newline or a

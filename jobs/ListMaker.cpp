@@ -1,0 +1,246 @@
+// The list maker: walk, hash, sort, write.
+#include "ListMaker.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "AtomicSave.h"
+#include "ChecksumOutput.h"
+#include "ChunkFile.h"
+#include "DigestTypes.h"
+#include "FileHelpers.h"
+#include "hash_engine.h"
+
+namespace {
+
+constexpr size_t kReadSize = 1024 * 1024;  // a multiple of 64, as FeedBuffer wants
+
+struct TFound {
+  std::string Name;  // relative to the folder
+  std::string Digest;
+  std::string Cause;  // why it has no digest
+};
+
+// Reads until Len bytes or the end of the file: every buffer but the last
+// must be whole for the hash.
+size_t ReadFull(TChunkFile& File, uint8_t* Buf, size_t Len) {
+  size_t Done = 0;
+  while (Done < Len) {
+    const size_t Got = File.Read(Buf + Done, Len - Done);
+    if (Got == 0) break;
+    Done += Got;
+  }
+  return Done;
+}
+
+// The digest text of the file at Path, or "" when Stop came first. Throws
+// TFileFailure (the file's cause) or EHashError.
+std::string HashFile(const std::string& Path, TCodeType Type, std::vector<uint8_t>& Buf,
+                     const std::atomic<bool>& Stop, const std::function<void(int64_t)>& OnBytes) {
+  TChunkFile File(Path);
+  const std::unique_ptr<AHash> Hash = CreateHashByType(Type);
+  std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
+  Hash->StartDigest(Digest.data(), std::string());
+  const int64_t Size = File.SizeAtOpen();
+  int64_t Count = 0;
+  do {
+    if (Stop.load()) return "";
+    const auto Want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Buf.size()), Size - Count));
+    const size_t Got = Want > 0 ? ReadFull(File, Buf.data(), Want) : 0;
+    // Fewer bytes than the size it had when opened, yet unchanged.
+    if (Got < Want) throw TFileFailure(kContentNotItsSize);
+    Count += static_cast<int64_t>(Got);
+    Hash->FeedBuffer(Buf.data(), static_cast<int32_t>(Got), Count == Size);
+    File.CheckUnchanged();
+    OnBytes(static_cast<int64_t>(Got));
+  } while (Count < Size);
+  // Bytes beyond the size it was opened with: it grew while it was read.
+  if (File.Read(Buf.data(), 1) != 0) throw TFileFailure(kContentNotItsSize);
+  File.CheckUnchanged();
+  return DigestResultText(*Hash, Digest.data());
+}
+
+// The relative name of the list inside Folder, or "" when it lies outside.
+std::string ListNameInside(const std::string& Folder, const std::string& ListPath) {
+  namespace fs = std::filesystem;
+  std::error_code Error;
+  const fs::path Root = fs::canonical(Folder, Error);
+  if (Error) return "";
+  const fs::path List = fs::weakly_canonical(fs::absolute(ListPath, Error), Error);
+  if (Error) return "";
+  const fs::path Relative = List.lexically_relative(Root);
+  if (Relative.empty() || *Relative.begin() == "..") return "";
+  return Relative.generic_string();
+}
+
+// The tag of a tagged line: "MD5", "SHA256", ... as coreutils writes them.
+std::string TypeTag(TCodeType Type) {
+  for (const TDigestType& Known : KnownDigestTypes())
+    if (Known.Type == Type) return Known.Name;
+  return "";
+}
+
+}  // namespace
+
+TListResult MakeChecksumList(const TListRequest& Request, const std::atomic<bool>& Stop,
+                             const std::function<void(const TListProgress&)>& OnProgress) {
+  TListResult Result;
+  const std::string Tag = TypeTag(Request.Type);
+  if (Tag.empty()) {
+    Result.Error = "Unknown hash type";
+    return Result;
+  }
+  if (Request.Folder.empty()) {
+    Result.Error = std::generic_category().message(ENOENT);
+    return Result;
+  }
+  // Asked before the work, so that a list that may not be replaced costs no
+  // hashing; the save asks again, for one that appears meanwhile.
+  std::error_code Missing;
+  if (!Request.Replace && std::filesystem::exists(std::filesystem::symlink_status(Request.ListPath, Missing))) {
+    Result.Outcome = TListOutcome::Exists;
+    return Result;
+  }
+
+  const std::string Prefix = Request.Folder.back() == '/' ? Request.Folder : Request.Folder + '/';
+  const std::string Skipped = ListNameInside(Request.Folder, Request.ListPath);
+  std::vector<TFound> Found;
+  int RootError = 0;
+  WalkFolderFiles(
+      Request.Folder, true,
+      [&](std::string&& Path) {
+        std::string Name = Path.substr(Prefix.size());
+        if (Name != Skipped) Found.push_back({std::move(Name), "", ""});
+        return !Stop.load();
+      },
+      [&](const std::string& Path, int Error) {
+        if (Path == Request.Folder)
+          RootError = Error;
+        else
+          Result.Unlisted.push_back({Path.substr(Prefix.size()) + '/', std::generic_category().message(Error)});
+      });
+  if (RootError != 0) {
+    Result.Error = std::generic_category().message(RootError);
+    return Result;
+  }
+  std::sort(Found.begin(), Found.end(), [](const TFound& A, const TFound& B) { return A.Name < B.Name; });
+
+  TListProgress Progress;
+  Progress.FilesTotal = Found.size();
+  for (const TFound& File : Found) Progress.BytesTotal += GetFileSizeByName(Prefix + File.Name);
+  std::vector<uint8_t> Buf(kReadSize);
+  for (TFound& File : Found) {
+    if (Stop.load()) break;
+    Progress.Current = File.Name;
+    if (OnProgress) OnProgress(Progress);
+    try {
+      File.Digest = HashFile(Prefix + File.Name, Request.Type, Buf, Stop, [&](int64_t Bytes) {
+        Progress.BytesDone += Bytes;
+        if (OnProgress) OnProgress(Progress);
+      });
+    } catch (const std::exception& Error) {
+      File.Cause = Error.what();
+    }
+    ++Progress.FilesDone;
+  }
+  if (Stop.load()) {
+    Result.Outcome = TListOutcome::Stopped;
+    return Result;
+  }
+  Progress.Current.clear();
+  if (OnProgress) OnProgress(Progress);
+
+  std::string Text;
+  TLineStyle Style;
+  Style.Tag = Request.Tag;
+  for (const TFound& File : Found) {
+    if (File.Digest.empty()) {
+      Result.Unlisted.push_back({File.Name, File.Cause});
+      continue;
+    }
+    Text += FormatDigestLine(Tag, File.Digest, File.Name, Style);
+    Text += '\n';
+    ++Result.Listed;
+  }
+  std::sort(Result.Unlisted.begin(), Result.Unlisted.end(),
+            [](const TUnlisted& A, const TUnlisted& B) { return A.Name < B.Name; });
+
+  const TSaveResult Saved = SaveFileAtomically(Request.ListPath, Text, Request.Replace);
+  switch (Saved.Outcome) {
+    case TSaveOutcome::Saved:
+      Result.Outcome = TListOutcome::Saved;
+      break;
+    case TSaveOutcome::Exists:
+      Result.Outcome = TListOutcome::Exists;
+      break;
+    case TSaveOutcome::Failed:
+      Result.Outcome = TListOutcome::Failed;
+      Result.Error = Saved.Error;
+      break;
+  }
+  return Result;
+}
+
+TListMaker::TListMaker(QObject* Parent) : QObject(Parent) {}
+
+TListMaker::~TListMaker() {
+  StopFlag.store(true);
+  Join();
+}
+
+void TListMaker::Join() {
+  if (Thread.joinable()) Thread.join();
+}
+
+bool TListMaker::Start(const TListRequest& Request) {
+  if (Running) return false;
+  Join();  // a finished job's thread
+  StopFlag.store(false);
+  Running = true;
+  Thread = std::thread([this, Request] {
+    TListResult Result;
+    try {
+      Result = MakeChecksumList(Request, StopFlag, [this](const TListProgress& Progress) { PostProgress(Progress); });
+    } catch (const std::exception& Error) {
+      Result.Outcome = TListOutcome::Failed;
+      Result.Error = Error.what();
+    }
+    // Handed to the owner's thread; a maker destroyed first drops it, as Qt
+    // drops the events of an object that is gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this, Result = std::move(Result)] {
+          Running = false;
+          Join();
+          emit Finished(Result);
+        },
+        Qt::QueuedConnection);
+  });
+  return true;
+}
+
+void TListMaker::Stop() { StopFlag.store(true); }
+
+void TListMaker::PostProgress(const TListProgress& Progress) {
+  // One notice waits at a time and carries the latest figures when it is
+  // taken, so a folder of many small files cannot flood the event queue.
+  std::lock_guard Guard(Lock);
+  Latest = Progress;
+  if (ProgressPending) return;
+  ProgressPending = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        TListProgress Figures;
+        {
+          std::lock_guard Taken(Lock);
+          Figures = Latest;
+          ProgressPending = false;
+        }
+        if (Running) emit ProgressMade(Figures);
+      },
+      Qt::QueuedConnection);
+}

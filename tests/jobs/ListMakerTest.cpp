@@ -1,0 +1,202 @@
+// The list maker: a tree of awkward names hashed and saved, then checked by
+// coreutils' sha256sum -c / md5sum -c in that folder and read back with the
+// program's own list reader; what cannot be hashed is reported; an existing
+// list is replaced only with consent; the threaded maker finishes and stops.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ChecksumList.h"
+#include "EventWait.h"
+#include "ListMaker.h"
+#include "OracleDigest.h"
+#include "TempFolder.h"
+#include "Unprivileged.h"
+
+namespace {
+
+// The exit status and output of Command run by the shell.
+std::pair<int, std::string> RunShell(const std::string& Command) {
+  std::string Output;
+  FILE* Pipe = ::popen((Command + " 2>&1").c_str(), "r");
+  if (Pipe == nullptr) return {-1, ""};
+  char Buffer[4096];
+  size_t Got = 0;
+  while ((Got = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0) Output.append(Buffer, Got);
+  return {::pclose(Pipe), Output};
+}
+
+TListResult MakeList(const TListRequest& Request) {
+  std::atomic<bool> Stop{false};
+  return MakeChecksumList(Request, Stop, {});
+}
+
+// The names and digests of the list at Path, read by the program's reader.
+std::map<std::string, std::string> ReadBack(const std::string& Path) {
+  std::map<std::string, std::string> Entries;
+  TChecksumListReader Reader(OpenListFile(Path), TListOptions{});
+  while (std::optional<TListLine> Line = Reader.Next()) {
+    EXPECT_TRUE(Line->Proper) << "line " << Line->Number;
+    Entries[Line->Entry.Name] = Line->Entry.Digest;
+  }
+  return Entries;
+}
+
+struct TFormCase {
+  TCodeType Type;
+  const char* Oracle;   // OracleDigest's name
+  const char* Checker;  // the coreutils program
+  bool Tag;
+};
+
+class ListMakerForms : public testing::TestWithParam<TFormCase> {};
+
+TEST_P(ListMakerForms, ListsEveryFileSortedAndCoreutilsChecksIt) {
+  const TFormCase Case = GetParam();
+  TTempFolder Temp;
+  const std::string Root = Temp.MakeFolder("tree");
+  const std::map<std::string, std::string> Files = {
+      {"b.txt", "bee"},
+      {"a/deep/er/file", "deep"},
+      {"a b/with space", "space"},
+      {"new\nline", "newline"},
+      {"back\\slash", "backslash"},
+      {"empty", ""},
+      {"Z-upper", "byte order puts capitals first"},
+  };
+  for (const auto& [Name, Content] : Files) {
+    const size_t Slash = Name.rfind('/');
+    if (Slash != std::string::npos) Temp.MakeFolder("tree/" + Name.substr(0, Slash));
+    Temp.MakeFile("tree/" + Name, Content);
+  }
+  // A link to a file is listed with its target's digest; a link to a folder
+  // is not followed; a dangling link and a FIFO cannot be hashed.
+  Temp.MakeLink("tree/link-to-b", Root + "/b.txt");
+  Temp.MakeLink("tree/link-to-a", Root + "/a");
+  Temp.MakeLink("tree/dangling", Root + "/nowhere");
+  Temp.MakeFifo("tree/fifo");
+
+  const std::string ListPath = Root + "/CHECKSUMS";
+  const TListResult Result = MakeList({Root, ListPath, Case.Type, Case.Tag, false});
+  ASSERT_EQ(Result.Outcome, TListOutcome::Saved) << Result.Error;
+  EXPECT_EQ(Result.Listed, Files.size() + 1);
+  ASSERT_EQ(Result.Unlisted.size(), 2u);
+  EXPECT_EQ(Result.Unlisted[0].Name, "dangling");
+  EXPECT_EQ(Result.Unlisted[0].Cause, "No such file or directory");
+  EXPECT_EQ(Result.Unlisted[1].Name, "fifo");
+  EXPECT_EQ(Result.Unlisted[1].Cause, "Not a regular file");
+
+  const auto [Status, Output] = RunShell("cd '" + Root + "' && " + Case.Checker + " --strict -c CHECKSUMS");
+  EXPECT_EQ(Status, 0) << Output;
+
+  std::map<std::string, std::string> Expected;
+  for (const auto& [Name, Content] : Files) Expected[Name] = OracleDigest(Case.Oracle, Content);
+  Expected["link-to-b"] = Expected["b.txt"];
+  EXPECT_EQ(ReadBack(ListPath), Expected);
+
+  // In byte order, '/' between folders, the list itself left out.
+  const std::string Text = ReadFileBytes(ListPath);
+  EXPECT_LT(Text.find("Z-upper"), Text.find("a b/with space"));
+  EXPECT_LT(Text.find("a b/with space"), Text.find("a/deep/er/file"));
+  EXPECT_EQ(Text.find("CHECKSUMS"), std::string::npos);
+  if (Case.Tag) {
+    EXPECT_EQ(Text.rfind(Case.Oracle == std::string("MD5") ? "MD5 (" : "SHA256 (", 0), 0u) << Text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ListMakerForms,
+                         testing::Values(TFormCase{CodeTypeSHA256, "SHA256", "sha256sum", false},
+                                         TFormCase{CodeTypeSHA256, "SHA256", "sha256sum", true},
+                                         TFormCase{CodeTypeMD5, "MD5", "md5sum", false},
+                                         TFormCase{CodeTypeMD5, "MD5", "md5sum", true}),
+                         [](const testing::TestParamInfo<TFormCase>& Info) {
+                           return std::string(Info.param.Checker) + (Info.param.Tag ? "_tag" : "");
+                         });
+
+TEST(ListMaker, ReportsWhatAnOrdinaryUserCannotRead) {
+  TTempFolder Temp;
+  ASSERT_EQ(::chmod(Temp.Path().c_str(), 0755), 0);  // so that the unprivileged user reaches the tree
+  const std::string Root = Temp.MakeFolder("tree");
+  if (const std::optional<std::string> Why = UnreachableWhenUnprivileged(Root, X_OK)) GTEST_SKIP() << *Why;
+  Temp.MakeFile("tree/readable", "yes");
+  Temp.MakeUnreadable("tree/secret", "no");
+  Temp.MakeFolder("tree/closed");
+  Temp.MakeFile("tree/closed/inside", "hidden");
+  ASSERT_EQ(::chmod((Root + "/closed").c_str(), 0), 0);
+  if (::geteuid() == 0) {  // the unprivileged user owns the tree and may write the list
+    ASSERT_EQ(RunShell("chown -R 65534:65534 '" + Root + "'").first, 0);
+  }
+
+  const std::optional<std::string> Report = RunUnprivileged([&Root] {
+    const TListResult Result = MakeList({Root, Root + "/SHA256SUMS", CodeTypeSHA256, false, false});
+    std::string Text = std::to_string(static_cast<int>(Result.Outcome)) + " " + std::to_string(Result.Listed);
+    for (const TUnlisted& Item : Result.Unlisted) Text += "|" + Item.Name + ":" + Item.Cause;
+    return Text;
+  });
+  ASSERT_TRUE(Report.has_value());
+  EXPECT_EQ(*Report, "0 1|closed/:Permission denied|secret:Permission denied");
+  EXPECT_EQ(ReadFileBytes(Root + "/SHA256SUMS"), OracleDigest("SHA256", "yes") + "  readable\n");
+}
+
+TEST(ListMaker, ReplacesAnExistingListOnlyWithConsent) {
+  TTempFolder Temp;
+  const std::string Root = Temp.MakeFolder("tree");
+  Temp.MakeFile("tree/file", "content");
+  const std::string ListPath = Temp.MakeFile("tree/MD5SUMS", "old list\n");
+
+  EXPECT_EQ(MakeList({Root, ListPath, CodeTypeMD5, false, false}).Outcome, TListOutcome::Exists);
+  EXPECT_EQ(ReadFileBytes(ListPath), "old list\n");
+
+  const TListResult Result = MakeList({Root, ListPath, CodeTypeMD5, false, true});
+  ASSERT_EQ(Result.Outcome, TListOutcome::Saved) << Result.Error;
+  EXPECT_EQ(ReadFileBytes(ListPath), OracleDigest("MD5", "content") + "  file\n");
+  // Nothing left behind by the save.
+  EXPECT_EQ(RunShell("ls -A '" + Root + "'").second, "MD5SUMS\nfile\n");
+}
+
+TEST(ListMaker, FolderThatCannotBeReadFails) {
+  TTempFolder Temp;
+  const TListResult Result = MakeList({Temp / "missing", Temp / "SUMS", CodeTypeSHA1, false, false});
+  EXPECT_EQ(Result.Outcome, TListOutcome::Failed);
+  EXPECT_EQ(Result.Error, "No such file or directory");
+  EXPECT_EQ(::access((Temp / "SUMS").c_str(), F_OK), -1);
+}
+
+TEST(ListMaker, OffTheCallingThreadWithProgressAndStop) {
+  TTempFolder Temp;
+  const std::string Root = Temp.MakeFolder("tree");
+  Temp.MakeFile("tree/one", std::string(3 * 1024 * 1024, 'x'));
+  Temp.MakeFile("tree/two", "2");
+  TListMaker Maker;
+  std::vector<TListProgress> Progress;
+  std::vector<TListResult> Results;
+  QObject::connect(&Maker, &TListMaker::ProgressMade, [&](const TListProgress& P) { Progress.push_back(P); });
+  QObject::connect(&Maker, &TListMaker::Finished, [&](const TListResult& R) { Results.push_back(R); });
+
+  ASSERT_TRUE(Maker.Start({Root, Temp / "SHA512SUMS", CodeTypeSHA512, false, false}));
+  EXPECT_FALSE(Maker.Start({Root, Temp / "other", CodeTypeSHA512, false, false}));
+  ASSERT_TRUE(WaitUntil([&] { return !Results.empty(); }));
+  EXPECT_FALSE(Maker.Busy());
+  EXPECT_EQ(Results[0].Outcome, TListOutcome::Saved);
+  EXPECT_EQ(Results[0].Listed, 2u);
+  ASSERT_FALSE(Progress.empty());
+  EXPECT_EQ(Progress.back().FilesTotal, 2u);
+  EXPECT_LE(Progress.back().BytesDone, Progress.back().BytesTotal);
+
+  // Stopped at once, long before a sparse 1 GiB file is read: nothing written.
+  ASSERT_EQ(::truncate(Temp.MakeFile("tree/big").c_str(), 1 << 30), 0);
+  ASSERT_TRUE(Maker.Start({Root, Temp / "stopped", CodeTypeSHA512, false, false}));
+  Maker.Stop();
+  ASSERT_TRUE(WaitUntil([&] { return Results.size() == 2; }));
+  EXPECT_EQ(Results[1].Outcome, TListOutcome::Stopped);
+  EXPECT_EQ(::access((Temp / "stopped").c_str(), F_OK), -1);
+}
+
+}  // namespace
