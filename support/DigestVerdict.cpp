@@ -155,8 +155,12 @@ std::string VerdictText(const TVerdict& Verdict) {
       return "\u2714 matches " + Source;
     case TVerdictKind::Mismatch:
       return "\u2718 does NOT match " + Source;
-    case TVerdictKind::OtherType:
-      return "\u2139 " + Source + " holds a " + ReadableTypeName(Verdict.OtherType) + " digest";
+    case TVerdictKind::OtherType: {
+      // "an MD5", "an ELF", "a SHA-1", "a CRC32", as they are read aloud.
+      const std::string Type = ReadableTypeName(Verdict.OtherType);
+      const char* Article = Type.starts_with('M') || Type.starts_with('E') ? " holds an " : " holds a ";
+      return "\u2139 " + Source + Article + Type + " digest";
+    }
   }
   return {};
 }

@@ -92,6 +92,7 @@ TEST(VerdictWords, NameTheSourceWithASymbol) {
   EXPECT_EQ(VerdictText({TVerdictKind::Mismatch, {}, {}}), "\u2718 does NOT match the digest on the clipboard");
   EXPECT_EQ(VerdictText({TVerdictKind::OtherType, "SHA256SUMS", "SHA256"}),
             "\u2139 SHA256SUMS holds a SHA-256 digest");
+  EXPECT_EQ(VerdictText({TVerdictKind::OtherType, "MD5SUMS", "MD5"}), "\u2139 MD5SUMS holds an MD5 digest");
   EXPECT_EQ(HashAgainText("SHA1"), "Hash again as SHA-1");
   EXPECT_EQ(HashAgainText("MD5"), "Hash again as MD5");
 }
