@@ -6,7 +6,8 @@
 
 #include <utility>
 
-TSidecarLookup::TSidecarLookup(QObject& Receiver_, TDone Done_) : Receiver(Receiver_), Done(std::move(Done_)) {
+TSidecarLookup::TSidecarLookup(QObject& Receiver_, TDone Done_)
+    : Receiver(Receiver_), Done(std::move(Done_)) {
   Pool.setMaxThreadCount(1);
 }
 

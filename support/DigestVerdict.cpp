@@ -22,7 +22,9 @@ constexpr std::array<std::string_view, 5> kListNames{"sha256sums", "sha512sums",
 constexpr size_t kClipboardLimit = 1024 * 1024;
 
 bool IsHexDigit(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
-bool IsAllHex(std::string_view Text) { return !Text.empty() && std::all_of(Text.begin(), Text.end(), IsHexDigit); }
+bool IsAllHex(std::string_view Text) {
+  return !Text.empty() && std::all_of(Text.begin(), Text.end(), IsHexDigit);
+}
 bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r' || C == '\n'; }
 
 std::string_view Trimmed(std::string_view Text) {
@@ -165,10 +167,13 @@ std::string VerdictText(const TVerdict& Verdict) {
   return {};
 }
 
-std::string HashAgainText(const std::string& TypeName) { return "Hash again as " + ReadableTypeName(TypeName); }
+std::string HashAgainText(const std::string& TypeName) {
+  return "Hash again as " + ReadableTypeName(TypeName);
+}
 
-std::optional<TVerdict> SidecarVerdict(const std::vector<TPublishedDigest>& Published, const std::string& Source,
-                                       const TDigestType& Hashed, const std::string& Digest) {
+std::optional<TVerdict> SidecarVerdict(const std::vector<TPublishedDigest>& Published,
+                                       const std::string& Source, const TDigestType& Hashed,
+                                       const std::string& Digest) {
   if (Published.empty()) return std::nullopt;
   const std::string Wanted = Lower(Digest);
   bool OfType = false;
@@ -189,8 +194,8 @@ std::optional<TVerdict> LookForSidecar(const std::string& FilePath, const TDiges
   const std::string FileName(NamePart(FilePath));
   std::vector<std::string> Entries;
   std::error_code Error;
-  for (std::filesystem::directory_iterator It(Folder, Error), End; !Error && It != End && Entries.size() < MaxEntries;
-       It.increment(Error)) {
+  for (std::filesystem::directory_iterator It(Folder, Error), End;
+       !Error && It != End && Entries.size() < MaxEntries; It.increment(Error)) {
     Entries.push_back(It->path().filename().string());
   }
   std::optional<TVerdict> Other;
@@ -221,7 +226,8 @@ std::optional<std::string> ClipboardDigest(std::string_view Text, const TDigestT
     if (Colon != std::string_view::npos) {
       const std::optional<TDigestType> Named = TypeOfTag(Trimmed(Whole.substr(0, Colon)));
       const std::string_view Hex = Trimmed(Whole.substr(Colon + 1));
-      if (Named && Named->Type == Type.Type && Hex.size() == Type.HexLength && IsAllHex(Hex)) return Lower(Hex);
+      if (Named && Named->Type == Type.Type && Hex.size() == Type.HexLength && IsAllHex(Hex))
+        return Lower(Hex);
     }
   }
   std::string_view Rest = Whole;
@@ -240,8 +246,8 @@ std::optional<std::string> ClipboardDigest(std::string_view Text, const TDigestT
   return std::nullopt;
 }
 
-std::optional<TVerdict> ClipboardVerdict(std::string_view Text, const TDigestType& Type, std::string_view FileName,
-                                         const std::string& Digest) {
+std::optional<TVerdict> ClipboardVerdict(std::string_view Text, const TDigestType& Type,
+                                         std::string_view FileName, const std::string& Digest) {
   const std::optional<std::string> Published = ClipboardDigest(Text, Type, FileName);
   if (!Published) return std::nullopt;
   return TVerdict{*Published == Lower(Digest) ? TVerdictKind::Match : TVerdictKind::Mismatch, {}, {}};

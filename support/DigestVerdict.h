@@ -32,7 +32,7 @@ std::vector<std::string> SidecarNames(std::string_view FileName, const std::vect
 
 // A digest a sidecar gives for the file.
 struct TPublishedDigest {
-  std::string Digest;             // lower case
+  std::string Digest;              // lower case
   std::vector<TDigestType> Types;  // the types it may be (two for 8 digits)
 };
 
@@ -79,8 +79,9 @@ std::string HashAgainText(const std::string& TypeName);
 // type Hashed: a match when one of Hashed's type equals it, else a mismatch
 // when there is one of that type, else the first other type it holds.
 // Nothing when Published is empty.
-std::optional<TVerdict> SidecarVerdict(const std::vector<TPublishedDigest>& Published, const std::string& Source,
-                                       const TDigestType& Hashed, const std::string& Digest);
+std::optional<TVerdict> SidecarVerdict(const std::vector<TPublishedDigest>& Published,
+                                       const std::string& Source, const TDigestType& Hashed,
+                                       const std::string& Digest);
 
 // The verdict of the sidecars of the file at FilePath, hashed with Hashed to
 // Digest: the first sidecar (SidecarNames order) whose verdict is a match or
@@ -102,8 +103,8 @@ std::optional<std::string> ClipboardDigest(std::string_view Text, const TDigestT
 
 // The clipboard's verdict for Digest: nothing when the text is no digest
 // for the file.
-std::optional<TVerdict> ClipboardVerdict(std::string_view Text, const TDigestType& Type, std::string_view FileName,
-                                         const std::string& Digest);
+std::optional<TVerdict> ClipboardVerdict(std::string_view Text, const TDigestType& Type,
+                                         std::string_view FileName, const std::string& Digest);
 
 // The type of the digest Text when it is one: TypeName names a type the
 // catalogue knows and Text is that type's length of hex digits. Nothing for

@@ -50,7 +50,8 @@ TEST_F(JobVerdictsTest, SidecarAndClipboardAtTheJobsEndWithoutBoxOrLogLine) {
   View.Calls.clear();
   ASSERT_TRUE(Hash(Other));
   const auto Cleared = std::find(View.Calls.begin(), View.Calls.end(), "Verdicts ");
-  const auto Started = std::find(View.Calls.begin(), View.Calls.end(), "Text LabeledEdit_Hash=please wait...");
+  const auto Started =
+      std::find(View.Calls.begin(), View.Calls.end(), "Text LabeledEdit_Hash=please wait...");
   EXPECT_TRUE(Cleared < Started);
   EXPECT_EQ(View.Verdicts, (std::vector<std::string>{"\u2714 matches the digest on the clipboard"}));
 }

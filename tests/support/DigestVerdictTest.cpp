@@ -2,8 +2,8 @@
 // digest a clipboard text gives, and the sidecars of a file in a temporary
 // folder (lists written by coreutils' sha256sum and md5sum, a FIFO, a
 // source without end), with the words each verdict shows.
-#include "DigestVerdict.h"
 #include "AsciiCase.h"
+#include "DigestVerdict.h"
 #include "OracleDigest.h"
 #include "TempFolder.h"
 
@@ -28,23 +28,34 @@ TEST(SidecarName, KindOfEachEntry) {
     TSidecarKind Kind;
   };
   const TCase Cases[] = {
-      {"linux.iso.sha256", TSidecarKind::Beside}, {"linux.iso.SHA256", TSidecarKind::Beside},
-      {"linux.iso.sha512", TSidecarKind::Beside}, {"linux.iso.Sha1", TSidecarKind::Beside},
-      {"linux.iso.md5", TSidecarKind::Beside},    {"linux.iso.sha256sum", TSidecarKind::Beside},
-      {"linux.iso.MD5SUM", TSidecarKind::Beside}, {"linux.iso.sha384", TSidecarKind::None},
-      {"LINUX.ISO.sha256", TSidecarKind::None},   {"linux.iso", TSidecarKind::None},
-      {"linux.iso.", TSidecarKind::None},         {"other.iso.sha256", TSidecarKind::None},
-      {"SHA256SUMS", TSidecarKind::List},         {"sha256sums", TSidecarKind::List},
-      {"Sha512Sums", TSidecarKind::List},         {"SHA1SUMS", TSidecarKind::List},
-      {"MD5SUMS", TSidecarKind::List},            {"CHECKSUMS", TSidecarKind::List},
-      {"SHA256SUMS.txt", TSidecarKind::List},     {"SHA256SUMS.gpg", TSidecarKind::None},
+      {"linux.iso.sha256", TSidecarKind::Beside},
+      {"linux.iso.SHA256", TSidecarKind::Beside},
+      {"linux.iso.sha512", TSidecarKind::Beside},
+      {"linux.iso.Sha1", TSidecarKind::Beside},
+      {"linux.iso.md5", TSidecarKind::Beside},
+      {"linux.iso.sha256sum", TSidecarKind::Beside},
+      {"linux.iso.MD5SUM", TSidecarKind::Beside},
+      {"linux.iso.sha384", TSidecarKind::None},
+      {"LINUX.ISO.sha256", TSidecarKind::None},
+      {"linux.iso", TSidecarKind::None},
+      {"linux.iso.", TSidecarKind::None},
+      {"other.iso.sha256", TSidecarKind::None},
+      {"SHA256SUMS", TSidecarKind::List},
+      {"sha256sums", TSidecarKind::List},
+      {"Sha512Sums", TSidecarKind::List},
+      {"SHA1SUMS", TSidecarKind::List},
+      {"MD5SUMS", TSidecarKind::List},
+      {"CHECKSUMS", TSidecarKind::List},
+      {"SHA256SUMS.txt", TSidecarKind::List},
+      {"SHA256SUMS.gpg", TSidecarKind::None},
       {"SHA384SUMS", TSidecarKind::None},
   };
   for (const TCase& Case : Cases) EXPECT_EQ(SidecarKindOf("linux.iso", Case.Entry), Case.Kind) << Case.Entry;
   // A list is no sidecar of itself.
   EXPECT_EQ(SidecarKindOf("SHA256SUMS", "SHA256SUMS"), TSidecarKind::None);
-  EXPECT_EQ(SidecarNames("linux.iso", {"SHA256SUMS", "readme", "linux.iso.sha256", "MD5SUMS", "linux.iso.MD5"}),
-            (std::vector<std::string>{"linux.iso.MD5", "linux.iso.sha256", "MD5SUMS", "SHA256SUMS"}));
+  EXPECT_EQ(
+      SidecarNames("linux.iso", {"SHA256SUMS", "readme", "linux.iso.sha256", "MD5SUMS", "linux.iso.MD5"}),
+      (std::vector<std::string>{"linux.iso.MD5", "linux.iso.sha256", "MD5SUMS", "SHA256SUMS"}));
 }
 
 TEST(ClipboardText, GivesTheDigestOnlyForThisFileAndType) {
@@ -82,14 +93,16 @@ TEST(ClipboardText, GivesTheDigestOnlyForThisFileAndType) {
 
   EXPECT_EQ(ClipboardVerdict(Hex, Type("SHA256"), "linux.iso", Upper(Hex)),
             (TVerdict{TVerdictKind::Match, {}, {}}));
-  EXPECT_EQ(ClipboardVerdict(Other, Type("SHA256"), "linux.iso", Hex), (TVerdict{TVerdictKind::Mismatch, {}, {}}));
+  EXPECT_EQ(ClipboardVerdict(Other, Type("SHA256"), "linux.iso", Hex),
+            (TVerdict{TVerdictKind::Mismatch, {}, {}}));
   EXPECT_EQ(ClipboardVerdict("hello", Type("SHA256"), "linux.iso", Hex), std::nullopt);
 }
 
 TEST(VerdictWords, NameTheSourceWithASymbol) {
   EXPECT_EQ(VerdictText({TVerdictKind::Match, "SHA256SUMS", {}}), "\u2714 matches SHA256SUMS");
   EXPECT_EQ(VerdictText({TVerdictKind::Match, "linux.iso.sha256", {}}), "\u2714 matches linux.iso.sha256");
-  EXPECT_EQ(VerdictText({TVerdictKind::Mismatch, {}, {}}), "\u2718 does NOT match the digest on the clipboard");
+  EXPECT_EQ(VerdictText({TVerdictKind::Mismatch, {}, {}}),
+            "\u2718 does NOT match the digest on the clipboard");
   EXPECT_EQ(VerdictText({TVerdictKind::OtherType, "SHA256SUMS", "SHA256"}),
             "\u2139 SHA256SUMS holds a SHA-256 digest");
   EXPECT_EQ(VerdictText({TVerdictKind::OtherType, "MD5SUMS", "MD5"}), "\u2139 MD5SUMS holds an MD5 digest");
