@@ -12,6 +12,7 @@
 #include "FileQueue.h"
 #include "FolderIntake.h"
 #include "ProgressFigures.h"
+#include "SidecarLookup.h"
 #include "catalogue.h"
 #include "myModules.h"
 #include "myThreads.h"
@@ -61,9 +62,12 @@ TJobCycle::TJobCycle(TJobView& View_, TTickCounter Ticks_, QObject* Parent)
   });
   SetQueueStatusHandler(
       [this](const std::string& StatusText) { View.SetText(TText::StatusBar_Main, StatusText); });
+  Sidecars = std::make_unique<TSidecarLookup>(
+      *this, [this](uint64_t Number, const std::optional<TVerdict>& Verdict) { SidecarAnswer(Number, Verdict); });
 }
 
 TJobCycle::~TJobCycle() {
+  Sidecars.reset();
   DroppedFolders.reset();
   SetQueueStatusHandler({});
   StopAndFreeThread(Worker);
@@ -127,10 +131,21 @@ void TJobCycle::AddFilesFromDialog(const std::string& PresetPath) {
 }
 
 void TJobCycle::CodeTypeChange() {
-  if (!Settings.RecalculateHashOnHashTypeChange || !IsQueueEmpty()) {
+  if (SelectingType || !Settings.RecalculateHashOnHashTypeChange || !IsQueueEmpty()) {
     return;
   }
   if (!IsExistingRegularFile(ShownPath_)) {
+    return;
+  }
+  AddToQueue(ShownPath_);
+  StartNextJob();
+}
+
+void TJobCycle::HashAgainAs(const std::string& TypeName) {
+  SelectingType = true;
+  View.SelectCodeType(TypeName);
+  SelectingType = false;
+  if (Worker || !IsExistingRegularFile(ShownPath_)) {
     return;
   }
   AddToQueue(ShownPath_);
@@ -157,7 +172,9 @@ bool TJobCycle::StartJob(std::string Path) {
   // A notice in the hash field is no digest: compare-to-next keeps to the
   // digest that was shown before it.
   PreviousHash_ = NoticeShown ? DigestBeforeNotice : View.Text(TText::LabeledEdit_Hash);
+  ClearVerdicts();
   const std::string HashTypeName = View.CodeTypeText();
+  JobTypeName = HashTypeName;
   const TCodeType HashType = CodeTypeFromName(HashTypeName);
   if (View.StringHashButtonVisible()) {
     View.HideStringHashButton();
@@ -268,6 +285,7 @@ void TJobCycle::CoderDone() {
       JobText = AsciiUpperText(JobText);
     }
     View.SetText(TText::LabeledEdit_Hash, JobText);
+    AskForVerdicts(Path, JobTypeName, JobText);
     RefreshLastAccess(Path);
     SetPauseResume(false, false);
     if (Settings.BeepOnFinish) {
@@ -283,6 +301,42 @@ void TJobCycle::CoderDone() {
   if (!IsQueueEmpty()) {
     StartNextJob();
   }
+}
+
+void TJobCycle::AskForVerdicts(const std::string& Path, const std::string& TypeName, const std::string& Digest) {
+  const std::optional<TDigestType> Type = DigestTypeOfResult(TypeName, Digest);
+  if (!Type) {
+    return;
+  }
+  const uint64_t Number = ++VerdictNumber;
+  if (std::optional<TVerdict> Clipboard = ClipboardVerdict(View.ClipboardText(), *Type, NameOfPath(Path), Digest)) {
+    Verdicts_ = {std::move(*Clipboard)};
+    View.ShowVerdicts(Verdicts_);
+  }
+  SidecarPending = true;
+  Sidecars->Start(Number, Path, *Type, Digest);
+}
+
+void TJobCycle::SidecarAnswer(uint64_t Number, const std::optional<TVerdict>& Verdict) {
+  if (Number != VerdictNumber) {
+    return;  // a later job's, or cleared since
+  }
+  SidecarPending = false;
+  if (!Verdict) {
+    return;
+  }
+  Verdicts_.insert(Verdicts_.begin(), *Verdict);
+  View.ShowVerdicts(Verdicts_);
+}
+
+void TJobCycle::ClearVerdicts() {
+  ++VerdictNumber;
+  SidecarPending = false;
+  if (Verdicts_.empty()) {
+    return;
+  }
+  Verdicts_.clear();
+  View.ShowVerdicts(Verdicts_);
 }
 
 void TJobCycle::RefreshLastAccess(const std::string& Path) {
@@ -325,6 +379,7 @@ bool TJobCycle::TakingDroppedFiles() const { return DroppedFolders->Busy(); }
 
 void TJobCycle::ResetDisplay() {
   NoticeShown = false;
+  ClearVerdicts();
   View.SetText(TText::LabeledEdit_Hash, "");
   View.SetDigestType("");
   View.SetText(TText::Label_TimeTaken, "");

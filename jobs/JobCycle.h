@@ -1,7 +1,8 @@
 // The job cycle: the program's controller. It takes paths in (command line,
 // drops, the open-file dialog, a change of hash type), runs one hashing job
 // at a time on a TCoderThread, turns the worker's reports into the progress
-// figures, shows the digest, logs and compares it, and starts the next path.
+// figures, shows the digest, logs and compares it, says whether it matches
+// one published beside the file or on the clipboard, and starts the next path.
 // It also holds pause, resume and cancel and the start-up and shut-down steps
 // that belong to the main window.
 //
@@ -25,7 +26,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "JobView.h"
 #include "Ticks.h"
@@ -34,6 +37,7 @@
 class QEvent;
 class TCoderThread;
 class TFolderIntake;
+class TSidecarLookup;
 
 // Module initialisation before any window exists: InitConfig (settings and
 // log paths) and an empty file queue.
@@ -89,6 +93,11 @@ class TJobCycle : public QObject {
   // empty queue, queues the shown file (ShownPath, when it is an existing
   // regular file) and runs StartNextJob; otherwise nothing.
   void CodeTypeChange();
+  // The offer of a verdict: selects TypeName in the hash type list (as the
+  // user would; the saved settings keep their type) and hashes the shown
+  // file again with it, whatever RecalculateHashOnHashTypeChange says. While
+  // a job is under way, or when the shown file is gone, it only selects.
+  void HashAgainAs(const std::string& TypeName);
 
   // --- The cycle ---------------------------------------------------------
 
@@ -113,6 +122,10 @@ class TJobCycle : public QObject {
   // Shows the current last-access time of the file at Path in
   // LabeledEdit_TimeLastAccess; leaves the field when Path cannot be read.
   void RefreshLastAccess(const std::string& Path);
+  // The verdicts shown now (sidecar first, then the clipboard).
+  const std::vector<TVerdict>& Verdicts() const { return Verdicts_; }
+  // True while the sidecars of the last finished job are still looked for.
+  bool LookingForSidecar() const { return SidecarPending; }
 
   // --- Job controls ------------------------------------------------------
 
@@ -167,15 +180,28 @@ class TJobCycle : public QObject {
   bool StartJob(std::string Path);
   // The window's display of a path that could not be examined.
   void ShowNotAccessible(const std::string& Path);
+  // At a job's end: the clipboard's verdict at once (the clipboard is read
+  // only now), the sidecar's when its lookup answers; nothing when Digest is
+  // no digest of TypeName.
+  void AskForVerdicts(const std::string& Path, const std::string& TypeName, const std::string& Digest);
+  void SidecarAnswer(uint64_t Number, const std::optional<TVerdict>& Verdict);
+  // Removes the verdicts; a lookup still under way is no longer heard.
+  void ClearVerdicts();
 
   TJobView& View;
   TTickCounter Ticks;
   std::unique_ptr<TCoderThread> Worker;
   std::unique_ptr<TFolderIntake> DroppedFolders;
+  std::unique_ptr<TSidecarLookup> Sidecars;
   uint32_t JobStartTick_ = 0;
   std::string ShownPath_;
   std::string PreviousHash_;
   bool JobLogFlag_ = false;
+  std::string JobTypeName;  // the hash type the current (or last) job started with
+  std::vector<TVerdict> Verdicts_;
+  uint64_t VerdictNumber = 0;  // of the last verdicts asked for
+  bool SidecarPending = false;
+  bool SelectingType = false;  // HashAgainAs selects the type itself
   // The hash field shows the not-accessible notice; DigestBeforeNotice is
   // what it showed before the first of such notices in a row.
   bool NoticeShown = false;

@@ -9,7 +9,10 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "Comparison.h"
+#include "DigestVerdict.h"
 #include "myConfig.h"
 
 class TJobView : public TCompareUi {
@@ -68,6 +71,15 @@ class TJobView : public TCompareUi {
   // (the hash type list may have changed since), and the field makes room
   // for the whole digest of that type.
   virtual void SetDigestType(const std::string& TypeName) = 0;
+
+  // Shows the verdicts on the digest just shown, in order, below the hash
+  // field (an OtherType verdict with its offer to hash again as that type);
+  // an empty list removes them.
+  virtual void ShowVerdicts(const std::vector<TVerdict>& Verdicts) = 0;
+
+  // Selects TypeName in ComboBox_CodeType, as the user choosing it would
+  // (its change handler runs).
+  virtual void SelectCodeType(const std::string& TypeName) = 0;
 
   // Shows the shell icon of the file or folder at Path in Image_Icon (blank
   // when there is none).

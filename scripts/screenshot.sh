@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes screenshots of Vorbin's main window under a virtual X server, as a
-# user would see it: at start-up, while a file is hashed, and finished (with
-# SHA-512); then of the settings, string hash and about dialogs, a file that
-# was gone at its turn and the compare box.
+# user would see it: at start-up, while a file is hashed, finished (with
+# SHA-512), and finished beside a checksum list that names the file (its
+# verdict under the digest); then of the settings, string hash and about
+# dialogs, a file that was gone at its turn and the compare box.
 #   bash scripts/screenshot.sh [OUTPUT_FOLDER]   (default docs/screenshots)
 # Installs Xvfb and ImageMagick when they are missing (as root).
 set -euo pipefail
@@ -29,6 +30,9 @@ trap 'rm -rf "$work"' EXIT
 cp build/release/bin/vorbin "$work/"
 head -c 50000000 /dev/urandom > "$work/backup-2026-12.tar.gz"
 truncate -s 64G "$work/disk-image.iso"
+mkdir "$work/release"
+head -c 3000000 /dev/urandom > "$work/release/vorbin-2.1-linux-x86_64.tar.gz"
+(cd "$work/release" && sha256sum vorbin-2.1-linux-x86_64.tar.gz > SHA256SUMS)
 
 cat > "$work/shoot.sh" <<SHOT
 #!/usr/bin/env bash
@@ -53,6 +57,9 @@ shoot main-startup 1
 printf '[Formats]\r\nCodeType=SHA512\r\n' > Vorbin.ini
 shoot main-running 1.5 disk-image.iso
 shoot main-finished 3 backup-2026-12.tar.gz
+# A verdict under the digest: the list beside the file names it.
+printf '[Formats]\r\nCodeType=SHA256\r\n' > Vorbin.ini
+shoot main-verdict 2 release/vorbin-2.1-linux-x86_64.tar.gz
 SHOT
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/shoot.sh"
 # The settings, string hash and about dialogs, the main window showing a file

@@ -29,6 +29,7 @@
 #include "PaintPacer.h"
 #include "ProgramIcon.h"
 #include "ToolkitSettings.h"
+#include "VerdictLabel.h"
 #include "catalogue.h"
 #include "myDesktop.h"
 #include "myModules.h"
@@ -123,6 +124,7 @@ TForm_Main::TForm_Main(QWidget* Parent) : QWidget(Parent) {
   connect(C.SpeedButton_CheckHashes, &QToolButton::clicked, this, &TForm_Main::SpeedButton_CheckHashesClick);
   connect(C.ComboBox_CodeType, &QComboBox::currentIndexChanged, this, &TForm_Main::ComboBox_CodeTypeChange);
   connect(C.LabeledEdit_Hash, &TDigestField::RowsChanged, this, &TForm_Main::FitDigestRows);
+  connect(C.HashAgainAs, &QToolButton::clicked, this, &TForm_Main::HashAgainAsClick);
 
   // Key preview: the filter sits on every control of the window, so it sees
   // a key before the control that has the focus.
@@ -165,6 +167,7 @@ void TForm_Main::SpeedButton_ResumeClick() { Cycle->ResumeJob(); }
 void TForm_Main::SpeedButton_CheckHashesClick() { Cycle->AskAndCompare(); }
 void TForm_Main::ComboBox_CodeTypeChange() { Cycle->CodeTypeChange(); }
 void TForm_Main::LabeledEdit_PathDblClick() { Cycle->AddFilesFromDialog(Cycle->ShownPath()); }
+void TForm_Main::HashAgainAsClick() { Cycle->HashAgainAs(HashAgainType); }
 
 void TForm_Main::SpeedButton_CopyToBufferClick() {
   // Whatever the field shows is copied, "please wait..." included.
@@ -368,7 +371,7 @@ void TForm_Main::HideStringHashButton() { C.SpeedButton_StringHash->hide(); }
 
 void TForm_Main::SetExpanded(bool Expanded) {
   Expanded_ = Expanded;
-  const int Height = (Expanded ? ExpandedHeight : kMainCompactHeight) + DigestExtra;
+  const int Height = (Expanded ? ExpandedHeight : kMainCompactHeight) + DigestExtra + VerdictRow;
   setFixedSize(kMainClientWidth, Height);
   C.StatusBar_Main->move(0, Height - kStatusBarHeight);
   // The strip below the panel is cut off in the compact height; hidden, it
@@ -397,8 +400,50 @@ void TForm_Main::SetDigestType(const std::string& TypeName) {
 
 void TForm_Main::FitDigestRows(int Rows) {
   DigestExtra = C.LabeledEdit_Hash->HeightFor(Rows) - kDigestFieldHeight;
-  PlaceForDigestRows(C, DigestExtra);
+  FitUnderDigest();
+}
+
+void TForm_Main::FitUnderDigest() {
+  PlaceForDigestRows(C, DigestExtra, VerdictRow);
   SetExpanded(Expanded_);
+}
+
+void TForm_Main::ShowVerdicts(const std::vector<TVerdict>& Verdicts) {
+  // A match green, a mismatch red, a type to hash again with in the text's
+  // own colour; the symbol and the words say the same.
+  const auto Colour = [this](TVerdictKind Kind) {
+    if (Kind == TVerdictKind::Match) return QColor(0x1b, 0x7f, 0x3b);
+    if (Kind == TVerdictKind::Mismatch) return QColor(0xc0, 0x1c, 0x28);
+    return palette().color(QPalette::WindowText);
+  };
+  std::vector<TVerdictLabel::TLine> Lines;
+  HashAgainType.clear();
+  const int LineHeight = C.Verdict->LineHeight();
+  for (const TVerdict& Verdict : Verdicts) {
+    TVerdictLabel::TLine Line{QString::fromStdString(VerdictText(Verdict)), Colour(Verdict.Kind), 0};
+    if (Verdict.Kind == TVerdictKind::OtherType && HashAgainType.empty()) {
+      // The offer stands at the right of its own line.
+      HashAgainType = Verdict.OtherType;
+      const QString Offer = QString::fromStdString(HashAgainText(Verdict.OtherType));
+      C.HashAgainAs->setText(Offer);
+      C.HashAgainAs->setAccessibleName(Offer);
+      const int Width = C.HashAgainAs->sizeHint().width();
+      const int Top = static_cast<int>(Lines.size()) * LineHeight;
+      C.HashAgainAs->setGeometry(C.Verdict->geometry().right() + 1 - Width, C.Verdict->y() + Top, Width,
+                                 LineHeight);
+      Line.RightMargin = Width + 4;
+    }
+    Lines.push_back(std::move(Line));
+  }
+  VerdictRow = Lines.empty() ? 0 : static_cast<int>(Lines.size()) * LineHeight + 2;
+  C.Verdict->SetLines(std::move(Lines));
+  C.Verdict->setVisible(VerdictRow != 0);
+  C.HashAgainAs->setVisible(!HashAgainType.empty());
+  FitUnderDigest();
+}
+
+void TForm_Main::SelectCodeType(const std::string& TypeName) {
+  C.ComboBox_CodeType->setCurrentText(QString::fromStdString(TypeName));
 }
 
 void TForm_Main::ShowFileIcon(const std::string& Path) {

@@ -54,6 +54,7 @@ class TForm_Main : public QWidget, public TJobView {
   void Image_IconClick();
   void Label_ViewResultsFileClick();
   void Label_ClearResultsFileClick();
+  void HashAgainAsClick();
 
   // --- TJobView --------------------------------------------------------------
   std::string Text(TText Control) override;
@@ -68,6 +69,8 @@ class TForm_Main : public QWidget, public TJobView {
   void HideStringHashButton() override;
   void SetExpanded(bool Expanded) override;
   void SetDigestType(const std::string& TypeName) override;
+  void ShowVerdicts(const std::vector<TVerdict>& Verdicts) override;
+  void SelectCodeType(const std::string& TypeName) override;
   void ShowFileIcon(const std::string& Path) override;
   std::optional<TStringsArray> ChooseFiles(const std::string& PresetFile,
                                            const std::string& PresetFolder) override;
@@ -102,6 +105,9 @@ class TForm_Main : public QWidget, public TJobView {
   QWidget* TextControl(TText Control) const;
   // The digest field shows Rows rows: the window grows by what they add.
   void FitDigestRows(int Rows);
+  // Places what lies under the digest field for its rows and the verdict
+  // row, and gives the window its height.
+  void FitUnderDigest();
 
   TMainFormControls C;
   std::unique_ptr<TJobCycle> Cycle;
@@ -115,6 +121,8 @@ class TForm_Main : public QWidget, public TJobView {
   int ShownIconIndex = -1;  // of ShellIconList; -1: no icon
   int ExpandedHeight = kMainExpandedHeight;
   int DigestExtra = 0;  // pixels the digest's rows add to the designed layout
+  int VerdictRow = 0;   // pixels the verdict row adds
+  std::string HashAgainType;  // the type HashAgainAs offers
   bool Expanded_ = false;
   bool Centred = false;
 };

@@ -2,6 +2,7 @@
 #include "MainFormLayout.h"
 
 #include "DigestField.h"
+#include "VerdictLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +15,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -200,6 +203,19 @@ TMainFormControls PlaceMainFormControls(QWidget& Window) {
   PathFont.setPixelSize(13);
   C.LabeledEdit_Path->setFont(PathFont);
 
+  C.Verdict = new TVerdictLabel(Panel);
+  C.Verdict->setGeometry(16, 242 + kDigestFieldHeight + 2, 353, 0);
+  C.Verdict->setAccessibleName(QStringLiteral("Verdict"));
+  QFont VerdictFont = C.Verdict->font();
+  VerdictFont.setBold(true);
+  C.Verdict->setFont(VerdictFont);
+  C.Verdict->hide();
+  C.HashAgainAs = Place<QToolButton>(Panel, "HashAgainAs", 16, 242 + kDigestFieldHeight + 2, 0, 0);
+  C.HashAgainAs->setCursor(Qt::PointingHandCursor);
+  C.HashAgainAs->setText(QStringLiteral("Hash again"));
+  C.HashAgainAs->setAccessibleName(C.HashAgainAs->text());
+  C.HashAgainAs->hide();
+
   C.CheckBox_CompareToNextFile = Place<QCheckBox>(Panel, "CheckBox_CompareToNextFile", 16, 264, 142, 17);
   C.CheckBox_CompareToNextFile->setText(QStringLiteral("Compare to the next file"));
   C.CheckBox_WriteResultsToLogFile =
@@ -286,9 +302,13 @@ TMainFormControls PlaceMainFormControls(QWidget& Window) {
   return C;
 }
 
-void PlaceForDigestRows(const TMainFormControls& C, int Extra) {
+void PlaceForDigestRows(const TMainFormControls& C, int Extra, int VerdictRow) {
   C.LabeledEdit_Hash->resize(C.LabeledEdit_Hash->width(), kDigestFieldHeight + Extra);
-  C.Panel_Main->resize(kMainClientWidth, 312 + Extra);
-  C.Bevel_FileInfo->resize(369, 297 + Extra);
-  for (const auto& [Control, DesignedTop] : C.BelowDigest) Control->move(Control->x(), DesignedTop + Extra);
+  const int VerdictTop = 242 + kDigestFieldHeight + Extra + 2;
+  C.Verdict->setGeometry(16, VerdictTop, 353, std::max(0, VerdictRow - 2));
+  C.HashAgainAs->move(C.HashAgainAs->x(), VerdictTop);
+  C.Panel_Main->resize(kMainClientWidth, 312 + Extra + VerdictRow);
+  C.Bevel_FileInfo->resize(369, 297 + Extra + VerdictRow);
+  for (const auto& [Control, DesignedTop] : C.BelowDigest)
+    Control->move(Control->x(), DesignedTop + Extra + VerdictRow);
 }

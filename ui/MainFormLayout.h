@@ -7,6 +7,7 @@
 #include <vector>
 
 class TDigestField;
+class TVerdictLabel;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -37,6 +38,10 @@ struct TMainFormControls {
   QToolButton* SpeedButton_StringHash = nullptr;
   TDigestField* LabeledEdit_Hash = nullptr;
   QLabel* LabeledEdit_Hash_Caption = nullptr;
+  // Under the digest field, shown only while there are verdicts: the row
+  // and its offer to hash again with another type.
+  TVerdictLabel* Verdict = nullptr;
+  QToolButton* HashAgainAs = nullptr;
   QCheckBox* CheckBox_CompareToNextFile = nullptr;
   QCheckBox* CheckBox_WriteResultsToLogFile = nullptr;
   QLabel* Label1 = nullptr;
@@ -71,7 +76,8 @@ inline constexpr int kDigestFieldHeight = 18;
 // when it changes height.
 TMainFormControls PlaceMainFormControls(QWidget& Window);
 // Gives the digest field Extra pixels more than its designed height and
-// moves what lies under it down by as much: the main panel and its frame
-// grow, the controls below the field and the progress strip move. The
-// window's own height is the caller's. Extra 0 is the designed layout.
-void PlaceForDigestRows(const TMainFormControls& C, int Extra);
+// moves what lies under it down by as much, and by VerdictRow more for the
+// verdict row under the field: the main panel and its frame grow, the
+// controls below the field and the progress strip move. The window's own
+// height is the caller's. Extra 0 and VerdictRow 0 is the designed layout.
+void PlaceForDigestRows(const TMainFormControls& C, int Extra, int VerdictRow = 0);

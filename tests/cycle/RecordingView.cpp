@@ -107,6 +107,21 @@ void TRecordingView::SetDigestType(const std::string& TypeName) {
   DigestType = TypeName;
 }
 
+void TRecordingView::ShowVerdicts(const std::vector<TVerdict>& Shown) {
+  Verdicts.clear();
+  std::string Call = "Verdicts ";
+  for (const TVerdict& Verdict : Shown) {
+    Verdicts.push_back(VerdictText(Verdict));
+    Call += (Verdicts.size() > 1 ? "|" : "") + Verdicts.back();
+  }
+  Calls.push_back(Call);
+}
+
+void TRecordingView::SelectCodeType(const std::string& TypeName) {
+  Calls.push_back("SelectType " + TypeName);
+  CodeType = TypeName;
+}
+
 void TRecordingView::ShowFileIcon(const std::string& Path) {
   Calls.push_back("Icon " + Path);
   IconPath = Path;

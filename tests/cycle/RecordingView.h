@@ -34,10 +34,12 @@ class TRecordingView : public TJobView {
   bool Expanded = true;  // the window at its full height until its first reset
   std::string IconPath;
   std::string DigestType;  // the hash field's type caption, "" for none
+  std::vector<std::string> Verdicts;  // the verdict row's lines
 
   // --- Every call, in order: "Text <control>=<value>", "? <what>" for a
   // read, "Position <n>", "Pause <0|1>", "Resume <0|1>", "Expanded <0|1>",
-  // "Icon <path>", "DigestType <name>", "HideStringHash", "Beep", "Front", "End", "Box <kind>",
+  // "Icon <path>", "DigestType <name>", "Verdicts <line>|<line>", "SelectType <name>",
+  // "HideStringHash", "Beep", "Front", "End", "Box <kind>",
   // "Input", "Choose", "Compare <0|1>" ---
   std::vector<std::string> Calls;
 
@@ -71,6 +73,8 @@ class TRecordingView : public TJobView {
   void HideStringHashButton() override;
   void SetExpanded(bool Value) override;
   void SetDigestType(const std::string& TypeName) override;
+  void ShowVerdicts(const std::vector<TVerdict>& Shown) override;
+  void SelectCodeType(const std::string& TypeName) override;
   void ShowFileIcon(const std::string& Path) override;
   std::optional<TStringsArray> ChooseFiles(const std::string& PresetFile,
                                            const std::string& PresetFolder) override;
