@@ -15,7 +15,8 @@ std::string HashChunkFile(TChunkFile& File, AHash& Hash, TCodeType Type, uint8_t
   // fails gives none of its bytes.
   const int64_t Size = File.SizeAtOpen();
   TReadAhead Ahead([&File](uint8_t* Buf, size_t Len) { return File.Read(Buf, Len); }, Size, kLoopChunkSize,
-                   kLoopSlotSize, kLoopSlots, ReadAheadPays(Type), [&File] { File.CheckUnchanged(); }, Buffers);
+                   kLoopSlotSize, kLoopSlots, ReadAheadPays(Type), [&File] { File.CheckUnchanged(); },
+                   Buffers);
   int64_t Count = 0;
   bool IsLast = false;
   while (!IsLast) {

@@ -154,8 +154,8 @@ class TListCheck {
   std::atomic<int64_t> CurrentRead{0};
 
   mutable std::mutex Lock;
-  TCheckBatch Pending;               // under Lock
-  std::vector<TListResult> Results;  // under Lock
-  bool Ended = false;                // under Lock
+  TCheckBatch Pending;                            // under Lock
+  std::vector<TListResult> Results;               // under Lock
+  bool Ended = false;                             // under Lock
   std::chrono::steady_clock::time_point EndedAt;  // under Lock
 };

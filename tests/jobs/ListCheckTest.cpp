@@ -65,15 +65,15 @@ TEST(ListCheck, GivesEachFileItsVerdictAndCountsImproperLines) {
   Folder.MakeFile("sub/inner.txt", "inner");
   const std::string List = Folder.MakeFile(
       "SHA256SUMS", Sha256("good bytes") + "  good.bin\n" + Sha256("original bytes") + "  bad.bin\n" +
-                        Sha256("x") + "  gone.bin\n" + Sha256("x") + "  a folder\n" + Sha256("x") + "  pipe\n" +
-                        "not a checksum line\n" + "# a comment\n" + "0123abcd  eight.bin\n" +
+                        Sha256("x") + "  gone.bin\n" + Sha256("x") + "  a folder\n" + Sha256("x") +
+                        "  pipe\n" + "not a checksum line\n" + "# a comment\n" + "0123abcd  eight.bin\n" +
                         "MD5 (sub/inner.txt) = " + OracleDigest("MD5", "inner") + "\n");
   TCheckRun Run({List});
   ASSERT_TRUE(Run.RunToEnd());
   const std::map<std::string, TCheckStatus> Expected = {
-      {"good.bin", TCheckStatus::Ok},         {"bad.bin", TCheckStatus::Failed},
-      {"gone.bin", TCheckStatus::Missing},    {"a folder", TCheckStatus::Unreadable},
-      {"pipe", TCheckStatus::Unreadable},     {"sub/inner.txt", TCheckStatus::Ok}};
+      {"good.bin", TCheckStatus::Ok},      {"bad.bin", TCheckStatus::Failed},
+      {"gone.bin", TCheckStatus::Missing}, {"a folder", TCheckStatus::Unreadable},
+      {"pipe", TCheckStatus::Unreadable},  {"sub/inner.txt", TCheckStatus::Ok}};
   EXPECT_EQ(Run.ByName(), Expected);
   for (const TCheckRow& Row : Run.Rows)
     if (Row.Name == "pipe") {
@@ -97,9 +97,9 @@ TEST(ListCheck, ReadsSfvAndWindowsListsRelativeToTheirFolder) {
   Folder.MakeFolder("dir/sub");
   Folder.MakeFile("dir/sub/a.txt", "alpha");
   Folder.MakeFile("dir/b.txt", "beta");
-  const std::string Sfv = Folder.MakeFile("dir/check.SFV", "; made by hand\r\nb.txt " +
-                                                               OracleDigest("CRC32", "beta") + "\r\n" +
-                                                               "sub\\a.txt " + OracleDigest("CRC32", "alpha") + "\r\n");
+  const std::string Sfv =
+      Folder.MakeFile("dir/check.SFV", "; made by hand\r\nb.txt " + OracleDigest("CRC32", "beta") + "\r\n" +
+                                           "sub\\a.txt " + OracleDigest("CRC32", "alpha") + "\r\n");
   const std::string Crlf = Folder.MakeFile("dir/MD5SUMS", OracleDigest("MD5", "alpha") + " *sub\\a.txt\r\n" +
                                                               OracleDigest("MD5", "wrong") + "  b.txt\r\n");
   TCheckRun Run({Sfv, Crlf});
@@ -186,8 +186,8 @@ TEST(ListCheck, VerdictsMatchVorbinsum) {
            "\n"},
       {"improper and odd", "list.md5",
        "garbage\n" + OracleDigest("MD5", "1") + " one\n\n" + OracleDigest("MD5", "1") + "\tone\n" +
-           OracleDigest("ELF", "22") + "  two\n" + OracleDigest("MD5", "x") + "  dir\nSHA256 () = " +
-           Sha256("") + "\n"},
+           OracleDigest("ELF", "22") + "  two\n" + OracleDigest("MD5", "x") +
+           "  dir\nSHA256 () = " + Sha256("") + "\n"},
       {"sfv", "files.sfv", "one " + OracleDigest("CRC32", "1") + "\ntwo 00000000\n; note\n"},
       {"crlf", "CRLF.sha256", Sha256("22") + "  two\r\n" + Sha256("1") + " *one\r\n"},
   };
