@@ -232,9 +232,11 @@ void TForm_Check::OpenContainingFolder() {
   OpenUrl(QUrl::fromLocalFile(QString::fromStdString(ListFolderOf(Path))));
 }
 
-TForm_Check* OpenCheckWindow(const std::vector<std::string>& ListPaths) {
-  auto* Window = new TForm_Check(ListPaths);  // deleted by Qt when closed
+TForm_Check* OpenCheckWindow(const std::vector<std::string>& ListPaths, QWidget* Owner) {
+  auto* Window = new TForm_Check(ListPaths, Owner);  // deleted by Qt, see above
   Window->setAttribute(Qt::WA_DeleteOnClose);
   Window->show();
+  Window->raise();
+  Window->activateWindow();
   return Window;
 }

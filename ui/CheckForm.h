@@ -57,6 +57,7 @@ class TForm_Check : public QWidget {
   TCheckProblemsFilter* Problems = nullptr;  // owned by the window
 };
 
-// Opens a check window of its own for ListPaths (deleted when closed) and
-// shows it. UI thread.
-TForm_Check* OpenCheckWindow(const std::vector<std::string>& ListPaths);
+// Opens a check window of its own for ListPaths and shows it in front. It is
+// deleted when it closes, or with Owner (may be null), whichever comes first;
+// it stays a window of its own either way. UI thread.
+TForm_Check* OpenCheckWindow(const std::vector<std::string>& ListPaths, QWidget* Owner = nullptr);
