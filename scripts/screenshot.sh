@@ -2,7 +2,7 @@
 # Takes screenshots of Vorbin's main window under a virtual X server, as a
 # user would see it: at start-up, while a file is hashed, and finished (with
 # SHA-512); then of the settings, string hash and about dialogs, a file that
-# was gone at its turn and the compare box.
+# was gone at its turn, the compare box and the check window.
 #   bash scripts/screenshot.sh [OUTPUT_FOLDER]   (default docs/screenshots)
 # Installs Xvfb and ImageMagick when they are missing (as root).
 set -euo pipefail
@@ -56,7 +56,8 @@ shoot main-finished 3 backup-2026-12.tar.gz
 SHOT
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/shoot.sh"
 # The settings, string hash and about dialogs, the main window showing a file
-# that was gone at its turn, and the compare box, each grabbed from its own
+# that was gone at its turn, the compare box and the check window (OK, FAILED
+# and missing files), each grabbed from its own
 # window contents by a small program that shows them with sample contents.
 cmake --build build/release --target vorbin_dialog_screenshots
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" build/release/ui/vorbin_dialog_screenshots "$out"
