@@ -86,9 +86,15 @@ void TListCheck::Run() {
   std::vector<TEntry> Entries;
   for (uint32_t Index = 0; Index < Paths.size() && !StopFlag.load(); ++Index) ReadList(Index, Entries);
   CheckEntries(Entries);
-  std::lock_guard Guard(Lock);
-  Ended = true;
-  EndedAt = std::chrono::steady_clock::now();
+  {
+    std::lock_guard Guard(Lock);
+    Ended = true;
+    EndedAt = std::chrono::steady_clock::now();
+  }
+  // The end is taken at once rather than at the next tick, so a short check
+  // does not wait for the timer. Qt drops the call when the check (and its
+  // timer) is gone first.
+  QMetaObject::invokeMethod(&Timer, [this] { Poll(); }, Qt::QueuedConnection);
 }
 
 void TListCheck::ReadList(uint32_t Index, std::vector<TEntry>& Entries) {
@@ -195,6 +201,7 @@ void TListCheck::CheckEntries(const std::vector<TEntry>& Entries) {
 }
 
 void TListCheck::Poll() {
+  if (!Totals_.Running) return;  // ended already
   TCheckBatch Batch;
   bool Over = false;
   {
