@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChunkFile.h"
+#include "ChunkLoop.h"
 #include "ReadAhead.h"
 #include "digest_text.h"
 #include "myModules.h"
@@ -339,36 +340,15 @@ void TCoderThread::Execute() {
 }
 
 std::string TCoderThread::HashStream(TChunkFile& File) {
-  std::string Result;
-  if (HashType == 0) return Result;
+  if (HashType == 0) return std::string();
   const std::unique_ptr<AHash> Hash = CreateHashByType(HashType);
   std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
-  Hash->StartDigest(Digest.data(), std::string());
-
-  // The file must stay as it was before it was opened: its size and times
-  // are asked again after each read of the read-ahead ring (one system call
-  // per ring slot, not one per chunk) and once more after the last chunk, so
-  // a change fails the file before any digest is given. A slot whose check
-  // fails gives none of its bytes.
-  const int64_t Size = File.SizeAtOpen();
-  TReadAhead Ahead([&File](uint8_t* Buf, size_t Len) { return File.Read(Buf, Len); }, Size, kChunkSize,
-                   kReadSlotSize, kReadSlots, ReadAheadPays(HashType), [&File] { File.CheckUnchanged(); });
-  int64_t Count = 0;
-  bool IsLast = false;
-  while (!IsLast) {
-    // A report held back by the poster's interval goes out before a pause
-    // holds the worker, so the figures stand where the worker stopped.
-    if (!WaitWhilePaused([this] { PostHeldReport(); })) break;  // released by a stop: no further chunk
-    // Every chunk but the last is whole: a short read in the middle of a
-    // file (some file systems give them) is topped up before it is handed out.
-    const TReadAhead::TChunk Chunk = Ahead.NextChunk();
-    const size_t Got = Chunk.Bytes;
-    Count += static_cast<int64_t>(Got);
-    // Unchanged, yet more or fewer bytes than its size (a file of a virtual
-    // file system may report a size its content does not have).
-    if (Count > Size || (Chunk.AtEnd && Count < Size)) throw TFileFailure(kContentNotItsSize);
-    IsLast = Count == Size;
-    Hash->FeedBuffer(Chunk.Data, static_cast<int32_t>(Got), IsLast);
+  TChunkLoopHooks Hooks;
+  // A report held back by the poster's interval goes out before a pause
+  // holds the worker, so the figures stand where the worker stopped; a
+  // worker released by a stop takes no further chunk.
+  Hooks.MayGoOn = [this] { return WaitWhilePaused([this] { PostHeldReport(); }); };
+  Hooks.ChunkHashed = [this](size_t Got) {
     // A file that grew between the job's size and its open raises Total
     // first, so that Processed never passes it and never has to step back.
     const int64_t Processed = Progress.Processed.load() + static_cast<int64_t>(Got);
@@ -379,13 +359,10 @@ std::string TCoderThread::HashStream(TChunkFile& File) {
       Report();
       ProgressTicks = 0;
     }
-    if (StopRequested()) break;
-  }
-  if (StopRequested()) return Result;
-  // The reads were checked as they were made; this covers the time since the
-  // last of them, while its chunks were hashed.
-  File.CheckUnchanged();
-  Result = DigestResultText(*Hash, Digest.data());
+    return !StopRequested();
+  };
+  std::string Result = HashChunkFile(File, *Hash, HashType, Digest.data(), Hooks);
+  if (StopRequested()) return std::string();
   return Result;
 }
 

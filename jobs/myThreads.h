@@ -44,6 +44,7 @@
 #include <mutex>
 #include <string>
 
+#include "ChunkLoop.h"
 #include "catalogue.h"
 #include "myConfig.h"
 
@@ -177,14 +178,14 @@ class TCoderThread : public TBaseThread {
   Q_OBJECT
 
  public:
-  static constexpr size_t kChunkSize = 16384;
+  static constexpr size_t kChunkSize = kLoopChunkSize;
   static constexpr uint16_t kTicksPerReport = 50;
   // HashStream reads kReadSlotSize bytes a call and hashes them chunk by
   // chunk. For the types where it pays (ReadAheadPays) a reader thread reads
   // up to kReadSlots reads ahead while the worker hashes, and holds still
   // once the ring is full (a paused worker takes no further chunk).
-  static constexpr size_t kReadSlotSize = 16 * kChunkSize;
-  static constexpr size_t kReadSlots = 4;
+  static constexpr size_t kReadSlotSize = kLoopSlotSize;
+  static constexpr size_t kReadSlots = kLoopSlots;
 
   // Creates the worker without starting it; its priority level is
   // PriorityFromName(Settings.ThreadPriority), read now (UI thread).

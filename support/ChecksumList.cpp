@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "AsciiCase.h"
@@ -304,4 +305,40 @@ std::string PathToOpen(const std::string& Folder, const std::string& Name) {
   std::replace(Slashed.begin(), Slashed.end(), '\\', '/');
   std::string Converted = ResolveListName(Folder, Slashed);
   return Exists(Converted) ? Converted : AsWritten;
+}
+
+bool IsChecksumListName(std::string_view Path) {
+  const size_t Slash = Path.find_last_of('/');
+  const std::string_view Name = Slash == std::string_view::npos ? Path : Path.substr(Slash + 1);
+  std::string Lower(Name);
+  for (char& C : Lower) C = AsciiLower(C);
+  const auto EndsWith = [&Lower](std::string_view End) {
+    return Lower.size() >= End.size() && std::string_view(Lower).substr(Lower.size() - End.size()) == End;
+  };
+  static constexpr std::string_view Endings[] = {"sums",    "sums.txt", ".md5",    ".sha1",     ".sha256",
+                                                 ".sha512", ".sfv",     ".md5sum", ".sha256sum"};
+  for (const std::string_view End : Endings)
+    if (EndsWith(End)) return true;
+  return Lower == "checksum";
+}
+
+bool HoldsProperChecksumLine(const std::string& Path, size_t MaxBytes) {
+  try {
+    TListSource File = OpenListFile(Path);
+    size_t Read = 0;
+    TListOptions Options;
+    Options.Sfv = IsSfvListName(Path);
+    TChecksumListReader Reader(
+        [&File, &Read, MaxBytes](char* Buffer, size_t Size) -> size_t {
+          if (Read >= MaxBytes) return 0;
+          const size_t Got = File(Buffer, std::min(Size, MaxBytes - Read));
+          Read += Got;
+          return Got;
+        },
+        Options);
+    while (const std::optional<TListLine> Line = Reader.Next())
+      if (Line->Proper && Line->Types.size() == 1) return true;
+  } catch (const std::system_error&) {
+  }
+  return false;
 }

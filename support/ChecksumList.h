@@ -143,3 +143,16 @@ std::string ResolveListName(const std::string& Folder, const std::string& Name);
 // the same with '/' separators if something exists at that path. Asks the
 // file system; any thread.
 std::string PathToOpen(const std::string& Folder, const std::string& Name);
+
+// True when the file name of Path (the part after its last '/') is one that
+// publishers give checksum lists, in any letter case: ending in "SUMS" or
+// "SUMS.txt" (SHA256SUMS, MD5SUMS, CHECKSUMS), ".md5", ".sha1", ".sha256",
+// ".sha512", ".sfv", ".md5sum" or ".sha256sum", or named "CHECKSUM". Pure.
+bool IsChecksumListName(std::string_view Path);
+
+// True when the list at Path holds a line vorbinsum -c would check (a proper
+// line of one type) within its first MaxBytes bytes; false for a file that
+// cannot be read as a list (a folder, FIFO or device is refused without
+// waiting). Reads at most about MaxBytes bytes, so a large file that only
+// has such a name costs little.
+bool HoldsProperChecksumLine(const std::string& Path, size_t MaxBytes = 1 << 20);

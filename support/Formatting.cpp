@@ -49,6 +49,16 @@ std::string GroupThousands(const std::string& Digits, const std::string& Separat
   return Result;
 }
 
+std::string FormatShortSize(int64_t Size) {
+  if (Size < Kb && Size > -Kb) return NumberText(Size) + (Size == 1 ? " byte" : " bytes");
+  const int64_t Magnitude = Size < 0 ? -Size : Size;
+  const int64_t Divisor = Magnitude >= Gb ? Gb : Magnitude >= Mb ? Mb : Kb;
+  const char* Unit = Divisor == Gb ? " Gb" : Divisor == Mb ? " Mb" : " Kb";
+  // Tenths, rounded half up.
+  const int64_t Tenths = (Magnitude * 10 + Divisor / 2) / Divisor;
+  return (Size < 0 ? "-" : "") + NumberText(Tenths / 10) + "." + std::to_string(Tenths % 10) + Unit;
+}
+
 std::string FormatSize(int64_t Size) {
   std::string Unit = Settings.SizeFormat;
   if (Unit == "auto") {

@@ -15,6 +15,11 @@
 // A negative size (never a file's) is written with its sign.
 std::string FormatSize(int64_t Size);
 
+// Size in bytes short, for a summary line: whole bytes below 1 Kb ("999
+// bytes", "1 byte"), else one decimal in the largest unit it reaches ("1.5
+// Kb", "3.2 Gb"), the units FormatSize names.
+std::string FormatShortSize(int64_t Size);
+
 // Digits with Separator inserted after every third digit from the right, the
 // leftmost group holding 1 to 3 digits: "1234567" with "," is "1,234,567".
 // Separator may be empty or longer than one character. Expects decimal

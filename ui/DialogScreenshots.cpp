@@ -1,7 +1,8 @@
 // Takes PNG pictures of the three dialogs as the program shows them (its own
 // font, sample contents), of the main window showing a queued file that was
-// gone at its turn, and of the compare box holding a SHA-512 digest, for the
-// README and the AppStream entry:
+// gone at its turn, of the compare box holding a SHA-512 digest, and of the
+// check window with OK, FAILED and missing files, for the README and the
+// AppStream entry:
 //   vorbin_dialog_screenshots OUTPUT_FOLDER
 // scripts/screenshot.sh runs it under a virtual X server.
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <cstdio>
 
 #include "AboutForm.h"
+#include "CheckForm.h"
 #include "FileQueue.h"
 #include "MainForm.h"
 #include "ModalBoxes.h"
@@ -108,5 +110,27 @@ int main(int argc, char* argv[]) {
       BuildInputBox(nullptr, QStringLiteral("Compare to..."),
                     QStringLiteral("Enter the second Hash (pasted from Clipboard):"), Sha512);
   Ok = Shoot(*Compare, Folder, QStringLiteral("compare-box")) && Ok;
+
+  // The check window at the end of a list with a good, a damaged and a
+  // missing download.
+  {
+    const QDir Downloads(Scratch.path());
+    const auto Write = [&Downloads](const char* Name, const QByteArray& Bytes) {
+      QFile File(Downloads.filePath(QLatin1String(Name)));
+      File.open(QIODevice::WriteOnly);
+      File.write(Bytes);
+    };
+    const std::string Good(3 << 20, 'v');
+    Write("vorbin-1.4-x86_64.AppImage", QByteArray::fromStdString(Good));
+    Write("vorbin-1.4-source.tar.gz", QByteArray(1 << 20, 's'));
+    const std::string Lines = HashText(Good, CodeTypeSHA256) + "  vorbin-1.4-x86_64.AppImage\n" +
+                              HashText("the real source", CodeTypeSHA256) + "  vorbin-1.4-source.tar.gz\n" +
+                              HashText("manual", CodeTypeSHA256) + "  vorbin-1.4-manual.pdf\n";
+    Write("SHA256SUMS", QByteArray::fromStdString(Lines));
+    TForm_Check Check({QFile::encodeName(Downloads.filePath(QStringLiteral("SHA256SUMS"))).toStdString()});
+    Check.show();
+    while (Check.Running()) Settle(50);
+    Ok = Shoot(Check, Folder, QStringLiteral("check-window")) && Ok;
+  }
   return Ok ? 0 : 1;
 }

@@ -25,6 +25,7 @@
 #include "DigestField.h"
 #include "DropDown.h"
 #include "IconFileName.h"
+#include "ListPrompt.h"
 #include "ModalBoxes.h"
 #include "PaintPacer.h"
 #include "ProgramIcon.h"
@@ -301,7 +302,7 @@ void TForm_Main::dropEvent(QDropEvent* Event) {
     if (Url.isLocalFile()) Paths.push_back(LocalPathBytes(Url));
   }
   Event->acceptProposedAction();
-  Cycle->DropFiles(Paths);
+  DropWithListPrompt(*this, Paths, [this](const TStringsArray& Rest) { Cycle->DropFiles(Rest); });
 }
 
 // --- TJobView ---------------------------------------------------------------------
@@ -484,7 +485,7 @@ std::optional<TStringsArray> TForm_Main::ChooseFiles(const std::string& PresetFi
   if (!Chosen) return std::nullopt;
   TStringsArray Files;
   for (const QString& File : *Chosen) Files.push_back(PathBytes(File));
-  return Files;
+  return TakeListsToCheck(*this, Files);
 }
 
 void TForm_Main::Beep() { QApplication::beep(); }

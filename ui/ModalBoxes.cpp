@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <utility>
@@ -51,6 +52,20 @@ QMessageBox::StandardButton YesNoCancelBox(QWidget* Parent, const QString& Text)
       ShowBox(Parent, TModalRequest::TKind::Question, QMessageBox::Information, Text,
               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
   return Button == QMessageBox::Yes || Button == QMessageBox::No ? Button : QMessageBox::Cancel;
+}
+
+bool TwoChoiceBox(QWidget* Parent, const QString& Text, const QString& First, const QString& Second) {
+  if (Hook()) {
+    return Hook()({TModalRequest::TKind::Question, QApplication::applicationName(), Text, {}, {}}).Button ==
+           QMessageBox::Yes;
+  }
+  QMessageBox Box(QMessageBox::Question, QApplication::applicationName(), ShownText(Text),
+                  QMessageBox::Yes | QMessageBox::No, Parent);
+  Box.button(QMessageBox::Yes)->setText(First);
+  Box.button(QMessageBox::No)->setText(Second);
+  Box.setDefaultButton(QMessageBox::Yes);
+  Box.setEscapeButton(QMessageBox::No);
+  return Box.exec() == QMessageBox::Yes;
 }
 
 std::optional<QString> InputTextBox(QWidget* Parent, const QString& Title, const QString& Prompt,

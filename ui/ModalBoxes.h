@@ -47,6 +47,10 @@ void WarningBox(QWidget* Parent, const QString& Text);
 // An information box with Yes, No and Cancel; the button chosen (Cancel when
 // the box is closed otherwise).
 QMessageBox::StandardButton YesNoCancelBox(QWidget* Parent, const QString& Text);
+// A question box with two answers captioned First and Second (Escape or
+// closing the box gives Second); true for First. The hook gets a Question
+// whose Yes stands for First.
+bool TwoChoiceBox(QWidget* Parent, const QString& Text, const QString& First, const QString& Second);
 // An input box: Title, Prompt and an edit field holding Preset; the edited
 // text on OK, nothing on Cancel.
 std::optional<QString> InputTextBox(QWidget* Parent, const QString& Title, const QString& Prompt,

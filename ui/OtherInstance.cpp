@@ -121,6 +121,17 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point Deadline) {
 
 }  // namespace
 
+TStringsArray CheckRequestOf(const TStringsArray& Lists) {
+  TStringsArray Paths{kCheckRequest};
+  Paths.insert(Paths.end(), Lists.begin(), Lists.end());
+  return Paths;
+}
+
+std::optional<TStringsArray> ListsOfCheckRequest(const TStringsArray& Paths) {
+  if (Paths.empty() || Paths.front() != kCheckRequest) return std::nullopt;
+  return TStringsArray(Paths.begin() + 1, Paths.end());
+}
+
 QString InstanceSocketPath() {
   const std::string Folder = PrivateRuntimeFolder();
   return Folder.empty() ? QString() : SocketPathIn(Folder);

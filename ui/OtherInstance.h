@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "myConfig.h"
 
@@ -46,6 +47,15 @@ enum class THandOver {
 // on the socket, the result is NoWindow and Server does not listen.
 THandOver HandOverOrListen(const TStringsArray& Paths, TInstanceServer& Server,
                            std::chrono::milliseconds Patience = std::chrono::seconds(15));
+
+// A start with --check hands its lists over as a list of paths led by
+// kCheckRequest, which no path a start sends can be (those are absolute), so
+// the message of a plain start stays as it always was.
+inline constexpr const char* kCheckRequest = "--check";
+// The paths to send for a check of Lists (absolute).
+TStringsArray CheckRequestOf(const TStringsArray& Lists);
+// The lists of a check request, or nothing for a plain list of files.
+std::optional<TStringsArray> ListsOfCheckRequest(const TStringsArray& Paths);
 
 // The running window's side: once listening, it gives every complete list of
 // paths a later start sends to the receiver (an empty list: the later start

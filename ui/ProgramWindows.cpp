@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "CheckForm.h"
 #include "IconTheme.h"
 #include "JobCycle.h"
 #include "ProgramFont.h"
@@ -23,7 +24,9 @@ TProgramWindows::TProgramWindows(TInstanceServer* LaterStarts_) : LaterStarts(La
   CloseOnTerminationSignals(MainForm);
   if (LaterStarts == nullptr) return;
   LaterStarts->SetReceiver([this](const TStringsArray& Paths) {
-    if (Paths.empty()) {
+    if (const std::optional<TStringsArray> Lists = ListsOfCheckRequest(Paths)) {
+      OpenCheck(*Lists);
+    } else if (Paths.empty()) {
       MainForm.BringToFront();
     } else {
       MainForm.JobCycle().DropFiles(Paths);
@@ -39,3 +42,5 @@ void TProgramWindows::OpenFiles(const TStringsArray& Paths) {
   MainForm.JobCycle().CommandLineIntake(Paths);
   if (Paths.size() > 1) MainForm.JobCycle().DropFiles(TStringsArray(Paths.begin() + 1, Paths.end()));
 }
+
+void TProgramWindows::OpenCheck(const TStringsArray& Lists) { OpenCheckWindow(Lists, &MainForm); }

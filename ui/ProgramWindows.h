@@ -19,7 +19,8 @@ class TProgramWindows {
  public:
   // Creates the four windows in their order (main window first). The lists
   // of later starts that LaterStarts (may be null) receives are taken as a
-  // drop; an empty one brings the main window to the front. Needs the
+  // drop (a check request opens a check window); an empty one brings the
+  // main window to the front. Needs the
   // QApplication and the modules.
   explicit TProgramWindows(TInstanceServer* LaterStarts = nullptr);
   ~TProgramWindows();
@@ -31,6 +32,9 @@ class TProgramWindows {
   // The files named on the command line: the first starts at once, the
   // others follow as if dropped.
   void OpenFiles(const TStringsArray& Paths);
+  // Lists named after --check: one check window for all of them, in front
+  // of the main window.
+  void OpenCheck(const TStringsArray& Lists);
 
  private:
   TForm_Main MainForm;

@@ -1,10 +1,12 @@
 // Start-up of the Vorbin program: the modules, the application and its
 // title, the hand-over to a window that already runs, the four windows, the
-// files named on the command line, the event loop. Shut-down runs when the
+// files named on the command line (or the lists after --check), the event
+// loop. Shut-down runs when the
 // main window closes.
 #include <QApplication>
 
 #include <cstdio>
+#include <cstring>
 
 #include "FileHelpers.h"
 #include "JobCycle.h"
@@ -18,8 +20,14 @@ int main(int argc, char* argv[]) {
   // The arguments Qt left, as the bytes they were given in (a file name need
   // not be UTF-8), made absolute: the window shows them so, and a window
   // that already runs has another current folder.
+  // "vorbin --check LIST..." checks the files the lists name.
+  const bool Check = argc > 1 && std::strcmp(argv[1], kCheckRequest) == 0;
+  if (Check && argc < 3) {
+    std::fputs("vorbin: --check needs the checksum lists to check\n", stderr);
+    return 2;
+  }
   TStringsArray Paths;
-  for (int Index = 1; Index < argc; ++Index) {
+  for (int Index = Check ? 2 : 1; Index < argc; ++Index) {
     const std::optional<std::string> Path = AbsolutePath(argv[Index]);
     if (!Path) {
       std::fprintf(stderr,
@@ -33,7 +41,7 @@ int main(int argc, char* argv[]) {
   // Files opened while a window runs go to that window; so does a start
   // without files, which brings it to the front.
   TInstanceServer LaterStarts;
-  switch (HandOverOrListen(Paths, LaterStarts)) {
+  switch (HandOverOrListen(Check ? CheckRequestOf(Paths) : Paths, LaterStarts)) {
     case THandOver::Taken:
       return 0;
     case THandOver::Unconfirmed:
@@ -48,7 +56,12 @@ int main(int argc, char* argv[]) {
 
   ApplyProgramLook();
   TProgramWindows Windows(&LaterStarts);
-  Windows.OpenFiles(Paths);
-  Windows.Main().show();
+  if (Check) {
+    Windows.Main().show();
+    Windows.OpenCheck(Paths);
+  } else {
+    Windows.OpenFiles(Paths);
+    Windows.Main().show();
+  }
   return QApplication::exec();
 }

@@ -102,3 +102,19 @@ TEST(GroupThousands, InsertsTheSeparatorEveryThreeDigitsFromTheRight) {
   for (const TCase& Case : Cases)
     EXPECT_EQ(GroupThousands(Case.Digits, Case.Separator), Case.Text) << Case.Digits;
 }
+
+TEST_F(FormatSizeTest, ShortSizesForSummaries) {
+  struct TCase {
+    int64_t Size;
+    const char* Text;
+  };
+  const std::vector<TCase> Cases = {
+      {0, "0 bytes"},          {1, "1 byte"},          {1023, "1,023 bytes"},
+      {1024, "1.0 Kb"},        {1536, "1.5 Kb"},       {1048575, "1,024.0 Kb"},
+      {1048576, "1.0 Mb"},     {3435973837, "3.2 Gb"}, {int64_t{5000} << 30, "5,000.0 Gb"},
+      {-2048, "-2.0 Kb"},
+  };
+  Settings.SeperateThousands = true;
+  Settings.ThousandsSeperator = ",";
+  for (const TCase& Case : Cases) EXPECT_EQ(FormatShortSize(Case.Size), Case.Text) << Case.Size;
+}

@@ -410,3 +410,39 @@ TEST(ChecksumListFile, OnlyARegularFileIsOpenedAndNothingWaits) {
 }
 
 }  // namespace
+
+TEST(ChecksumListName, TellsTheNamesPublishersGiveLists) {
+  struct TCase {
+    const char* Path;
+    bool List;
+  };
+  const TCase Cases[] = {
+      {"SHA256SUMS", true},   {"/d/MD5SUMS", true},      {"CHECKSUMS", true},
+      {"sha1sums.txt", true}, {"/d/Checksum", true},     {"x.MD5", true},
+      {"x.sha1", true},       {"a/b.Sha256", true},      {"x.sha512", true},
+      {"x.SFV", true},        {"x.md5sum", true},        {"x.sha256sum", true},
+      {"linux.iso", false},   {"SHA256SUMS.gpg", false}, {"sums.txt.bak", false},
+      {"x.sha384", false},    {"checksum.txt", false},   {"SHA256SUMS/file", false},
+      {"md5", false},         {"x.md5.sig", false},      {"", false},
+  };
+  for (const TCase& Case : Cases) EXPECT_EQ(IsChecksumListName(Case.Path), Case.List) << Case.Path;
+}
+
+TEST(ChecksumListName, AListMustHoldAProperLine) {
+  TTempFolder Folder;
+  const std::string Proper =
+      Folder.MakeFile("SHA256SUMS", "-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA256\n\n" +
+                                        OracleDigest("SHA256", "a") + "  a.iso\n");
+  const std::string Improper = Folder.MakeFile("MD5SUMS", "just text\n0123abcd  eight digits\n");
+  const std::string Sfv = Folder.MakeFile("x.sfv", "a.iso 0123abcd\n");
+  const std::string Late =
+      Folder.MakeFile("late.md5", std::string(4096, '\n') + OracleDigest("MD5", "a") + "  a\n");
+  EXPECT_TRUE(HoldsProperChecksumLine(Proper));
+  EXPECT_FALSE(HoldsProperChecksumLine(Improper));
+  EXPECT_TRUE(HoldsProperChecksumLine(Sfv));
+  EXPECT_TRUE(HoldsProperChecksumLine(Late));
+  EXPECT_FALSE(HoldsProperChecksumLine(Late, 1024));  // beyond the bytes looked at
+  EXPECT_FALSE(HoldsProperChecksumLine(Folder.MakeFifo("fifo.md5")));
+  EXPECT_FALSE(HoldsProperChecksumLine(Folder.Path()));
+  EXPECT_FALSE(HoldsProperChecksumLine(Folder / "missing.md5"));
+}

@@ -2,7 +2,9 @@
 // front when it names none; a socket left by a crash does not block the next
 // start; malformed and oversized messages are refused; another local user can
 // neither receive the files nor send any; a relative name from a deleted
-// current folder is refused; two starts at once end with one window.
+// current folder is refused; two starts at once end with one window; a
+// start with --check hands its lists over as a check request, for which the
+// running program opens a check window.
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QTest>
@@ -27,8 +29,11 @@
 #include <string>
 #include <vector>
 
+#include "CheckForm.h"
 #include "FileDescriptor.h"
+#include "OracleDigest.h"
 #include "OtherInstance.h"
+#include "ProgramWindows.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 #include "Unprivileged.h"
@@ -245,6 +250,48 @@ TEST_F(OtherInstanceTest, ASecondStartWithoutFilesBringsTheWindowToTheFront) {
   const pid_t Child = StartProgram({}, Runtime.Path(), Errors);
   EXPECT_EQ(WaitForExit(Child, 20000), 0);
   EXPECT_EQ(Received, std::vector<TStringsArray>{TStringsArray{}});
+}
+
+TEST_F(OtherInstanceTest, ACheckStartHandsItsListsOverAsACheckRequest) {
+  TInstanceServer Server;
+  Listen(Server);
+  const std::string List = Runtime.MakeFile("SHA256SUMS", "");
+  TFileDescriptor Errors;
+  const pid_t Child = StartProgram({"--check", "SHA256SUMS"}, Runtime.Path(), Errors);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Received.empty(); }, 20000));
+  EXPECT_EQ(WaitForExit(Child, 20000), 0);
+  ASSERT_EQ(Received.size(), 1u);
+  EXPECT_EQ(Received[0], (TStringsArray{"--check", List}));
+  EXPECT_EQ(ListsOfCheckRequest(Received[0]), TStringsArray{List});
+  // A plain start's paths are no check request.
+  EXPECT_EQ(ListsOfCheckRequest({List}), std::nullopt);
+  EXPECT_EQ(ListsOfCheckRequest({}), std::nullopt);
+}
+
+TEST_F(OtherInstanceTest, TheRunningProgramOpensACheckWindowForACheckRequest) {
+  Settings = TSettingsRecord{};
+  TInstanceServer Server;
+  ASSERT_EQ(HandOverOrListen({}, Server), THandOver::NoWindow);
+  TProgramWindows Windows(&Server);
+  Runtime.MakeFile("a.txt", "abc");
+  const std::string List = Runtime.MakeFile("MD5SUMS", OracleDigest("MD5", "abc") + "  a.txt\n");
+  TFileDescriptor Errors;
+  const pid_t Child = StartProgram({"--check", List}, Runtime.Path(), Errors);
+  EXPECT_EQ(WaitForExit(Child, 20000), 0);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Windows.Main().findChildren<TForm_Check*>().size() == 1; }, 20000));
+  TForm_Check* Check = Windows.Main().findChildren<TForm_Check*>().front();
+  EXPECT_EQ(Check->windowTitle(), QStringLiteral("Check MD5SUMS - Vorbin"));
+  EXPECT_TRUE(Check->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Check->Running(); }, 20000));
+  EXPECT_EQ(Check->ReportText(), QStringLiteral("a.txt: OK\n"));
+}
+
+TEST_F(OtherInstanceTest, ACheckStartWithoutListsIsRefused) {
+  TFileDescriptor Errors;
+  const pid_t Child = StartProgram({"--check"}, Runtime.Path(), Errors);
+  EXPECT_EQ(WaitForExit(Child, 20000), 2);
+  EXPECT_EQ(ReadAll(Errors.Get()), "vorbin: --check needs the checksum lists to check\n");
 }
 
 TEST_F(OtherInstanceTest, WithoutARunningWindowThisStartListens) {

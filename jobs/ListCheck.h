@@ -1,0 +1,161 @@
+// Checking files against checksum lists for the check window: the lists are
+// read and the files they name hashed on one thread of the check's own
+// (started once, never one per file), and what changed is handed to the UI
+// thread in batches, polled at most every kPollInterval, so a list of a
+// million lines costs the UI thread a few calls a second, not one per file.
+//
+// Verdicts are those of vorbinsum -c for the same list: a line's type comes
+// from its tag or its digest's length, a line whose length fits more than
+// one type (8 digits outside an SFV list) is improperly formatted. Names are
+// relative to the list's folder. A file is read as the window's worker reads
+// it (ChunkLoop): a folder, FIFO or device is refused without waiting, and a
+// file that changes while it is read fails as changed.
+//
+// UI thread only, except where said.
+#pragma once
+
+#include <QTimer>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalogue.h"
+
+enum class TCheckStatus : uint8_t {
+  Waiting,     // not reached yet (or not at all, after a stop)
+  Checking,    // being read now
+  Ok,          // the digest matches
+  Failed,      // the digest does not match
+  Missing,     // nothing has that name
+  Unreadable,  // cannot be opened or read (the cause beside it)
+  Changed,     // the file changed while it was read
+};
+inline constexpr size_t kCheckStatusCount = 7;
+
+// True for the statuses a "problems only" view shows.
+constexpr bool IsProblem(TCheckStatus Status) {
+  return Status == TCheckStatus::Failed || Status == TCheckStatus::Missing ||
+         Status == TCheckStatus::Unreadable || Status == TCheckStatus::Changed;
+}
+
+// One listed file as the window shows it.
+struct TCheckRow {
+  std::string Name;   // as the list gives it
+  std::string Cause;  // why it is unreadable (the system's text), else empty
+  uint32_t List = 0;  // index of its list
+  TCodeType Type = CodeTypeNone;
+  TCheckStatus Status = TCheckStatus::Waiting;
+  uint8_t Percent = 0;  // while Checking
+};
+
+// A row whose status changed.
+struct TCheckUpdate {
+  size_t Row = 0;
+  TCheckStatus Status = TCheckStatus::Waiting;
+  std::string Cause;
+};
+
+// What one list gave.
+struct TListResult {
+  std::string Path;
+  size_t Proper = 0;
+  size_t Improper = 0;  // improperly formatted lines
+  std::string Error;    // why it could not be read (whole or in part), else empty
+};
+
+// What changed since the last batch.
+struct TCheckBatch {
+  std::vector<TCheckRow> NewRows;     // to append, in list order
+  std::vector<TCheckUpdate> Updates;  // in the order they happened
+  // The file being read now and how far (the row has status Checking);
+  // Checking false when none is.
+  bool Checking = false;
+  size_t CheckingRow = 0;
+  uint8_t CheckingPercent = 0;
+};
+
+// Figures for the summary.
+struct TCheckTotals {
+  std::array<size_t, kCheckStatusCount> Counts{};  // rows per status
+  size_t Rows = 0;
+  size_t Improper = 0;  // of all lists
+  int64_t Bytes = 0;    // read from the files checked
+  std::chrono::milliseconds Elapsed{0};
+  bool Running = false;
+  bool Stopped = false;  // ended by Stop before every file was checked
+  size_t Done() const { return Rows - Counts[0] - Counts[1]; }
+};
+
+// The result line vorbinsum -c prints for Row ("NAME: OK", "NAME: FAILED",
+// "NAME: FAILED open or read"), the name escaped as coreutils escapes a line
+// break; empty while the row is waiting or being checked.
+std::string CheckReportLine(const TCheckRow& Row);
+
+class TListCheck {
+ public:
+  static constexpr std::chrono::milliseconds kPollInterval{30};
+
+  explicit TListCheck(std::vector<std::string> ListPaths);
+  // Stops the check and waits for its thread.
+  ~TListCheck();
+  TListCheck(const TListCheck&) = delete;
+  TListCheck& operator=(const TListCheck&) = delete;
+
+  // OnBatch gets every batch on the UI thread; OnFinished runs once, after
+  // the last batch, when the check has ended (by itself or by Stop). Set
+  // before Start.
+  std::function<void(const TCheckBatch&)> OnBatch;
+  std::function<void()> OnFinished;
+
+  // Starts reading the lists and checking. Once.
+  void Start();
+  // Asks the check to stop: the file being read is left (its row waiting
+  // again) and no further one is taken. Any thread.
+  void Stop();
+  bool Running() const { return Totals_.Running; }
+
+  const std::vector<std::string>& ListPaths() const { return Paths; }
+  // The lists as far as read (improper lines, errors).
+  std::vector<TListResult> Lists() const;
+  const TCheckTotals& Totals() const { return Totals_; }
+
+ private:
+  struct TEntry {
+    std::string Name;
+    std::string Expected;  // lower-case hexadecimal
+    uint32_t List = 0;
+    TCodeType Type = CodeTypeNone;
+  };
+
+  void Run();  // the check's thread
+  void ReadList(uint32_t Index, std::vector<TEntry>& Entries);
+  void CheckEntries(const std::vector<TEntry>& Entries);
+  void Poll();  // UI thread, on the timer
+
+  const std::vector<std::string> Paths;
+  std::thread Thread;
+  QTimer Timer;
+  std::chrono::steady_clock::time_point Started;
+  TCheckTotals Totals_;  // UI thread
+
+  std::atomic<bool> StopFlag{false};
+  std::atomic<int64_t> Bytes{0};
+  // The file being read: its row + 1 (0: none), its size and bytes read.
+  std::atomic<size_t> CurrentRow{0};
+  std::atomic<int64_t> CurrentSize{0};
+  std::atomic<int64_t> CurrentRead{0};
+
+  mutable std::mutex Lock;
+  TCheckBatch Pending;                            // under Lock
+  std::vector<TListResult> Results;               // under Lock
+  bool Ended = false;                             // under Lock
+  std::chrono::steady_clock::time_point EndedAt;  // under Lock
+};

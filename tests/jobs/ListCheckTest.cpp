@@ -1,0 +1,215 @@
+// The list check without a window: verdicts per file, improper lines, lists
+// that cannot be read, names relative to the list's folder, a stop, and the
+// same verdicts as vorbinsum -c for a table of lists.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EventWait.h"
+#include "ListCheck.h"
+#include "OracleDigest.h"
+#include "TempFolder.h"
+
+namespace {
+
+// The rows as a window keeps them: the batches applied in order.
+struct TCheckRun {
+  std::unique_ptr<TListCheck> Check;
+  std::vector<TCheckRow> Rows;
+  bool Finished = false;
+  size_t Batches = 0;
+
+  explicit TCheckRun(std::vector<std::string> Lists) : Check(std::make_unique<TListCheck>(std::move(Lists))) {
+    Check->OnBatch = [this](const TCheckBatch& Batch) {
+      ++Batches;
+      Rows.insert(Rows.end(), Batch.NewRows.begin(), Batch.NewRows.end());
+      for (const TCheckUpdate& Update : Batch.Updates) {
+        Rows.at(Update.Row).Status = Update.Status;
+        Rows.at(Update.Row).Cause = Update.Cause;
+      }
+    };
+    Check->OnFinished = [this] { Finished = true; };
+  }
+  bool RunToEnd() {
+    Check->Start();
+    return WaitUntil([this] { return Finished; });
+  }
+  std::string Report() const {
+    std::string Text;
+    for (const TCheckRow& Row : Rows)
+      if (const std::string Line = CheckReportLine(Row); !Line.empty()) Text += Line + "\n";
+    return Text;
+  }
+  std::map<std::string, TCheckStatus> ByName() const {
+    std::map<std::string, TCheckStatus> Map;
+    for (const TCheckRow& Row : Rows) Map[Row.Name] = Row.Status;
+    return Map;
+  }
+};
+
+std::string Sha256(const std::string& Bytes) { return OracleDigest("SHA256", Bytes); }
+
+TEST(ListCheck, GivesEachFileItsVerdictAndCountsImproperLines) {
+  TTempFolder Folder;
+  Folder.MakeFile("good.bin", "good bytes");
+  Folder.MakeFile("bad.bin", "changed bytes");
+  Folder.MakeFolder("a folder");
+  Folder.MakeFifo("pipe");
+  Folder.MakeFolder("sub");
+  Folder.MakeFile("sub/inner.txt", "inner");
+  const std::string List = Folder.MakeFile(
+      "SHA256SUMS", Sha256("good bytes") + "  good.bin\n" + Sha256("original bytes") + "  bad.bin\n" +
+                        Sha256("x") + "  gone.bin\n" + Sha256("x") + "  a folder\n" + Sha256("x") +
+                        "  pipe\n" + "not a checksum line\n" + "# a comment\n" + "0123abcd  eight.bin\n" +
+                        "MD5 (sub/inner.txt) = " + OracleDigest("MD5", "inner") + "\n");
+  TCheckRun Run({List});
+  ASSERT_TRUE(Run.RunToEnd());
+  const std::map<std::string, TCheckStatus> Expected = {
+      {"good.bin", TCheckStatus::Ok},      {"bad.bin", TCheckStatus::Failed},
+      {"gone.bin", TCheckStatus::Missing}, {"a folder", TCheckStatus::Unreadable},
+      {"pipe", TCheckStatus::Unreadable},  {"sub/inner.txt", TCheckStatus::Ok}};
+  EXPECT_EQ(Run.ByName(), Expected);
+  for (const TCheckRow& Row : Run.Rows)
+    if (Row.Name == "pipe") {
+      EXPECT_EQ(Row.Cause, "Not a regular file");
+    }
+  const TCheckTotals& Totals = Run.Check->Totals();
+  EXPECT_EQ(Totals.Rows, 6u);
+  EXPECT_EQ(Totals.Counts[static_cast<size_t>(TCheckStatus::Ok)], 2u);
+  EXPECT_EQ(Totals.Counts[static_cast<size_t>(TCheckStatus::Failed)], 1u);
+  EXPECT_EQ(Totals.Counts[static_cast<size_t>(TCheckStatus::Missing)], 1u);
+  EXPECT_EQ(Totals.Counts[static_cast<size_t>(TCheckStatus::Unreadable)], 2u);
+  EXPECT_EQ(Totals.Improper, 2u);  // the text line and 8 digits outside an SFV list
+  EXPECT_EQ(Totals.Bytes, 10 + 13 + 5);
+  EXPECT_FALSE(Totals.Running);
+  EXPECT_FALSE(Totals.Stopped);
+}
+
+TEST(ListCheck, ReadsSfvAndWindowsListsRelativeToTheirFolder) {
+  TTempFolder Folder;
+  Folder.MakeFolder("dir");
+  Folder.MakeFolder("dir/sub");
+  Folder.MakeFile("dir/sub/a.txt", "alpha");
+  Folder.MakeFile("dir/b.txt", "beta");
+  const std::string Sfv =
+      Folder.MakeFile("dir/check.SFV", "; made by hand\r\nb.txt " + OracleDigest("CRC32", "beta") + "\r\n" +
+                                           "sub\\a.txt " + OracleDigest("CRC32", "alpha") + "\r\n");
+  const std::string Crlf = Folder.MakeFile("dir/MD5SUMS", OracleDigest("MD5", "alpha") + " *sub\\a.txt\r\n" +
+                                                              OracleDigest("MD5", "wrong") + "  b.txt\r\n");
+  TCheckRun Run({Sfv, Crlf});
+  ASSERT_TRUE(Run.RunToEnd());
+  ASSERT_EQ(Run.Rows.size(), 4u);
+  EXPECT_EQ(Run.Report(), "b.txt: OK\nsub\\a.txt: OK\nsub\\a.txt: OK\nb.txt: FAILED\n");
+  EXPECT_EQ(Run.Rows[0].Type, CodeTypeCRC32);
+  EXPECT_EQ(Run.Rows[0].List, 0u);
+  EXPECT_EQ(Run.Rows[2].Type, CodeTypeMD5);
+  EXPECT_EQ(Run.Rows[2].List, 1u);
+  EXPECT_EQ(Run.Check->Totals().Improper, 0u);
+}
+
+TEST(ListCheck, ReportsListsThatCannotBeRead) {
+  TTempFolder Folder;
+  const std::string Fifo = Folder.MakeFifo("SHA1SUMS");
+  const std::string Empty = Folder.MakeFile("MD5SUMS", "nothing here\n");
+  TCheckRun Run({Folder / "missing.sha256", Fifo, Empty, Folder.Path()});
+  ASSERT_TRUE(Run.RunToEnd());  // the FIFO list is refused without waiting
+  const std::vector<TListResult> Lists = Run.Check->Lists();
+  ASSERT_EQ(Lists.size(), 4u);
+  EXPECT_EQ(Lists[0].Error, "No such file or directory");
+  EXPECT_EQ(Lists[1].Error, "Invalid argument");
+  EXPECT_EQ(Lists[2].Error, "no properly formatted checksum lines found");
+  EXPECT_EQ(Lists[2].Improper, 1u);
+  EXPECT_EQ(Lists[3].Error, "Is a directory");
+  EXPECT_TRUE(Run.Rows.empty());
+}
+
+TEST(ListCheck, StopLeavesTheRestWaiting) {
+  TTempFolder Folder;
+  // Enough data that the check cannot end before the stop is seen.
+  const std::string Big(8 << 20, 'b');
+  std::string Lines;
+  for (int Index = 0; Index < 16; ++Index) {
+    const std::string Name = "f" + std::to_string(Index);
+    Folder.MakeFile(Name, Big);
+    Lines += std::string(128, '0') + "  " + Name + "\n";
+  }
+  const std::string List = Folder.MakeFile("SHA512SUMS", Lines);
+  TCheckRun Run({List});
+  Run.Check->Start();
+  ASSERT_TRUE(WaitUntil([&] { return Run.Rows.size() == 16; }));
+  Run.Check->Stop();
+  ASSERT_TRUE(WaitUntil([&] { return Run.Finished; }));
+  const TCheckTotals& Totals = Run.Check->Totals();
+  EXPECT_TRUE(Totals.Stopped);
+  EXPECT_GT(Totals.Counts[static_cast<size_t>(TCheckStatus::Waiting)], 0u);
+  EXPECT_EQ(Totals.Done() + Totals.Counts[static_cast<size_t>(TCheckStatus::Waiting)], 16u);
+}
+
+std::string RunVorbinsum(const std::string& Folder, const std::string& List) {
+  const std::string Command = "cd '" + Folder + "' && '" VORBINSUM_PROGRAM "' -c '" + List + "' 2>/dev/null";
+  std::string Out;
+  FILE* Pipe = ::popen(Command.c_str(), "r");
+  if (Pipe == nullptr) return "popen failed";
+  char Buffer[4096];
+  size_t Got = 0;
+  while ((Got = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0) Out.append(Buffer, Got);
+  ::pclose(Pipe);
+  return Out;
+}
+
+struct TVerdictCase {
+  const char* Label;
+  const char* ListName;
+  std::string Text;
+};
+
+TEST(ListCheck, VerdictsMatchVorbinsum) {
+  TTempFolder Folder;
+  Folder.MakeFile("one", "1");
+  Folder.MakeFile("two", "22");
+  Folder.MakeFile("back\\slash", "b");
+  Folder.MakeFolder("dir");
+  // (No FIFO here: vorbinsum, as coreutils, waits for its writer.)
+  const std::vector<TVerdictCase> Cases = {
+      {"untagged", "SHA256SUMS",
+       Sha256("1") + "  one\n" + Sha256("x") + "  two\n" + Sha256("b") + "  back\\slash\n" + Sha256("1") +
+           "  none\n"},
+      {"tagged mixed", "CHECKSUMS",
+       "SHA1 (one) = " + OracleDigest("SHA1", "1") + "\nMD5(two)= " + OracleDigest("MD5", "22") +
+           "\nSHA512 (dir) = " + std::string(128, 'a') + "\nCRC32 (one) = " + OracleDigest("CRC32", "1") +
+           "\n"},
+      {"improper and odd", "list.md5",
+       "garbage\n" + OracleDigest("MD5", "1") + " one\n\n" + OracleDigest("MD5", "1") + "\tone\n" +
+           OracleDigest("ELF", "22") + "  two\n" + OracleDigest("MD5", "x") +
+           "  dir\nSHA256 () = " + Sha256("") + "\n"},
+      {"sfv", "files.sfv", "one " + OracleDigest("CRC32", "1") + "\ntwo 00000000\n; note\n"},
+      {"crlf", "CRLF.sha256", Sha256("22") + "  two\r\n" + Sha256("1") + " *one\r\n"},
+  };
+  for (const TVerdictCase& Case : Cases) {
+    SCOPED_TRACE(Case.Label);
+    const std::string List = Folder.MakeFile(Case.ListName, Case.Text);
+    TCheckRun Run({List});
+    ASSERT_TRUE(Run.RunToEnd());
+    EXPECT_EQ(Run.Report(), RunVorbinsum(Folder.Path(), Case.ListName));
+  }
+}
+
+TEST(ListCheck, ReportLinesEscapeLineBreaksAsCoreutils) {
+  TCheckRow Row;
+  Row.Name = "a\nb\\c";
+  Row.Status = TCheckStatus::Failed;
+  EXPECT_EQ(CheckReportLine(Row), "\\a\\nb\\\\c: FAILED");
+  Row.Name = "plain\\name";
+  Row.Status = TCheckStatus::Changed;
+  EXPECT_EQ(CheckReportLine(Row), "plain\\name: FAILED open or read");
+  Row.Status = TCheckStatus::Checking;
+  EXPECT_EQ(CheckReportLine(Row), "");
+}
+
+}  // namespace

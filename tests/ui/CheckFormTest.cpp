@@ -1,0 +1,218 @@
+// The check window driven offscreen: its model under Qt's model tester, rows
+// and summary of a real check, the problems filter, the report copied and
+// saved, opening the current file's folder, and Escape stopping a running
+// check and closing an idle window.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+#include <string>
+
+#include "CheckForm.h"
+#include "CheckModel.h"
+#include "ModalBoxes.h"
+#include "OpenUrl.h"
+#include "OracleDigest.h"
+#include "TempFolder.h"
+
+namespace {
+
+template <typename T>
+T* Find(QWidget& Window, const char* Name) {
+  T* Control = Window.findChild<T*>(QLatin1String(Name));
+  EXPECT_NE(Control, nullptr) << Name;
+  return Control;
+}
+
+std::string Sha256(const std::string& Bytes) { return OracleDigest("SHA256", Bytes); }
+
+// A folder with a list of one good, one bad and one missing file, and an
+// improper line.
+struct TThreeFiles {
+  TTempFolder Folder;
+  std::string List;
+  TThreeFiles() {
+    Folder.MakeFile("good.iso", "good");
+    Folder.MakeFile("linux.iso", "tampered");
+    List = Folder.MakeFile("SHA256SUMS", Sha256("good") + "  good.iso\n" + Sha256("linux") + "  linux.iso\n" +
+                                             Sha256("gone") + "  gone.iso\nnot a line\n");
+  }
+};
+
+class CheckFormTest : public ::testing::Test {
+ protected:
+  ~CheckFormTest() override {
+    SetModalHook({});
+    SetOpenUrlHook({});
+  }
+  std::unique_ptr<TForm_Check> Open(const std::vector<std::string>& Lists) {
+    auto Form = std::make_unique<TForm_Check>(Lists);
+    Form->show();
+    return Form;
+  }
+};
+
+TEST(CheckModelTest, PassesTheModelTesterThroughBatchesAndTheFilter) {
+  TCheckModel Model;
+  TCheckProblemsFilter Filter;
+  Filter.setSourceModel(&Model);
+  QAbstractItemModelTester Tester(&Model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QAbstractItemModelTester FilterTester(&Filter, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  TCheckBatch First;
+  for (int Index = 0; Index < 5; ++Index) {
+    TCheckRow Row;
+    Row.Name = "file" + std::to_string(Index);
+    Row.Type = CodeTypeSHA256;
+    First.NewRows.push_back(Row);
+  }
+  First.Checking = true;
+  First.CheckingRow = 0;
+  First.CheckingPercent = 42;
+  Model.Apply(First);
+  ASSERT_EQ(Model.rowCount(), 5);
+  EXPECT_EQ(Model.index(0, TCheckModel::ColumnStatus).data().toString(), QStringLiteral("checking 42 %"));
+  EXPECT_EQ(Model.index(1, TCheckModel::ColumnStatus).data().toString(), QStringLiteral("… waiting"));
+  EXPECT_EQ(Model.index(1, TCheckModel::ColumnType).data().toString(), QStringLiteral("SHA256"));
+  EXPECT_EQ(Filter.rowCount(), 0);
+
+  TCheckBatch Second;
+  Second.Updates = {{0, TCheckStatus::Ok, {}},
+                    {1, TCheckStatus::Failed, {}},
+                    {2, TCheckStatus::Missing, "No such file or directory"},
+                    {3, TCheckStatus::Unreadable, "Not a regular file"}};
+  Second.Checking = true;
+  Second.CheckingRow = 4;
+  Model.Apply(Second);
+  struct TExpected {
+    int Row;
+    const char* Status;
+    const char* Accessible;
+  };
+  const TExpected Table[] = {
+      {0, "✔ OK", "file0: OK"},
+      {1, "✘ FAILED", "file1: FAILED"},
+      {2, "? missing", "file2: missing"},
+      {3, "⚠ unreadable: Not a regular file", "file3: unreadable: Not a regular file"},
+      {4, "checking 0 %", "file4: checking 0 %"},
+  };
+  for (const TExpected& Row : Table) {
+    EXPECT_EQ(Model.index(Row.Row, TCheckModel::ColumnStatus).data().toString(),
+              QString::fromUtf8(Row.Status));
+    EXPECT_EQ(Model.index(Row.Row, TCheckModel::ColumnName).data(Qt::AccessibleTextRole).toString(),
+              QString::fromUtf8(Row.Accessible));
+  }
+  EXPECT_EQ(Filter.rowCount(), 3);
+  // A batch without the file being read (a stop): its row waits again.
+  Model.Apply(TCheckBatch{});
+  EXPECT_EQ(Model.Row(4).Status, TCheckStatus::Waiting);
+}
+
+TEST_F(CheckFormTest, ShowsRowsSummaryAndTitle) {
+  TThreeFiles Files;
+  auto Form = Open({Files.List});
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Check SHA256SUMS - Vorbin"));
+  QTRY_VERIFY(!Form->Running());
+  auto* Table = Find<QTableView>(*Form, "CheckTable");
+  ASSERT_EQ(Table->model()->rowCount(), 3);
+  EXPECT_EQ(Table->model()->index(1, TCheckModel::ColumnStatus).data().toString(),
+            QStringLiteral("✘ FAILED"));
+  const QString Summary = Find<QLabel>(*Form, "CheckSummary")->text();
+  EXPECT_TRUE(Summary.startsWith(QStringLiteral("1 OK, 1 FAILED, 1 missing: 12 bytes in ")))
+      << Summary.toStdString();
+  EXPECT_TRUE(Summary.endsWith(QStringLiteral(" s; 1 line improperly formatted"))) << Summary.toStdString();
+  EXPECT_EQ(Find<QProgressBar>(*Form, "CheckProgress")->value(), 1000);
+  EXPECT_FALSE(Find<QPushButton>(*Form, "CheckStop")->isEnabled());
+  EXPECT_FALSE(Find<QLabel>(*Form, "CheckSummary")->accessibleName().isEmpty());
+}
+
+TEST_F(CheckFormTest, ProblemsOnlyShowsTheFailedAndMissingFiles) {
+  TThreeFiles Files;
+  auto Form = Open({Files.List});
+  QTRY_VERIFY(!Form->Running());
+  auto* Table = Find<QTableView>(*Form, "CheckTable");
+  auto* Problems = Find<QCheckBox>(*Form, "CheckProblemsOnly");
+  Problems->setFocus();
+  QTest::keyClick(Problems, Qt::Key_Space);
+  ASSERT_EQ(Table->model()->rowCount(), 2);
+  EXPECT_EQ(Table->model()->index(0, 0).data().toString(), QStringLiteral("linux.iso"));
+  EXPECT_EQ(Table->model()->index(1, 0).data().toString(), QStringLiteral("gone.iso"));
+  // Opening the folder of the current problem.
+  std::vector<QUrl> Opened;
+  SetOpenUrlHook([&Opened](const QUrl& Url) { Opened.push_back(Url); });
+  Table->setCurrentIndex(Table->model()->index(0, 0));
+  QTest::mouseClick(Find<QPushButton>(*Form, "CheckOpenFolder"), Qt::LeftButton);
+  ASSERT_EQ(Opened.size(), 1u);
+  EXPECT_EQ(Opened[0].toLocalFile().toStdString(), Files.Folder.Path());
+  QTest::keyClick(Problems, Qt::Key_Space);
+  EXPECT_EQ(Table->model()->rowCount(), 3);
+}
+
+TEST_F(CheckFormTest, CopiesAndSavesTheReportAsVorbinsumPrintsIt) {
+  TThreeFiles Files;
+  auto Form = Open({Files.List});
+  QTRY_VERIFY(!Form->Running());
+  const QString Expected = QStringLiteral("good.iso: OK\nlinux.iso: FAILED\ngone.iso: FAILED open or read\n");
+  QTest::mouseClick(Find<QPushButton>(*Form, "CheckCopy"), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), Expected);
+
+  const std::string Saved = Files.Folder / "report.txt";
+  std::vector<TModalRequest> Requests;
+  SetModalHook([&](const TModalRequest& Request) {
+    Requests.push_back(Request);
+    TModalAnswer Answer;
+    Answer.Text = QString::fromStdString(Saved);
+    return Answer;
+  });
+  QTest::mouseClick(Find<QPushButton>(*Form, "CheckSave"), Qt::LeftButton);
+  ASSERT_EQ(Requests.size(), 1u);
+  EXPECT_EQ(Requests[0].Kind, TModalRequest::TKind::SaveFile);
+  EXPECT_EQ(QString::fromStdString(ReadFileBytes(Saved)), Expected);
+
+  // A place that cannot be written: a warning, and nothing lost.
+  Requests.clear();
+  SetModalHook([&](const TModalRequest& Request) {
+    Requests.push_back(Request);
+    TModalAnswer Answer;
+    Answer.Text = QString::fromStdString(Files.Folder / "no such folder/report.txt");
+    return Answer;
+  });
+  QTest::mouseClick(Find<QPushButton>(*Form, "CheckSave"), Qt::LeftButton);
+  ASSERT_EQ(Requests.size(), 2u);
+  EXPECT_EQ(Requests[1].Kind, TModalRequest::TKind::Warning);
+  EXPECT_TRUE(Requests[1].Text.contains(QStringLiteral("No such file or directory")))
+      << Requests[1].Text.toStdString();
+}
+
+TEST_F(CheckFormTest, EscapeStopsARunningCheckThenClosesTheWindow) {
+  TTempFolder Folder;
+  const std::string Big(8 << 20, 'e');
+  std::string Lines;
+  for (int Index = 0; Index < 16; ++Index) {
+    Folder.MakeFile("f" + std::to_string(Index), Big);
+    Lines += std::string(128, '0') + "  f" + std::to_string(Index) + "\n";
+  }
+  const std::string List = Folder.MakeFile("big.sha512", Lines);
+  auto Form = Open({List});
+  Form->activateWindow();
+  auto* Table = Find<QTableView>(*Form, "CheckTable");
+  QTRY_COMPARE(Table->model()->rowCount(), 16);
+  ASSERT_TRUE(Form->Running());
+  QTest::keyClick(Table, Qt::Key_Escape);
+  QTRY_VERIFY(!Form->Running());
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_TRUE(Find<QLabel>(*Form, "CheckSummary")->text().startsWith(QStringLiteral("Stopped, ")));
+  QTest::keyClick(Table, Qt::Key_Escape);
+  EXPECT_FALSE(Form->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The check window's behaviour.
+#include "CheckForm.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include "CheckModel.h"
+#include "ChecksumList.h"
+#include "Formatting.h"
+#include "ListCheck.h"
+#include "ModalBoxes.h"
+#include "OpenUrl.h"
+
+namespace {
+
+std::string BaseName(const std::string& Path) {
+  const size_t Slash = Path.find_last_of('/');
+  return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+}
+
+QString Counted(size_t Count, const char* One, const char* Many) {
+  return QString::number(Count) + QLatin1Char(' ') + QLatin1String(Count == 1 ? One : Many);
+}
+
+QString TitleFor(const std::vector<std::string>& Lists) {
+  QString Names;
+  for (const std::string& List : Lists) {
+    if (!Names.isEmpty()) Names += QStringLiteral(", ");
+    Names += QString::fromStdString(BaseName(List));
+  }
+  return QStringLiteral("Check ") + Names + QStringLiteral(" - Vorbin");
+}
+
+}  // namespace
+
+TForm_Check::TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent)
+    : QWidget(Parent, Qt::Window), Check(std::make_unique<TListCheck>(std::move(ListPaths))) {
+  setObjectName(QStringLiteral("Form_Check"));
+  setWindowTitle(TitleFor(Check->ListPaths()));
+  resize(kCheckFormWidth, kCheckFormHeight);
+  C = PlaceCheckFormControls(*this);
+  Rows = new TCheckModel(this);
+  Problems = new TCheckProblemsFilter(this);
+  Problems->setSourceModel(Rows);
+  C.Table->setModel(Rows);
+  QHeaderView* Header = C.Table->horizontalHeader();
+  Header->setSectionResizeMode(TCheckModel::ColumnName, QHeaderView::Stretch);
+  Header->resizeSection(TCheckModel::ColumnType,
+                        C.Table->fontMetrics().horizontalAdvance(QStringLiteral("SHA512")) + 24);
+  Header->resizeSection(
+      TCheckModel::ColumnStatus,
+      C.Table->fontMetrics().horizontalAdvance(QStringLiteral("⚠ changed while read")) + 24);
+  connect(C.Table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { CurrentRowChanged(); });
+
+  connect(C.Stop, &QPushButton::clicked, this, [this] { Check->Stop(); });
+  connect(C.ProblemsOnly, &QCheckBox::toggled, this, [this](bool On) { ShowProblemsOnly(On); });
+  connect(C.Copy, &QPushButton::clicked, this, [this] { CopyReport(); });
+  connect(C.Save, &QPushButton::clicked, this, [this] { SaveReport(); });
+  connect(C.OpenFolder, &QPushButton::clicked, this, [this] { OpenContainingFolder(); });
+  auto* Escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  Escape->setContext(Qt::WindowShortcut);
+  connect(Escape, &QShortcut::activated, this, [this] { EscapePressed(); });
+
+  Check->OnBatch = [this](const TCheckBatch& Batch) { TakeBatch(Batch); };
+  Check->OnFinished = [this] { CheckEnded(); };
+  C.OpenFolder->setEnabled(false);
+  C.Copy->setEnabled(false);
+  C.Save->setEnabled(false);
+  Check->Start();
+  ShowFigures();
+}
+
+TForm_Check::~TForm_Check() {
+  // The check's thread ends before the rows it reports to go.
+  Check.reset();
+}
+
+bool TForm_Check::Running() const { return Check->Running(); }
+
+void TForm_Check::TakeBatch(const TCheckBatch& Batch) {
+  const bool First = Rows->rowCount() == 0 && !Batch.NewRows.empty();
+  Rows->Apply(Batch);
+  if (First && !C.Table->currentIndex().isValid()) C.Table->setCurrentIndex(C.Table->model()->index(0, 0));
+  ShowFigures();
+}
+
+void TForm_Check::CheckEnded() {
+  ShowFigures();
+  C.Stop->setEnabled(false);
+}
+
+QString TForm_Check::SummaryText() const {
+  const TCheckTotals& Totals = Check->Totals();
+  static constexpr struct {
+    TCheckStatus Status;
+    const char* Words;
+  } Parts[] = {{TCheckStatus::Ok, "OK"},
+               {TCheckStatus::Failed, "FAILED"},
+               {TCheckStatus::Missing, "missing"},
+               {TCheckStatus::Unreadable, "unreadable"},
+               {TCheckStatus::Changed, "changed while read"}};
+  QString Text;
+  for (const auto& Part : Parts) {
+    const size_t Count = Totals.Counts[static_cast<size_t>(Part.Status)];
+    if (Count == 0) continue;
+    if (!Text.isEmpty()) Text += QStringLiteral(", ");
+    Text += QString::number(Count) + QLatin1Char(' ') + QLatin1String(Part.Words);
+  }
+  if (Text.isEmpty()) Text = QStringLiteral("0 checked");
+  const size_t Waiting = Totals.Counts[static_cast<size_t>(TCheckStatus::Waiting)];
+  if (Totals.Running)
+    Text = QStringLiteral("Checking %1 of %2: ")
+               .arg(Totals.Done() + 1 > Totals.Rows ? Totals.Rows : Totals.Done() + 1)
+               .arg(Totals.Rows) +
+           Text;
+  else if (Totals.Stopped)
+    Text = QStringLiteral("Stopped, ") + Counted(Waiting, "file", "files") +
+           QStringLiteral(" not checked: ") + Text;
+  const double Seconds = static_cast<double>(Totals.Elapsed.count()) / 1000.0;
+  Text += QStringLiteral(": ") + QString::fromStdString(FormatShortSize(Totals.Bytes)) +
+          QStringLiteral(" in ") + QString::number(Seconds, 'f', 1) + QStringLiteral(" s");
+  if (Totals.Improper != 0)
+    Text += QStringLiteral("; ") + Counted(Totals.Improper, "line", "lines") +
+            QStringLiteral(" improperly formatted");
+  for (const TListResult& List : Check->Lists())
+    if (!List.Error.empty())
+      Text += QStringLiteral("; ") + QString::fromStdString(BaseName(List.Path)) + QStringLiteral(": ") +
+              QString::fromStdString(List.Error);
+  return Text;
+}
+
+void TForm_Check::ShowFigures() {
+  const TCheckTotals& Totals = Check->Totals();
+  C.Summary->setText(SummaryText());
+  C.Summary->setAccessibleDescription(C.Summary->text());
+  int Value = C.Progress->maximum();
+  if (Totals.Rows != 0)
+    Value = static_cast<int>(static_cast<double>(Totals.Done()) / static_cast<double>(Totals.Rows) *
+                             C.Progress->maximum());
+  else if (Totals.Running)
+    Value = 0;
+  C.Progress->setValue(Value);
+  C.Stop->setEnabled(Totals.Running);
+  const bool AnyDone = Totals.Done() != 0;
+  C.Copy->setEnabled(AnyDone);
+  C.Save->setEnabled(AnyDone);
+}
+
+void TForm_Check::ShowProblemsOnly(bool On) {
+  // The filter stands between the rows and the table only while it is
+  // wanted, so a long list costs it nothing otherwise.
+  C.Table->setModel(On ? static_cast<QAbstractItemModel*>(Problems) : Rows);
+  connect(C.Table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { CurrentRowChanged(); });
+  if (C.Table->model()->rowCount() != 0) C.Table->setCurrentIndex(C.Table->model()->index(0, 0));
+  CurrentRowChanged();
+}
+
+void TForm_Check::EscapePressed() {
+  if (Check->Running())
+    Check->Stop();
+  else
+    close();
+}
+
+void TForm_Check::closeEvent(QCloseEvent* Event) {
+  Check->Stop();
+  Event->accept();
+}
+
+QString TForm_Check::ReportText() const {
+  std::string Text;
+  for (const TCheckRow& Row : Rows->AllRows())
+    if (const std::string Line = CheckReportLine(Row); !Line.empty()) Text += Line + '\n';
+  return QString::fromStdString(Text);
+}
+
+void TForm_Check::CopyReport() { QGuiApplication::clipboard()->setText(ReportText()); }
+
+void TForm_Check::SaveReport() {
+  QFileDialog Dialog(this, QStringLiteral("Save report"));
+  Dialog.setAcceptMode(QFileDialog::AcceptSave);
+  Dialog.setFileMode(QFileDialog::AnyFile);
+  Dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
+  const QString Preset =
+      QString::fromStdString(BaseName(Check->ListPaths().front())) + QStringLiteral(" report.txt");
+  Dialog.selectFile(Preset);
+  const std::optional<QStringList> Chosen = RunFileDialog(Dialog, Preset);
+  if (!Chosen || Chosen->isEmpty()) return;
+  const std::string Path = Chosen->front().toStdString();
+  const std::string Text = ReportText().toStdString();
+  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
+  if (Out) Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
+  if (Out) Out.close();
+  if (!Out)
+    WarningBox(this,
+               QStringLiteral("The report could not be saved to %1: %2")
+                   .arg(Chosen->front(), QString::fromStdString(std::generic_category().message(errno))));
+}
+
+std::string TForm_Check::CurrentPath() const {
+  QModelIndex Index = C.Table->currentIndex();
+  if (!Index.isValid()) return std::string();
+  if (C.Table->model() == Problems) Index = Problems->mapToSource(Index);
+  if (!Index.isValid()) return std::string();
+  const TCheckRow& Row = Rows->Row(Index.row());
+  return PathToOpen(ListFolderOf(Check->ListPaths()[Row.List]), Row.Name);
+}
+
+void TForm_Check::CurrentRowChanged() { C.OpenFolder->setEnabled(!CurrentPath().empty()); }
+
+void TForm_Check::OpenContainingFolder() {
+  const std::string Path = CurrentPath();
+  if (Path.empty()) return;
+  OpenUrl(QUrl::fromLocalFile(QString::fromStdString(ListFolderOf(Path))));
+}
+
+TForm_Check* OpenCheckWindow(const std::vector<std::string>& ListPaths, QWidget* Owner) {
+  auto* Window = new TForm_Check(ListPaths, Owner);  // deleted by Qt, see above
+  Window->setAttribute(Qt::WA_DeleteOnClose);
+  Window->show();
+  Window->raise();
+  Window->activateWindow();
+  return Window;
+}

@@ -1,0 +1,167 @@
+// The check window's table model and its problems filter.
+#include "CheckModel.h"
+
+#include <QBrush>
+#include <QColor>
+
+#include <algorithm>
+
+#include "DigestTypes.h"
+
+namespace {
+
+QString TypeName(TCodeType Type) {
+  for (const TDigestType& Known : KnownDigestTypes())
+    if (Known.Type == Type) return QString::fromStdString(Known.Name);
+  return QString();
+}
+
+}  // namespace
+
+TCheckModel::TCheckModel(QObject* Parent) : QAbstractTableModel(Parent) {}
+
+QString TCheckModel::StatusWords(const TCheckRow& Row) {
+  switch (Row.Status) {
+    case TCheckStatus::Waiting:
+      return QStringLiteral("waiting");
+    case TCheckStatus::Checking:
+      return QStringLiteral("checking %1 %").arg(Row.Percent);
+    case TCheckStatus::Ok:
+      return QStringLiteral("OK");
+    case TCheckStatus::Failed:
+      return QStringLiteral("FAILED");
+    case TCheckStatus::Missing:
+      return QStringLiteral("missing");
+    case TCheckStatus::Unreadable:
+      return Row.Cause.empty() ? QStringLiteral("unreadable")
+                               : QStringLiteral("unreadable: ") + QString::fromStdString(Row.Cause);
+    case TCheckStatus::Changed:
+      return QStringLiteral("changed while read");
+  }
+  return QString();
+}
+
+QString TCheckModel::StatusText(const TCheckRow& Row) {
+  switch (Row.Status) {
+    case TCheckStatus::Waiting:
+      return QStringLiteral("… waiting");
+    case TCheckStatus::Checking:
+      return StatusWords(Row);
+    case TCheckStatus::Ok:
+      return QStringLiteral("✔ OK");
+    case TCheckStatus::Failed:
+      return QStringLiteral("✘ FAILED");
+    case TCheckStatus::Missing:
+      return QStringLiteral("? missing");
+    case TCheckStatus::Unreadable:
+    case TCheckStatus::Changed:
+      return QStringLiteral("⚠ ") + StatusWords(Row);
+  }
+  return QString();
+}
+
+void TCheckModel::Apply(const TCheckBatch& Batch) {
+  if (!Batch.NewRows.empty()) {
+    const int First = static_cast<int>(Rows.size());
+    beginInsertRows(QModelIndex(), First, First + static_cast<int>(Batch.NewRows.size()) - 1);
+    Rows.insert(Rows.end(), Batch.NewRows.begin(), Batch.NewRows.end());
+    endInsertRows();
+  }
+  // The updates of a batch are mostly neighbours: one signal for the span
+  // they cover.
+  size_t Low = Rows.size();
+  size_t High = 0;
+  for (const TCheckUpdate& Update : Batch.Updates) {
+    if (Update.Row >= Rows.size()) continue;
+    TCheckRow& Row = Rows[Update.Row];
+    Row.Status = Update.Status;
+    Row.Cause = Update.Cause;
+    Row.Percent = 0;
+    Low = std::min(Low, Update.Row);
+    High = std::max(High, Update.Row);
+  }
+  if (Low <= High && Low < Rows.size())
+    emit dataChanged(index(static_cast<int>(Low), ColumnStatus), index(static_cast<int>(High), ColumnStatus));
+  // A row left checking by a stop is waiting again.
+  if (HasCheckingRow && (!Batch.Checking || Batch.CheckingRow != CheckingRow) &&
+      Rows[CheckingRow].Status == TCheckStatus::Checking) {
+    Rows[CheckingRow].Status = TCheckStatus::Waiting;
+    RowChanged(CheckingRow, ColumnStatus, ColumnStatus);
+  }
+  HasCheckingRow = false;
+  if (Batch.Checking && Batch.CheckingRow < Rows.size()) {
+    TCheckRow& Row = Rows[Batch.CheckingRow];
+    if (Row.Status == TCheckStatus::Waiting || Row.Status == TCheckStatus::Checking) {
+      Row.Status = TCheckStatus::Checking;
+      Row.Percent = Batch.CheckingPercent;
+      CheckingRow = Batch.CheckingRow;
+      HasCheckingRow = true;
+      RowChanged(CheckingRow, ColumnStatus, ColumnStatus);
+    }
+  }
+}
+
+void TCheckModel::RowChanged(size_t Index, int FirstColumn, int LastColumn) {
+  emit dataChanged(index(static_cast<int>(Index), FirstColumn), index(static_cast<int>(Index), LastColumn));
+}
+
+int TCheckModel::rowCount(const QModelIndex& Parent) const {
+  return Parent.isValid() ? 0 : static_cast<int>(Rows.size());
+}
+
+int TCheckModel::columnCount(const QModelIndex& Parent) const { return Parent.isValid() ? 0 : ColumnCount; }
+
+QVariant TCheckModel::data(const QModelIndex& Index, int Role) const {
+  if (!checkIndex(Index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  const TCheckRow& Row = Rows[static_cast<size_t>(Index.row())];
+  switch (Role) {
+    case Qt::DisplayRole:
+      switch (Index.column()) {
+        case ColumnName:
+          return QString::fromStdString(Row.Name);
+        case ColumnType:
+          return TypeName(Row.Type);
+        case ColumnStatus:
+          return StatusText(Row);
+        default:
+          return {};
+      }
+    case Qt::AccessibleTextRole:
+      return QString::fromStdString(Row.Name) + QStringLiteral(": ") + StatusWords(Row);
+    case Qt::ToolTipRole:
+      return Index.column() == ColumnStatus ? StatusWords(Row) : QString::fromStdString(Row.Name);
+    case Qt::ForegroundRole:
+      // Colour only repeats what the symbol and words say.
+      if (Index.column() != ColumnStatus) return {};
+      if (Row.Status == TCheckStatus::Ok) return QBrush(QColor(0x1b, 0x7a, 0x2e));
+      if (IsProblem(Row.Status)) return QBrush(QColor(0xb0, 0x1c, 0x1c));
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant TCheckModel::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+  if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole) return {};
+  switch (Section) {
+    case ColumnName:
+      return QStringLiteral("File");
+    case ColumnType:
+      return QStringLiteral("Type");
+    case ColumnStatus:
+      return QStringLiteral("Status");
+    default:
+      return {};
+  }
+}
+
+TCheckProblemsFilter::TCheckProblemsFilter(QObject* Parent) : QSortFilterProxyModel(Parent) {
+  setDynamicSortFilter(true);
+}
+
+bool TCheckProblemsFilter::filterAcceptsRow(int SourceRow, const QModelIndex& SourceParent) const {
+  const auto* Model = qobject_cast<const TCheckModel*>(sourceModel());
+  if (Model == nullptr || SourceParent.isValid() || SourceRow < 0 || SourceRow >= Model->rowCount())
+    return false;
+  return IsProblem(Model->Row(SourceRow).Status);
+}
