@@ -10,7 +10,9 @@
 #include "ChecksumList.h"
 #include "ChunkFile.h"
 #include "ChunkLoop.h"
+#include "FileHelpers.h"
 #include "ahash.h"
+#include "myConfig.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ TListCheck::~TListCheck() {
 void TListCheck::Start() {
   if (Thread.joinable() || Totals_.Running) return;
   Started = std::chrono::steady_clock::now();
+  PriorityLevel = PriorityFromName(Settings.ThreadPriority);
   Totals_.Running = true;
   Thread = std::thread([this] { Run(); });
   Timer.start();
@@ -83,9 +86,23 @@ std::vector<TListResult> TListCheck::Lists() const {
 }
 
 void TListCheck::Run() {
+  ApplyThreadPriority(PriorityLevel);
   std::vector<TEntry> Entries;
   for (uint32_t Index = 0; Index < Paths.size() && !StopFlag.load(); ++Index) ReadList(Index, Entries);
-  CheckEntries(Entries);
+  // A second hashing thread where there is a second core; without one
+  // (or when it cannot be made) this thread hashes every file.
+  std::thread Second;
+  if (std::thread::hardware_concurrency() > 1 && Entries.size() > 1 && !StopFlag.load()) {
+    try {
+      Second = std::thread([this, &Entries] {
+        ApplyThreadPriority(PriorityLevel);
+        CheckEntries(Entries, Readers[1]);
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  CheckEntries(Entries, Readers[0]);
+  if (Second.joinable()) Second.join();
   {
     std::lock_guard Guard(Lock);
     Ended = true;
@@ -94,7 +111,8 @@ void TListCheck::Run() {
   // The end is taken at once rather than at the next tick, so a short check
   // does not wait for the timer. Qt drops the call when the check (and its
   // timer) is gone first.
-  QMetaObject::invokeMethod(&Timer, [this] { Poll(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &Timer, [this] { Poll(); }, Qt::QueuedConnection);
 }
 
 void TListCheck::ReadList(uint32_t Index, std::vector<TEntry>& Entries) {
@@ -147,7 +165,7 @@ void TListCheck::ReadList(uint32_t Index, std::vector<TEntry>& Entries) {
   HandOver();
 }
 
-void TListCheck::CheckEntries(const std::vector<TEntry>& Entries) {
+void TListCheck::CheckEntries(const std::vector<TEntry>& Entries, TReader& Reader) {
   std::array<std::unique_ptr<AHash>, 256> Hashes;
   std::array<uint8_t, kMaxDigestBytes> Digest{};
   TReadAheadBuffers Buffers;
@@ -157,21 +175,23 @@ void TListCheck::CheckEntries(const std::vector<TEntry>& Entries) {
 
   TChunkLoopHooks Hooks;
   Hooks.MayGoOn = [this] { return !StopFlag.load(std::memory_order_relaxed); };
-  Hooks.ChunkHashed = [this](size_t Got) {
-    CurrentRead.fetch_add(static_cast<int64_t>(Got), std::memory_order_relaxed);
+  Hooks.ChunkHashed = [&Reader](size_t Got) {
+    Reader.Read.fetch_add(static_cast<int64_t>(Got), std::memory_order_relaxed);
     return true;
   };
-  for (size_t Row = 0; Row < Entries.size(); ++Row) {
+  for (;;) {
     if (StopFlag.load()) break;
+    const size_t Row = NextEntry.fetch_add(1);
+    if (Row >= Entries.size()) break;
     const TEntry& Entry = Entries[Row];
-    CurrentRead.store(0);
-    CurrentSize.store(0);
-    CurrentRow.store(Row + 1);
+    Reader.Read.store(0);
+    Reader.Size.store(0);
+    Reader.Row.store(Row + 1);
     TCheckUpdate Update;
     Update.Row = Row;
     try {
       TChunkFile File(PathToOpen(Folders[Entry.List], Entry.Name));
-      CurrentSize.store(File.SizeAtOpen());
+      Reader.Size.store(File.SizeAtOpen());
       std::unique_ptr<AHash>& Hash = Hashes[Entry.Type];
       if (!Hash) Hash = CreateHashByType(Entry.Type);
       const std::string Text = HashChunkFile(File, *Hash, Entry.Type, Digest.data(), Hooks, &Buffers);
@@ -189,12 +209,13 @@ void TListCheck::CheckEntries(const std::vector<TEntry>& Entries) {
         Update.Status = TCheckStatus::Changed;
       else
         Update.Status = TCheckStatus::Unreadable;
-      Update.Cause = Cause;
+      // "missing" says it all; a million missing files hold no copy of it.
+      if (Update.Status != TCheckStatus::Missing) Update.Cause = Cause;
     } catch (const std::exception& Error) {
       Update.Status = TCheckStatus::Unreadable;
       Update.Cause = Error.what();
     }
-    CurrentRow.store(0);
+    Reader.Row.store(0);
     std::lock_guard Guard(Lock);
     Pending.Updates.push_back(std::move(Update));
   }
@@ -222,13 +243,13 @@ void TListCheck::Poll() {
     ++Totals_.Counts[static_cast<size_t>(Update.Status)];
   }
   Totals_.Bytes = Bytes.load();
-  const size_t Current = Over ? 0 : CurrentRow.load();
-  if (Current != 0) {
-    Batch.Checking = true;
-    Batch.CheckingRow = Current - 1;
-    const int64_t Size = CurrentSize.load();
-    const int64_t Read = CurrentRead.load();
-    Batch.CheckingPercent = static_cast<uint8_t>(Size > 0 ? std::min<int64_t>(Read * 100 / Size, 100) : 0);
+  for (const TReader& Reader : Readers) {
+    const size_t Current = Over ? 0 : Reader.Row.load();
+    if (Current == 0) continue;
+    const int64_t Size = Reader.Size.load();
+    const int64_t Read = Reader.Read.load();
+    Batch.Reading.push_back(
+        {Current - 1, static_cast<uint8_t>(Size > 0 ? std::min<int64_t>(Read * 100 / Size, 100) : 0)});
   }
   if (Over) {
     Timer.stop();

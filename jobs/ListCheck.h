@@ -1,8 +1,12 @@
 // Checking files against checksum lists for the check window: the lists are
-// read and the files they name hashed on one thread of the check's own
-// (started once, never one per file), and what changed is handed to the UI
-// thread in batches, polled at most every kPollInterval, so a list of a
-// million lines costs the UI thread a few calls a second, not one per file.
+// read on a thread of the check's own, and the files they name hashed there
+// and, on a machine with more than one core, on a second thread, each taking
+// the next file in list order (both started once, never one per file: two
+// files at once keep both cores busy, on many small files as on two large
+// ones). What changed is handed to the UI thread in batches, polled every
+// kPollInterval, so a list of a million lines costs the UI thread a few calls
+// a second, not one per file. The threads run at the thread priority the
+// settings give the window's worker.
 //
 // Verdicts are those of vorbinsum -c for the same list: a line's type comes
 // from its tag or its digest's length, a line whose length fits more than
@@ -49,7 +53,7 @@ constexpr bool IsProblem(TCheckStatus Status) {
 // One listed file as the window shows it.
 struct TCheckRow {
   std::string Name;   // as the list gives it
-  std::string Cause;  // why it is unreadable (the system's text), else empty
+  std::string Cause;  // why it is unreadable or changed (the system's text), else empty
   uint32_t List = 0;  // index of its list
   TCodeType Type = CodeTypeNone;
   TCheckStatus Status = TCheckStatus::Waiting;
@@ -75,11 +79,12 @@ struct TListResult {
 struct TCheckBatch {
   std::vector<TCheckRow> NewRows;     // to append, in list order
   std::vector<TCheckUpdate> Updates;  // in the order they happened
-  // The file being read now and how far (the row has status Checking);
-  // Checking false when none is.
-  bool Checking = false;
-  size_t CheckingRow = 0;
-  uint8_t CheckingPercent = 0;
+  // The files being read now and how far (their rows have status Checking).
+  struct TReading {
+    size_t Row = 0;
+    uint8_t Percent = 0;
+  };
+  std::vector<TReading> Reading;
 };
 
 // Figures for the summary.
@@ -109,10 +114,11 @@ class TListCheck {
   TListCheck(const TListCheck&) = delete;
   TListCheck& operator=(const TListCheck&) = delete;
 
-  // OnBatch gets every batch on the UI thread; OnFinished runs once, after
+  // OnBatch gets every batch on the UI thread (it may take its rows away);
+  // OnFinished runs once, after
   // the last batch, when the check has ended (by itself or by Stop). Set
   // before Start.
-  std::function<void(const TCheckBatch&)> OnBatch;
+  std::function<void(TCheckBatch&)> OnBatch;
   std::function<void()> OnFinished;
 
   // Starts reading the lists and checking. Once.
@@ -135,9 +141,18 @@ class TListCheck {
     TCodeType Type = CodeTypeNone;
   };
 
+  // What a hashing thread is reading, for the poll.
+  struct TReader {
+    std::atomic<size_t> Row{0};  // its row + 1; 0: none
+    std::atomic<int64_t> Size{0};
+    std::atomic<int64_t> Read{0};
+  };
+  static constexpr size_t kMaxHashingThreads = 2;
+
   void Run();  // the check's thread
   void ReadList(uint32_t Index, std::vector<TEntry>& Entries);
-  void CheckEntries(const std::vector<TEntry>& Entries);
+  // Hashes the entries not taken yet, one after another (any thread).
+  void CheckEntries(const std::vector<TEntry>& Entries, TReader& Reader);
   void Poll();  // UI thread, on the timer
 
   const std::vector<std::string> Paths;
@@ -146,12 +161,11 @@ class TListCheck {
   std::chrono::steady_clock::time_point Started;
   TCheckTotals Totals_;  // UI thread
 
+  int PriorityLevel = 3;  // the settings' thread priority, read at the start
   std::atomic<bool> StopFlag{false};
   std::atomic<int64_t> Bytes{0};
-  // The file being read: its row + 1 (0: none), its size and bytes read.
-  std::atomic<size_t> CurrentRow{0};
-  std::atomic<int64_t> CurrentSize{0};
-  std::atomic<int64_t> CurrentRead{0};
+  std::atomic<size_t> NextEntry{0};  // the next entry a hashing thread takes
+  std::array<TReader, kMaxHashingThreads> Readers;
 
   mutable std::mutex Lock;
   TCheckBatch Pending;                            // under Lock

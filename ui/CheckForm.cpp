@@ -57,7 +57,6 @@ TForm_Check::TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent)
   C = PlaceCheckFormControls(*this);
   Rows = new TCheckModel(this);
   Problems = new TCheckProblemsFilter(this);
-  Problems->setSourceModel(Rows);
   C.Table->setModel(Rows);
   QHeaderView* Header = C.Table->horizontalHeader();
   Header->setSectionResizeMode(TCheckModel::ColumnName, QHeaderView::Stretch);
@@ -78,7 +77,7 @@ TForm_Check::TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent)
   Escape->setContext(Qt::WindowShortcut);
   connect(Escape, &QShortcut::activated, this, [this] { EscapePressed(); });
 
-  Check->OnBatch = [this](const TCheckBatch& Batch) { TakeBatch(Batch); };
+  Check->OnBatch = [this](TCheckBatch& Batch) { TakeBatch(Batch); };
   Check->OnFinished = [this] { CheckEnded(); };
   C.OpenFolder->setEnabled(false);
   C.Copy->setEnabled(false);
@@ -94,7 +93,7 @@ TForm_Check::~TForm_Check() {
 
 bool TForm_Check::Running() const { return Check->Running(); }
 
-void TForm_Check::TakeBatch(const TCheckBatch& Batch) {
+void TForm_Check::TakeBatch(TCheckBatch& Batch) {
   const bool First = Rows->rowCount() == 0 && !Batch.NewRows.empty();
   Rows->Apply(Batch);
   if (First && !C.Table->currentIndex().isValid()) C.Table->setCurrentIndex(C.Table->model()->index(0, 0));
@@ -164,9 +163,11 @@ void TForm_Check::ShowFigures() {
 }
 
 void TForm_Check::ShowProblemsOnly(bool On) {
-  // The filter stands between the rows and the table only while it is
-  // wanted, so a long list costs it nothing otherwise.
+  // The filter watches the rows and stands between them and the table only
+  // while it is wanted, so a long list costs it nothing otherwise.
+  if (On) Problems->setSourceModel(Rows);
   C.Table->setModel(On ? static_cast<QAbstractItemModel*>(Problems) : Rows);
+  if (!On) Problems->setSourceModel(nullptr);
   connect(C.Table->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { CurrentRowChanged(); });
   if (C.Table->model()->rowCount() != 0) C.Table->setCurrentIndex(C.Table->model()->index(0, 0));

@@ -38,7 +38,7 @@ class TForm_Check : public QWidget {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
-  void TakeBatch(const TCheckBatch& Batch);
+  void TakeBatch(TCheckBatch& Batch);
   void CheckEnded();
   void ShowFigures();
   void ShowProblemsOnly(bool On);

@@ -60,11 +60,13 @@ QString TCheckModel::StatusText(const TCheckRow& Row) {
   return QString();
 }
 
-void TCheckModel::Apply(const TCheckBatch& Batch) {
+void TCheckModel::Apply(TCheckBatch& Batch) {
   if (!Batch.NewRows.empty()) {
     const int First = static_cast<int>(Rows.size());
     beginInsertRows(QModelIndex(), First, First + static_cast<int>(Batch.NewRows.size()) - 1);
-    Rows.insert(Rows.end(), Batch.NewRows.begin(), Batch.NewRows.end());
+    Rows.insert(Rows.end(), std::make_move_iterator(Batch.NewRows.begin()),
+                std::make_move_iterator(Batch.NewRows.end()));
+    Batch.NewRows.clear();
     endInsertRows();
   }
   // The updates of a batch are mostly neighbours: one signal for the span
@@ -83,21 +85,24 @@ void TCheckModel::Apply(const TCheckBatch& Batch) {
   if (Low <= High && Low < Rows.size())
     emit dataChanged(index(static_cast<int>(Low), ColumnStatus), index(static_cast<int>(High), ColumnStatus));
   // A row left checking by a stop is waiting again.
-  if (HasCheckingRow && (!Batch.Checking || Batch.CheckingRow != CheckingRow) &&
-      Rows[CheckingRow].Status == TCheckStatus::Checking) {
-    Rows[CheckingRow].Status = TCheckStatus::Waiting;
-    RowChanged(CheckingRow, ColumnStatus, ColumnStatus);
-  }
-  HasCheckingRow = false;
-  if (Batch.Checking && Batch.CheckingRow < Rows.size()) {
-    TCheckRow& Row = Rows[Batch.CheckingRow];
-    if (Row.Status == TCheckStatus::Waiting || Row.Status == TCheckStatus::Checking) {
-      Row.Status = TCheckStatus::Checking;
-      Row.Percent = Batch.CheckingPercent;
-      CheckingRow = Batch.CheckingRow;
-      HasCheckingRow = true;
-      RowChanged(CheckingRow, ColumnStatus, ColumnStatus);
+  for (const size_t Index : CheckingRows) {
+    const bool StillRead =
+        std::any_of(Batch.Reading.begin(), Batch.Reading.end(),
+                    [Index](const TCheckBatch::TReading& Now) { return Now.Row == Index; });
+    if (!StillRead && Rows[Index].Status == TCheckStatus::Checking) {
+      Rows[Index].Status = TCheckStatus::Waiting;
+      RowChanged(Index, ColumnStatus, ColumnStatus);
     }
+  }
+  CheckingRows.clear();
+  for (const TCheckBatch::TReading& Now : Batch.Reading) {
+    if (Now.Row >= Rows.size()) continue;
+    TCheckRow& Row = Rows[Now.Row];
+    if (Row.Status != TCheckStatus::Waiting && Row.Status != TCheckStatus::Checking) continue;
+    Row.Status = TCheckStatus::Checking;
+    Row.Percent = Now.Percent;
+    CheckingRows.push_back(Now.Row);
+    RowChanged(Now.Row, ColumnStatus, ColumnStatus);
   }
 }
 

@@ -21,8 +21,9 @@ class TCheckModel : public QAbstractTableModel {
   explicit TCheckModel(QObject* Parent = nullptr);
 
   // Appends the batch's new rows (one insertion) and applies its updates and
-  // the progress of the file being read.
-  void Apply(const TCheckBatch& Batch);
+  // the progress of the files being read.
+  // The new rows are moved out of Batch.
+  void Apply(TCheckBatch& Batch);
 
   const TCheckRow& Row(int Index) const { return Rows[static_cast<size_t>(Index)]; }
   const std::vector<TCheckRow>& AllRows() const { return Rows; }
@@ -41,8 +42,7 @@ class TCheckModel : public QAbstractTableModel {
   void RowChanged(size_t Index, int FirstColumn, int LastColumn);
 
   std::vector<TCheckRow> Rows;
-  size_t CheckingRow = 0;
-  bool HasCheckingRow = false;
+  std::vector<size_t> CheckingRows;  // the rows shown as being read
 };
 
 // Only the rows with a problem: FAILED, missing, unreadable, changed.

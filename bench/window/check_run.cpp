@@ -5,9 +5,10 @@
 //   vorbin_check_run LIST...
 //
 // Quits once the check has ended and prints the wall time from the window's
-// creation to the end of the check, the time until its first rows showed,
-// the rows by status, the longest time the event loop could not answer a key
-// and the window's summary line. Run it with QT_QPA_PLATFORM=offscreen for
+// creation to the end of the check, the time until the event loop first ran
+// and until the first rows showed, the rows checked and OK, the longest time
+// the event loop could not answer a key after that, and the window's summary
+// line. Run it with QT_QPA_PLATFORM=offscreen for
 // no screen. Exit status 0 when every file was OK, else 1 (as vorbinsum -c).
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,8 +42,10 @@ int main(int argc, char** argv) {
   Window.show();
 
   // Ticks every 10 ms: the longest gap between two is how long a key would
-  // have waited.
-  qint64 LastTick = 0;
+  // have waited (the window's making and first showing, before the first
+  // tick, counted apart).
+  qint64 LastTick = -1;
+  qint64 FirstTickNs = 0;
   qint64 LongestGapNs = 0;
   qint64 FirstRowsNs = -1;
   qint64 EndNs = 0;
@@ -51,7 +54,10 @@ int main(int argc, char** argv) {
   Tick.setInterval(10);
   QObject::connect(&Tick, &QTimer::timeout, [&] {
     const qint64 Now = Clock.nsecsElapsed();
-    LongestGapNs = std::max(LongestGapNs, Now - LastTick);
+    if (LastTick < 0)
+      FirstTickNs = Now;
+    else
+      LongestGapNs = std::max(LongestGapNs, Now - LastTick);
     LastTick = Now;
     if (FirstRowsNs < 0 && Window.Model().rowCount() > 0) FirstRowsNs = Now;
     if (!Window.Running()) {
@@ -68,9 +74,11 @@ int main(int argc, char** argv) {
     ++Rows;
     if (Row.Status == TCheckStatus::Ok) ++Ok;
   }
-  std::printf("files %zu  ok %zu  elapsed_ms %.1f  first_rows_ms %.1f  longest_loop_gap_ms %.1f\n", Rows, Ok,
-              static_cast<double>(EndNs) / 1e6, static_cast<double>(FirstRowsNs) / 1e6,
-              static_cast<double>(LongestGapNs) / 1e6);
+  std::printf(
+      "files %zu  ok %zu  elapsed_ms %.1f  first_tick_ms %.1f  first_rows_ms %.1f  longest_loop_gap_ms "
+      "%.1f\n",
+      Rows, Ok, static_cast<double>(EndNs) / 1e6, static_cast<double>(FirstTickNs) / 1e6,
+      static_cast<double>(FirstRowsNs) / 1e6, static_cast<double>(LongestGapNs) / 1e6);
   std::printf("summary %s\n", Window.SummaryText().toStdString().c_str());
   return Rows != 0 && Ok == Rows ? 0 : 1;
 }

@@ -26,7 +26,7 @@ struct TCheckRun {
   size_t Batches = 0;
 
   explicit TCheckRun(std::vector<std::string> Lists) : Check(std::make_unique<TListCheck>(std::move(Lists))) {
-    Check->OnBatch = [this](const TCheckBatch& Batch) {
+    Check->OnBatch = [this](TCheckBatch& Batch) {
       ++Batches;
       Rows.insert(Rows.end(), Batch.NewRows.begin(), Batch.NewRows.end());
       for (const TCheckUpdate& Update : Batch.Updates) {

@@ -75,9 +75,7 @@ TEST(CheckModelTest, PassesTheModelTesterThroughBatchesAndTheFilter) {
     Row.Type = CodeTypeSHA256;
     First.NewRows.push_back(Row);
   }
-  First.Checking = true;
-  First.CheckingRow = 0;
-  First.CheckingPercent = 42;
+  First.Reading = {{0, 42}};
   Model.Apply(First);
   ASSERT_EQ(Model.rowCount(), 5);
   EXPECT_EQ(Model.index(0, TCheckModel::ColumnStatus).data().toString(), QStringLiteral("checking 42 %"));
@@ -88,10 +86,9 @@ TEST(CheckModelTest, PassesTheModelTesterThroughBatchesAndTheFilter) {
   TCheckBatch Second;
   Second.Updates = {{0, TCheckStatus::Ok, {}},
                     {1, TCheckStatus::Failed, {}},
-                    {2, TCheckStatus::Missing, "No such file or directory"},
+                    {2, TCheckStatus::Missing, {}},
                     {3, TCheckStatus::Unreadable, "Not a regular file"}};
-  Second.Checking = true;
-  Second.CheckingRow = 4;
+  Second.Reading = {{4, 0}};
   Model.Apply(Second);
   struct TExpected {
     int Row;
@@ -113,7 +110,8 @@ TEST(CheckModelTest, PassesTheModelTesterThroughBatchesAndTheFilter) {
   }
   EXPECT_EQ(Filter.rowCount(), 3);
   // A batch without the file being read (a stop): its row waits again.
-  Model.Apply(TCheckBatch{});
+  TCheckBatch Empty;
+  Model.Apply(Empty);
   EXPECT_EQ(Model.Row(4).Status, TCheckStatus::Waiting);
 }
 
