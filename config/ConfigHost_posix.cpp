@@ -122,7 +122,9 @@ bool WriteInPlace(const std::string& Target, std::string_view Content) {
                   ::fsync(File.Get()) == 0;
   if (!Ok) {
     (void)WriteAllAt(File.Get(), Old, 0);
-    (void)::ftruncate(File.Get(), static_cast<off_t>(Old.size()));
+    // glibc's fortified header marks ftruncate so that a (void) cast does not
+    // quiet it; the put-back is best effort, the save has failed either way.
+    [[maybe_unused]] const int Truncated = ::ftruncate(File.Get(), static_cast<off_t>(Old.size()));
     (void)::fsync(File.Get());
     return false;
   }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Vorbin needs to build, test and benchmark.
+# Installs the Debian 12 packages Vorbin needs to build, test, package and
+# benchmark.
 # Quick when everything is present: apt-get runs only for missing packages.
 set -euo pipefail
 
@@ -13,6 +14,7 @@ packages=(
   fonts-liberation2 adwaita-icon-theme
   desktop-file-utils appstream
   shared-mime-info xdg-utils libglib2.0-bin
+  dpkg-dev lintian file man-db bash-completion
 )
 # The SVG renderer for scripts/render-icons.sh; the PNGs are committed.
 if [[ "${VORBIN_ICON_DEPS:-0}" == 1 ]]; then

@@ -110,7 +110,7 @@ void TForm_About::PlaceControls(const QString& Email, const QString& Web) {
   // styles draw under the group's caption.
   Label_Author->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   QLabel* Label_Copyright = PlaceText(GroupBox_Author, "Label_Copyright", {2, 35, 389, 20},
-                                      QString::fromUtf8("Vorbin version " VORBIN_VERSION));
+                                      QString::fromUtf8("Vorbin version " VORBIN_VERSION ", MIT licence"));
   Label_Copyright->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 
   auto* GroupBox_Contact = PlaceControl<QGroupBox>(Page, "GroupBox_Contact", {16, 216, 393, 60});

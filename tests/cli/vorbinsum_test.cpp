@@ -264,9 +264,21 @@ TEST_F(VorbinsumTest, HelpVersionAndCommandLineErrors) {
   // --help is acted on where it stands, as getopt's callers do.
   EXPECT_EQ(Run({"--help", "--bogus"}).ExitStatus, 0);
 
+  // --version in the shape of coreutils' own: name and version, copyright,
+  // the licence, the author; --help lists it.
   Result = Run({"--version"});
   EXPECT_EQ(Result.ExitStatus, 0);
-  EXPECT_EQ(Result.Out.rfind("vorbinsum (Vorbin) ", 0), 0u);
+  EXPECT_EQ(Result.Out, "vorbinsum (Vorbin) " VORBIN_VERSION
+                        "\n"
+                        "Copyright (C) 2026 mirelo.\n"
+                        "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                        "This is free software: you are free to change and redistribute it.\n"
+                        "There is NO WARRANTY, to the extent permitted by law.\n"
+                        "\n"
+                        "Written by mirelo.\n");
+  EXPECT_EQ(Result.Err, "");
+  EXPECT_NE(Run({"--help"}).Out.find("      --version  output version information and exit\n"),
+            std::string::npos);
 
   struct {
     std::vector<std::string> Args;

@@ -80,6 +80,10 @@ TEST_F(AboutFormTest, TheTitleAndBylineHaveTheirFonts) {
   EXPECT_FALSE(Byline.italic());
 }
 
+TEST_F(AboutFormTest, TheSecondAuthorLineNamesTheVersionAndTheLicence) {
+  EXPECT_EQ(Label("Label_Copyright")->text(), "Vorbin version " VORBIN_VERSION ", MIT licence");
+}
+
 TEST_F(AboutFormTest, ShowsAboutFirstAndThenThePageItWasClosedOn) {
   ShowModal(Form);
   EXPECT_EQ(Pages()->currentWidget()->objectName(), "TabSheet_About");
