@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 
+#include <deque>
 #include <vector>
 
 #include "ListCheck.h"
@@ -26,7 +27,7 @@ class TCheckModel : public QAbstractTableModel {
   void Apply(TCheckBatch& Batch);
 
   const TCheckRow& Row(int Index) const { return Rows[static_cast<size_t>(Index)]; }
-  const std::vector<TCheckRow>& AllRows() const { return Rows; }
+  const std::deque<TCheckRow>& AllRows() const { return Rows; }
 
   // The status column's text ("✔ OK", "checking 42 %").
   static QString StatusText(const TCheckRow& Row);
@@ -41,7 +42,9 @@ class TCheckModel : public QAbstractTableModel {
  private:
   void RowChanged(size_t Index, int FirstColumn, int LastColumn);
 
-  std::vector<TCheckRow> Rows;
+  // A deque: growing it never moves the rows already there, which for a
+  // list of a million lines would hold the UI thread for tens of ms.
+  std::deque<TCheckRow> Rows;
   std::vector<size_t> CheckingRows;  // the rows shown as being read
 };
 
