@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ChecksumList.h"
+#include "ChecksumOutput.h"
 #include "ChunkFile.h"
 #include "ChunkLoop.h"
 #include "FileHelpers.h"
@@ -22,24 +23,6 @@ constexpr size_t kRowsPerHandOver = 512;
 // The largest digest of the engine's types (SHA-512).
 constexpr size_t kMaxDigestBytes = 64;
 
-std::string ResultName(const std::string& Name) {
-  // As coreutils' check mode: a line break in a name needs the escaped form,
-  // marked by a leading backslash.
-  if (Name.find_first_of("\n\r") == std::string::npos) return Name;
-  std::string Out = "\\";
-  for (const char C : Name) {
-    if (C == '\\')
-      Out += "\\\\";
-    else if (C == '\n')
-      Out += "\\n";
-    else if (C == '\r')
-      Out += "\\r";
-    else
-      Out += C;
-  }
-  return Out;
-}
-
 }  // namespace
 
 std::string CheckReportLine(const TCheckRow& Row) {
@@ -48,13 +31,13 @@ std::string CheckReportLine(const TCheckRow& Row) {
     case TCheckStatus::Checking:
       return std::string();
     case TCheckStatus::Ok:
-      return ResultName(Row.Name) + ": OK";
+      return EscapedNameForResult(Row.Name) + ": OK";
     case TCheckStatus::Failed:
-      return ResultName(Row.Name) + ": FAILED";
+      return EscapedNameForResult(Row.Name) + ": FAILED";
     case TCheckStatus::Missing:
     case TCheckStatus::Unreadable:
     case TCheckStatus::Changed:
-      return ResultName(Row.Name) + ": FAILED open or read";
+      return EscapedNameForResult(Row.Name) + ": FAILED open or read";
   }
   return std::string();
 }
