@@ -64,9 +64,6 @@ TForm_Check::TForm_Check(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   Header->setSectionResizeMode(TCheckModel::ColumnName, QHeaderView::Stretch);
   Header->resizeSection(TCheckModel::ColumnType,
                         C.Table->fontMetrics().horizontalAdvance(QStringLiteral("SHA512")) + 24);
-  Header->resizeSection(
-      TCheckModel::ColumnStatus,
-      C.Table->fontMetrics().horizontalAdvance(QStringLiteral("⚠ changed while read")) + 24);
   connect(C.Table->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { CurrentRowChanged(); });
 
@@ -129,6 +126,9 @@ void TForm_Check::StartCheck(std::vector<std::string> ListPaths) {
   for (QWidget* Control : std::initializer_list<QWidget*>{C.ProblemsOnly, C.Copy, C.Save, C.MakeList})
     Control->show();
   C.Table->setAccessibleName(QStringLiteral("Checked files"));
+  C.Table->horizontalHeader()->resizeSection(
+      TCheckModel::ColumnStatus,
+      C.Table->fontMetrics().horizontalAdvance(QStringLiteral("⚠ changed while read")) + 24);
   Check->OnBatch = [this](TCheckBatch& Batch) { TakeBatch(Batch); };
   Check->OnFinished = [this] { CheckEnded(); };
   C.OpenFolder->setEnabled(false);

@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "CheckForm.h"
@@ -202,7 +204,14 @@ void TForm_Check::MakeEnded(const TMadeList& Result) {
                      QStringLiteral(" could not be read");
   }
   Rows->Apply(Left);
-  if (Rows->rowCount() != 0) C.Table->setCurrentIndex(Rows->index(0, 0));
+  if (Rows->rowCount() != 0) {
+    C.Table->setCurrentIndex(Rows->index(0, 0));
+    // A cause is read whole, yet the name keeps half of the width.
+    C.Table->resizeColumnToContents(TCheckModel::ColumnStatus);
+    QHeaderView* Header = C.Table->horizontalHeader();
+    Header->resizeSection(TCheckModel::ColumnStatus, std::min(Header->sectionSize(TCheckModel::ColumnStatus),
+                                                              C.Table->viewport()->width() / 2));
+  }
   for (QWidget* Control :
        std::initializer_list<QWidget*>{C.MakeFolder, C.MakeBrowse, C.MakeType, C.MakeListName, C.MakeStart})
     Control->setEnabled(true);
