@@ -106,6 +106,7 @@ void TForm_Check::StartMaking() {
     C.MakeFolder->setFocus();
     return;
   }
+  Folder = QFileInfo(Folder).absoluteFilePath();
   while (Folder.size() > 1 && Folder.endsWith(QLatin1Char('/'))) Folder.chop(1);
   const QString Name = C.MakeListName->text().trimmed();
   if (Name.isEmpty()) {
