@@ -85,9 +85,9 @@ std::string TypeTag(TCodeType Type) {
 
 }  // namespace
 
-TListResult MakeChecksumList(const TListRequest& Request, const std::atomic<bool>& Stop,
-                             const std::function<void(const TListProgress&)>& OnProgress) {
-  TListResult Result;
+TMadeList MakeChecksumList(const TListRequest& Request, const std::atomic<bool>& Stop,
+                           const std::function<void(const TListProgress&)>& OnProgress) {
+  TMadeList Result;
   const std::string Tag = TypeTag(Request.Type);
   if (Tag.empty()) {
     Result.Error = "Unknown hash type";
@@ -100,7 +100,8 @@ TListResult MakeChecksumList(const TListRequest& Request, const std::atomic<bool
   // Asked before the work, so that a list that may not be replaced costs no
   // hashing; the save asks again, for one that appears meanwhile.
   std::error_code Missing;
-  if (!Request.Replace && std::filesystem::exists(std::filesystem::symlink_status(Request.ListPath, Missing))) {
+  if (!Request.Replace &&
+      std::filesystem::exists(std::filesystem::symlink_status(Request.ListPath, Missing))) {
     Result.Outcome = TListOutcome::Exists;
     return Result;
   }
@@ -120,7 +121,8 @@ TListResult MakeChecksumList(const TListRequest& Request, const std::atomic<bool
         if (Path == Request.Folder)
           RootError = Error;
         else
-          Result.Unlisted.push_back({Path.substr(Prefix.size()) + '/', std::generic_category().message(Error)});
+          Result.Unlisted.push_back(
+              {Path.substr(Prefix.size()) + '/', std::generic_category().message(Error)});
       });
   if (RootError != 0) {
     Result.Error = std::generic_category().message(RootError);
@@ -201,9 +203,10 @@ bool TListMaker::Start(const TListRequest& Request) {
   StopFlag.store(false);
   Running = true;
   Thread = std::thread([this, Request] {
-    TListResult Result;
+    TMadeList Result;
     try {
-      Result = MakeChecksumList(Request, StopFlag, [this](const TListProgress& Progress) { PostProgress(Progress); });
+      Result = MakeChecksumList(Request, StopFlag,
+                                [this](const TListProgress& Progress) { PostProgress(Progress); });
     } catch (const std::exception& Error) {
       Result.Outcome = TListOutcome::Failed;
       Result.Error = Error.what();

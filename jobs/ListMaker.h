@@ -57,7 +57,7 @@ enum class TListOutcome {
   Failed,   // Error says why (the folder cannot be read, the save failed)
 };
 
-struct TListResult {
+struct TMadeList {
   TListOutcome Outcome = TListOutcome::Failed;
   size_t Listed = 0;
   std::vector<TUnlisted> Unlisted;  // in name order
@@ -66,8 +66,8 @@ struct TListResult {
 
 // The whole job on the calling thread. OnProgress (may be empty) is called
 // on it as the work goes on; Stop is read between reads.
-TListResult MakeChecksumList(const TListRequest& Request, const std::atomic<bool>& Stop,
-                             const std::function<void(const TListProgress&)>& OnProgress);
+TMadeList MakeChecksumList(const TListRequest& Request, const std::atomic<bool>& Stop,
+                           const std::function<void(const TListProgress&)>& OnProgress);
 
 // MakeChecksumList on a thread of its own, for a window. Its members and
 // signals run on the thread that made it.
@@ -90,7 +90,7 @@ class TListMaker : public QObject {
  signals:
   // The latest figures; not every step is signalled.
   void ProgressMade(const TListProgress& Progress);
-  void Finished(const TListResult& Result);
+  void Finished(const TMadeList& Result);
 
  private:
   void PostProgress(const TListProgress& Progress);

@@ -3,8 +3,8 @@
 # user would see it: at start-up, while a file is hashed, finished (with
 # SHA-512), and finished beside a checksum list that names the file (its
 # verdict under the digest); then of the settings, string hash and about
-# dialogs, a file that was gone at its turn, the compare box and the check
-# window.
+# dialogs, a file that was gone at its turn, the compare box, the check
+# window and the check window after making a list.
 #   bash scripts/screenshot.sh [OUTPUT_FOLDER]   (default docs/screenshots)
 # Installs Xvfb and ImageMagick when they are missing (as root).
 set -euo pipefail
@@ -64,8 +64,8 @@ shoot main-verdict 2 release/vorbin-2.1-linux-x86_64.tar.gz
 SHOT
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/shoot.sh"
 # The settings, string hash and about dialogs, the main window showing a file
-# that was gone at its turn, the compare box and the check window (OK, FAILED
-# and missing files), each grabbed from its own
+# that was gone at its turn, the compare box, the check window (OK, FAILED
+# and missing files) and a list just made, each grabbed from its own
 # window contents by a small program that shows them with sample contents.
 cmake --build build/release --target vorbin_dialog_screenshots
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1024x768x24" build/release/ui/vorbin_dialog_screenshots "$out"

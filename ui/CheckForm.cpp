@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -18,14 +20,17 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <system_error>
 
 #include "CheckModel.h"
 #include "ChecksumList.h"
+#include "DigestTypes.h"
 #include "Formatting.h"
 #include "ListCheck.h"
 #include "ModalBoxes.h"
 #include "OpenUrl.h"
+#include "myConfig.h"
 
 namespace {
 
@@ -49,10 +54,8 @@ QString TitleFor(const std::vector<std::string>& Lists) {
 
 }  // namespace
 
-TForm_Check::TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent)
-    : QWidget(Parent, Qt::Window), Check(std::make_unique<TListCheck>(std::move(ListPaths))) {
+TForm_Check::TForm_Check(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   setObjectName(QStringLiteral("Form_Check"));
-  setWindowTitle(TitleFor(Check->ListPaths()));
   resize(kCheckFormWidth, kCheckFormHeight);
   C = PlaceCheckFormControls(*this);
   Rows = new TCheckModel(this);
@@ -62,13 +65,13 @@ TForm_Check::TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent)
   Header->setSectionResizeMode(TCheckModel::ColumnName, QHeaderView::Stretch);
   Header->resizeSection(TCheckModel::ColumnType,
                         C.Table->fontMetrics().horizontalAdvance(QStringLiteral("SHA512")) + 24);
-  Header->resizeSection(
-      TCheckModel::ColumnStatus,
-      C.Table->fontMetrics().horizontalAdvance(QStringLiteral("⚠ changed while read")) + 24);
   connect(C.Table->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { CurrentRowChanged(); });
 
-  connect(C.Stop, &QPushButton::clicked, this, [this] { Check->Stop(); });
+  connect(C.Stop, &QPushButton::clicked, this, [this] {
+    if (Check) Check->Stop();
+    Maker->Stop();
+  });
   connect(C.ProblemsOnly, &QCheckBox::toggled, this, [this](bool On) { ShowProblemsOnly(On); });
   connect(C.Copy, &QPushButton::clicked, this, [this] { CopyReport(); });
   connect(C.Save, &QPushButton::clicked, this, [this] { SaveReport(); });
@@ -77,6 +80,56 @@ TForm_Check::TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent)
   Escape->setContext(Qt::WindowShortcut);
   connect(Escape, &QShortcut::activated, this, [this] { EscapePressed(); });
 
+  Maker = std::make_unique<TListMaker>();
+  connect(Maker.get(), &TListMaker::ProgressMade, this,
+          [this](const TListProgress& Progress) { MakeProgress(Progress); });
+  connect(Maker.get(), &TListMaker::Finished, this, [this](const TMadeList& Result) { MakeEnded(Result); });
+  for (const TDigestType& Known : KnownDigestTypes())
+    C.MakeType->addItem(QString::fromStdString(Known.Name), static_cast<int>(Known.Type));
+  connect(C.MakeType, &QComboBox::currentIndexChanged, this, [this] { MakeTypeChanged(); });
+  connect(C.MakeTagged, &QCheckBox::toggled, this, [this](bool On) {
+    if (C.MakeTagged->isEnabled()) TaggedByChoice = On;
+  });
+  connect(C.MakeBrowse, &QPushButton::clicked, this, [this] { BrowseForFolder(); });
+  connect(C.MakeStart, &QPushButton::clicked, this, [this] { StartMaking(); });
+  connect(C.MakeFolder, &QLineEdit::returnPressed, this, [this] { StartMaking(); });
+  connect(C.MakeListName, &QLineEdit::returnPressed, this, [this] { StartMaking(); });
+  connect(C.MakeList, &QPushButton::clicked, this, [this] {
+    const std::string Folder = Check ? ListFolderOf(Check->ListPaths().front()) : std::string();
+    ShowMakeMode(CodeTypeFromName(Settings.CodeType), Folder);
+  });
+  connect(C.CheckNewList, &QPushButton::clicked, this, [this] { StartCheck({Made.ListPath}); });
+  C.CheckNewList->hide();
+}
+
+TForm_Check::TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent) : TForm_Check(Parent) {
+  StartCheck(std::move(ListPaths));
+}
+
+TForm_Check::TForm_Check(TCodeType Type, const std::string& Folder, QWidget* Parent) : TForm_Check(Parent) {
+  ShowMakeMode(Type, Folder);
+}
+
+TForm_Check::~TForm_Check() {
+  // The jobs' threads end before the rows they report to go.
+  Check.reset();
+  Maker.reset();
+}
+
+void TForm_Check::StartCheck(std::vector<std::string> ListPaths) {
+  if (Running()) return;
+  Check.reset();
+  Rows->Clear();
+  Check = std::make_unique<TListCheck>(std::move(ListPaths));
+  setWindowTitle(TitleFor(Check->ListPaths()));
+  C.MakePanel->hide();
+  C.CheckNewList->hide();
+  for (QWidget* Control : std::initializer_list<QWidget*>{C.ProblemsOnly, C.Copy, C.Save, C.MakeList})
+    Control->show();
+  C.Table->setAccessibleName(QStringLiteral("Checked files"));
+  C.Table->horizontalHeader()->resizeSection(
+      TCheckModel::ColumnStatus,
+      C.Table->fontMetrics().horizontalAdvance(QStringLiteral("⚠ changed while read")) + 24);
   Check->OnBatch = [this](TCheckBatch& Batch) { TakeBatch(Batch); };
   Check->OnFinished = [this] { CheckEnded(); };
   C.OpenFolder->setEnabled(false);
@@ -84,14 +137,10 @@ TForm_Check::TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent)
   C.Save->setEnabled(false);
   Check->Start();
   ShowFigures();
+  C.Table->setFocus();
 }
 
-TForm_Check::~TForm_Check() {
-  // The check's thread ends before the rows it reports to go.
-  Check.reset();
-}
-
-bool TForm_Check::Running() const { return Check->Running(); }
+bool TForm_Check::Running() const { return (Check && Check->Running()) || Maker->Busy(); }
 
 void TForm_Check::TakeBatch(TCheckBatch& Batch) {
   const bool First = Rows->rowCount() == 0 && !Batch.NewRows.empty();
@@ -103,9 +152,11 @@ void TForm_Check::TakeBatch(TCheckBatch& Batch) {
 void TForm_Check::CheckEnded() {
   ShowFigures();
   C.Stop->setEnabled(false);
+  C.MakeList->setEnabled(true);
 }
 
 QString TForm_Check::SummaryText() const {
+  if (!Check) return MadeSummary;
   const TCheckTotals& Totals = Check->Totals();
   static constexpr struct {
     TCheckStatus Status;
@@ -157,6 +208,7 @@ void TForm_Check::ShowFigures() {
     Value = 0;
   C.Progress->setValue(Value);
   C.Stop->setEnabled(Totals.Running);
+  C.MakeList->setEnabled(!Totals.Running);
   const bool AnyDone = Totals.Done() != 0;
   C.Copy->setEnabled(AnyDone);
   C.Save->setEnabled(AnyDone);
@@ -175,14 +227,17 @@ void TForm_Check::ShowProblemsOnly(bool On) {
 }
 
 void TForm_Check::EscapePressed() {
-  if (Check->Running())
+  if (Check && Check->Running())
     Check->Stop();
+  else if (Maker->Busy())
+    Maker->Stop();
   else
     close();
 }
 
 void TForm_Check::closeEvent(QCloseEvent* Event) {
-  Check->Stop();
+  if (Check) Check->Stop();
+  Maker->Stop();
   Event->accept();
 }
 
@@ -222,6 +277,7 @@ std::string TForm_Check::CurrentPath() const {
   if (C.Table->model() == Problems) Index = Problems->mapToSource(Index);
   if (!Index.isValid()) return std::string();
   const TCheckRow& Row = Rows->Row(Index.row());
+  if (!Check) return PathToOpen(Made.Folder, Row.Name);
   return PathToOpen(ListFolderOf(Check->ListPaths()[Row.List]), Row.Name);
 }
 
@@ -233,11 +289,22 @@ void TForm_Check::OpenContainingFolder() {
   OpenUrl(QUrl::fromLocalFile(QString::fromStdString(ListFolderOf(Path))));
 }
 
-TForm_Check* OpenCheckWindow(const std::vector<std::string>& ListPaths, QWidget* Owner) {
-  auto* Window = new TForm_Check(ListPaths, Owner);  // deleted by Qt, see above
+namespace {
+
+TForm_Check* ShowInFront(TForm_Check* Window) {
   Window->setAttribute(Qt::WA_DeleteOnClose);
   Window->show();
   Window->raise();
   Window->activateWindow();
   return Window;
+}
+
+}  // namespace
+
+TForm_Check* OpenCheckWindow(const std::vector<std::string>& ListPaths, QWidget* Owner) {
+  return ShowInFront(new TForm_Check(ListPaths, Owner));  // deleted by Qt, see above
+}
+
+TForm_Check* OpenMakeListWindow(TCodeType Type, const std::string& Folder, QWidget* Owner) {
+  return ShowInFront(new TForm_Check(Type, Folder, Owner));  // deleted by Qt, see above
 }

@@ -3,15 +3,24 @@
 // overall progress, and offers the report (as vorbinsum -c prints it) for
 // the clipboard or a file. One window per check; it checks from the moment
 // it is made. Escape stops a running check and closes an idle window.
+//
+// Its second mode makes a list: every file below a chosen folder hashed with
+// one type and saved as a list of relative names (coreutils lines, or
+// BSD-style tags), with the same progress, Stop and Escape, and the files
+// left out shown as rows with their causes. An idle check window switches to
+// it, and a list just made can be checked in the same window.
 #pragma once
 
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CheckFormLayout.h"
+#include "ListMaker.h"
+#include "catalogue.h"
 
 class TCheckModel;
 class TCheckProblemsFilter;
@@ -23,11 +32,16 @@ class TForm_Check : public QWidget {
 
  public:
   explicit TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent = nullptr);
+  // The window making a list: Type chosen (SHA256 for none), Folder (may be
+  // empty) filled in; nothing starts before the user asks.
+  TForm_Check(TCodeType Type, const std::string& Folder, QWidget* Parent = nullptr);
   ~TForm_Check() override;
 
   const TCheckFormControls& Controls() const { return C; }
   TCheckModel& Model() { return *Rows; }
+  // True while a check runs or a list is being made.
   bool Running() const;
+  bool Making() const { return !Check; }
 
   // The report: one result line per file checked, in list order.
   QString ReportText() const;
@@ -38,6 +52,15 @@ class TForm_Check : public QWidget {
   void closeEvent(QCloseEvent* Event) override;
 
  private:
+  explicit TForm_Check(QWidget* Parent);  // the controls, wired; no job yet
+  void StartCheck(std::vector<std::string> ListPaths);
+  void ShowMakeMode(TCodeType Type, const std::string& Folder);
+  void MakeTypeChanged();
+  void BrowseForFolder();
+  void StartMaking();
+  void MakeProgress(const TListProgress& Progress);
+  void MakeEnded(const TMadeList& Result);
+  void ShowMakeFigures();
   void TakeBatch(TCheckBatch& Batch);
   void CheckEnded();
   void ShowFigures();
@@ -52,7 +75,15 @@ class TForm_Check : public QWidget {
   std::string CurrentPath() const;
 
   TCheckFormControls C;
-  std::unique_ptr<TListCheck> Check;
+  std::unique_ptr<TListCheck> Check;  // null while making a list
+  std::unique_ptr<TListMaker> Maker;
+  // The making under way or last done.
+  TListRequest Made;
+  TListProgress MadeProgress;
+  QString MadeSummary;
+  QString DefaultListName;  // the name the type proposed
+  bool TaggedByChoice = false;
+  std::chrono::steady_clock::time_point MadeStart;
   TCheckModel* Rows = nullptr;               // owned by the window
   TCheckProblemsFilter* Problems = nullptr;  // owned by the window
 };
@@ -61,3 +92,5 @@ class TForm_Check : public QWidget {
 // deleted when it closes, or with Owner (may be null), whichever comes first;
 // it stays a window of its own either way. UI thread.
 TForm_Check* OpenCheckWindow(const std::vector<std::string>& ListPaths, QWidget* Owner = nullptr);
+// The same for making a list with Type (SHA256 for none), shown in front.
+TForm_Check* OpenMakeListWindow(TCodeType Type, const std::string& Folder, QWidget* Owner = nullptr);

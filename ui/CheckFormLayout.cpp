@@ -2,9 +2,12 @@
 #include "CheckFormLayout.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -24,6 +27,38 @@ T* Named(T* Control, const char* ObjectName, const QString& AccessibleName) {
 TCheckFormControls PlaceCheckFormControls(QWidget& Window) {
   TCheckFormControls C;
   auto* Page = new QVBoxLayout(&Window);
+
+  C.MakePanel = new QWidget(&Window);
+  C.MakePanel->setObjectName(QStringLiteral("MakePanel"));
+  auto* Make = new QGridLayout(C.MakePanel);
+  Make->setContentsMargins(0, 0, 0, 0);
+  C.MakeFolder = Named(new QLineEdit(C.MakePanel), "MakeFolder", QStringLiteral("Folder to list"));
+  auto* FolderLabel = new QLabel(QStringLiteral("&Folder:"), C.MakePanel);
+  FolderLabel->setBuddy(C.MakeFolder);
+  C.MakeBrowse = Named(new QPushButton(QStringLiteral("&Browse…"), C.MakePanel), "MakeBrowse",
+                       QStringLiteral("Choose the folder"));
+  Make->addWidget(FolderLabel, 0, 0);
+  Make->addWidget(C.MakeFolder, 0, 1, 1, 3);
+  Make->addWidget(C.MakeBrowse, 0, 4);
+  C.MakeType = Named(new QComboBox(C.MakePanel), "MakeType", QStringLiteral("Hash type"));
+  auto* TypeLabel = new QLabel(QStringLiteral("&Type:"), C.MakePanel);
+  TypeLabel->setBuddy(C.MakeType);
+  C.MakeTagged = Named(new QCheckBox(QStringLiteral("BSD-style &tags"), C.MakePanel), "MakeListTagged",
+                       QStringLiteral("BSD-style tags"));
+  Make->addWidget(TypeLabel, 1, 0);
+  Make->addWidget(C.MakeType, 1, 1);
+  Make->addWidget(C.MakeTagged, 1, 2, 1, 2);
+  C.MakeListName = Named(new QLineEdit(C.MakePanel), "MakeListName", QStringLiteral("Save the list as"));
+  auto* NameLabel = new QLabel(QStringLiteral("Save &as:"), C.MakePanel);
+  NameLabel->setBuddy(C.MakeListName);
+  C.MakeStart = Named(new QPushButton(QStringLiteral("&Make list"), C.MakePanel), "MakeStart",
+                      QStringLiteral("Make list"));
+  C.MakeStart->setDefault(true);
+  Make->addWidget(NameLabel, 2, 0);
+  Make->addWidget(C.MakeListName, 2, 1, 1, 3);
+  Make->addWidget(C.MakeStart, 2, 4);
+  Make->setColumnStretch(3, 1);
+  Page->addWidget(C.MakePanel);
 
   C.Table = Named(new QTableView(&Window), "CheckTable", QStringLiteral("Checked files"));
   C.Table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -61,6 +96,12 @@ TCheckFormControls PlaceCheckFormControls(QWidget& Window) {
                          QStringLiteral("Show problems only"));
   Actions->addWidget(C.ProblemsOnly);
   Actions->addStretch(1);
+  C.MakeList = Named(new QPushButton(QStringLiteral("&Make a list…"), &Window), "CheckMakeList",
+                     QStringLiteral("Make a list"));
+  Actions->addWidget(C.MakeList);
+  C.CheckNewList = Named(new QPushButton(QStringLiteral("C&heck the new list"), &Window), "CheckNewList",
+                         QStringLiteral("Check the new list"));
+  Actions->addWidget(C.CheckNewList);
   C.OpenFolder = Named(new QPushButton(QStringLiteral("&Open containing folder"), &Window), "CheckOpenFolder",
                        QStringLiteral("Open containing folder"));
   Actions->addWidget(C.OpenFolder);
@@ -72,10 +113,18 @@ TCheckFormControls PlaceCheckFormControls(QWidget& Window) {
   Actions->addWidget(C.Save);
   Page->addLayout(Actions);
 
+  QWidget::setTabOrder(C.MakeFolder, C.MakeBrowse);
+  QWidget::setTabOrder(C.MakeBrowse, C.MakeType);
+  QWidget::setTabOrder(C.MakeType, C.MakeTagged);
+  QWidget::setTabOrder(C.MakeTagged, C.MakeListName);
+  QWidget::setTabOrder(C.MakeListName, C.MakeStart);
+  QWidget::setTabOrder(C.MakeStart, C.Table);
   QWidget::setTabOrder(C.Table, C.Summary);
   QWidget::setTabOrder(C.Summary, C.Stop);
   QWidget::setTabOrder(C.Stop, C.ProblemsOnly);
-  QWidget::setTabOrder(C.ProblemsOnly, C.OpenFolder);
+  QWidget::setTabOrder(C.ProblemsOnly, C.MakeList);
+  QWidget::setTabOrder(C.MakeList, C.CheckNewList);
+  QWidget::setTabOrder(C.CheckNewList, C.OpenFolder);
   QWidget::setTabOrder(C.OpenFolder, C.Copy);
   QWidget::setTabOrder(C.Copy, C.Save);
   return C;

@@ -1,16 +1,30 @@
 // The check window's controls and where they sit: one function builds them
 // all with their captions, accessible names and focus order, in layouts, so
-// the window can be resized. The window's behaviour lives in CheckForm.cpp.
+// the window can be resized. The controls of making a list sit on a panel of
+// their own above the table, shown only in that mode. The window's
+// behaviour lives in CheckForm.cpp.
 #pragma once
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
 class QWidget;
 
 struct TCheckFormControls {
+  // Making a list: the folder, its browse button, the type, the tagged form,
+  // the list's name and the button that starts.
+  QWidget* MakePanel = nullptr;
+  QLineEdit* MakeFolder = nullptr;
+  QPushButton* MakeBrowse = nullptr;
+  QComboBox* MakeType = nullptr;
+  QCheckBox* MakeTagged = nullptr;
+  QLineEdit* MakeListName = nullptr;
+  QPushButton* MakeStart = nullptr;
+
   QTableView* Table = nullptr;
   QLabel* Summary = nullptr;
   QProgressBar* Progress = nullptr;
@@ -19,6 +33,8 @@ struct TCheckFormControls {
   QPushButton* Copy = nullptr;
   QPushButton* Save = nullptr;
   QPushButton* OpenFolder = nullptr;
+  QPushButton* MakeList = nullptr;      // to the making of a list
+  QPushButton* CheckNewList = nullptr;  // checks the list just made
 };
 
 // The window's first size, in logical pixels.

@@ -106,6 +106,13 @@ void TCheckModel::Apply(TCheckBatch& Batch) {
   }
 }
 
+void TCheckModel::Clear() {
+  beginResetModel();
+  Rows.clear();
+  CheckingRows.clear();
+  endResetModel();
+}
+
 void TCheckModel::RowChanged(size_t Index, int FirstColumn, int LastColumn) {
   emit dataChanged(index(static_cast<int>(Index), FirstColumn), index(static_cast<int>(Index), LastColumn));
 }

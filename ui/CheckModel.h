@@ -25,6 +25,8 @@ class TCheckModel : public QAbstractTableModel {
   // the progress of the files being read.
   // The new rows are moved out of Batch.
   void Apply(TCheckBatch& Batch);
+  // Drops every row, for the window's next job.
+  void Clear();
 
   const TCheckRow& Row(int Index) const { return Rows[static_cast<size_t>(Index)]; }
   const std::deque<TCheckRow>& AllRows() const { return Rows; }

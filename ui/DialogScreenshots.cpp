@@ -1,8 +1,9 @@
 // Takes PNG pictures of the three dialogs as the program shows them (its own
 // font, sample contents), of the main window showing a queued file that was
 // gone at its turn, of the compare box holding a SHA-512 digest, and of the
-// check window with OK, FAILED and missing files, for the README and the
-// AppStream entry:
+// check window with OK, FAILED and missing files, and of the check window
+// after making a list of a folder with a file it could not read, for the
+// README and the AppStream entry:
 //   vorbin_dialog_screenshots OUTPUT_FOLDER
 // scripts/screenshot.sh runs it under a virtual X server.
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -131,6 +133,28 @@ int main(int argc, char* argv[]) {
     Check.show();
     while (Check.Running()) Settle(50);
     Ok = Shoot(Check, Folder, QStringLiteral("check-window")) && Ok;
+  }
+
+  // The list of a release folder just saved, a file in it left out.
+  {
+    const QDir Release(QDir(Scratch.path()).filePath(QStringLiteral("release")));
+    Release.mkpath(QStringLiteral("docs"));
+    const auto Write = [&Release](const char* Name, int Size) {
+      QFile File(Release.filePath(QLatin1String(Name)));
+      File.open(QIODevice::WriteOnly);
+      File.write(QByteArray(Size, 'r'));
+    };
+    Write("vorbin-2.1-linux-x86_64.tar.gz", 3 << 20);
+    Write("vorbin-2.1-source.tar.gz", 1 << 20);
+    Write("docs/manual.pdf", 400000);
+    // A link whose target was moved away: it cannot be hashed.
+    QFile::link(QStringLiteral("../../old/vorbin-2.0-manual.pdf"),
+                Release.filePath(QStringLiteral("docs/old-manual.pdf")));
+    TForm_Check Make(CodeTypeSHA256, QFile::encodeName(Release.path()).toStdString());
+    Make.show();
+    Make.findChild<QPushButton*>(QStringLiteral("MakeStart"))->click();
+    while (Make.Running()) Settle(50);
+    Ok = Shoot(Make, Folder, QStringLiteral("make-list")) && Ok;
   }
   return Ok ? 0 : 1;
 }

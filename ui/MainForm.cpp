@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
@@ -22,6 +24,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "CheckForm.h"
+#include "ChecksumList.h"
 #include "DigestField.h"
 #include "DropDown.h"
 #include "IconFileName.h"
@@ -169,6 +173,11 @@ void TForm_Main::SpeedButton_CheckHashesClick() { Cycle->AskAndCompare(); }
 void TForm_Main::ComboBox_CodeTypeChange() { Cycle->CodeTypeChange(); }
 void TForm_Main::LabeledEdit_PathDblClick() { Cycle->AddFilesFromDialog(Cycle->ShownPath()); }
 void TForm_Main::HashAgainAsClick() { Cycle->HashAgainAs(HashAgainType); }
+void TForm_Main::MakeListClick() {
+  const std::string Shown = Cycle->ShownPath();
+  OpenMakeListWindow(CodeTypeFromName(CodeTypeText()), Shown.empty() ? std::string() : ListFolderOf(Shown),
+                     this);
+}
 
 void TForm_Main::SpeedButton_CopyToBufferClick() {
   // Whatever the field shows is copied, "please wait..." included.
@@ -200,6 +209,16 @@ void TForm_Main::Label_ClearResultsFileClick() {
   }
 }
 
+void TForm_Main::contextMenuEvent(QContextMenuEvent* Event) {
+  // Controls with menus of their own (the digest, the path) keep them; the
+  // rest of the window offers what has no button of its own.
+  QMenu Menu(this);
+  QAction* MakeList = Menu.addAction(QStringLiteral("Make a checksum list…"));
+  MakeList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  connect(MakeList, &QAction::triggered, this, &TForm_Main::MakeListClick);
+  Menu.exec(Event->globalPos());
+}
+
 void TForm_Main::ShowDialog(QDialog* Dialog) {
   if (Dialog != nullptr) ShowModalWindow(*Dialog);
 }
@@ -220,6 +239,10 @@ bool TForm_Main::FormKeyDown(QWidget* Receiver, const QKeyEvent& Key) {
       return true;
     case Qt::Key_Escape:
       Cycle->CancelJobs();
+      return true;
+    case Qt::Key_M:
+      if (Key.modifiers() != Qt::ControlModifier) return false;
+      MakeListClick();
       return true;
     case Qt::Key_P:
       if (!Alt || !C.SpeedButton_Pause->isEnabled()) return false;

@@ -55,6 +55,9 @@ class TForm_Main : public QWidget, public TJobView {
   void Label_ViewResultsFileClick();
   void Label_ClearResultsFileClick();
   void HashAgainAsClick();
+  // Ctrl+M and the window's context menu: a window that makes a checksum
+  // list, with the window's hash type and the shown file's folder.
+  void MakeListClick();
 
   // --- TJobView --------------------------------------------------------------
   std::string Text(TText Control) override;
@@ -92,14 +95,15 @@ class TForm_Main : public QWidget, public TJobView {
   // control; also the path field's double-click, the links and the icon.
   bool eventFilter(QObject* Watched, QEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
+  void contextMenuEvent(QContextMenuEvent* Event) override;
   void showEvent(QShowEvent* Event) override;
   void dragEnterEvent(QDragEnterEvent* Event) override;
   void dragMoveEvent(QDragMoveEvent* Event) override;
   void dropEvent(QDropEvent* Event) override;
 
  private:
-  // F1, F3, F4, Escape, Alt+P, Alt+R and Enter in the path field; true when
-  // the window acted on the key.
+  // F1, F3, F4, Escape, Alt+P, Alt+R, Ctrl+M and Enter in the path field;
+  // true when the window acted on the key.
   bool FormKeyDown(QWidget* Receiver, const QKeyEvent& Key);
   void ShowDialog(QDialog* Dialog);
   QWidget* TextControl(TText Control) const;
@@ -120,8 +124,8 @@ class TForm_Main : public QWidget, public TJobView {
   QImage IconPicture_;
   int ShownIconIndex = -1;  // of ShellIconList; -1: no icon
   int ExpandedHeight = kMainExpandedHeight;
-  int DigestExtra = 0;  // pixels the digest's rows add to the designed layout
-  int VerdictRow = 0;   // pixels the verdict row adds
+  int DigestExtra = 0;        // pixels the digest's rows add to the designed layout
+  int VerdictRow = 0;         // pixels the verdict row adds
   std::string HashAgainType;  // the type HashAgainAs offers
   bool Expanded_ = false;
   bool Centred = false;

@@ -33,7 +33,7 @@ std::pair<int, std::string> RunShell(const std::string& Command) {
   return {::pclose(Pipe), Output};
 }
 
-TListResult MakeList(const TListRequest& Request) {
+TMadeList MakeList(const TListRequest& Request) {
   std::atomic<bool> Stop{false};
   return MakeChecksumList(Request, Stop, {});
 }
@@ -84,7 +84,7 @@ TEST_P(ListMakerForms, ListsEveryFileSortedAndCoreutilsChecksIt) {
   Temp.MakeFifo("tree/fifo");
 
   const std::string ListPath = Root + "/CHECKSUMS";
-  const TListResult Result = MakeList({Root, ListPath, Case.Type, Case.Tag, false});
+  const TMadeList Result = MakeList({Root, ListPath, Case.Type, Case.Tag, false});
   ASSERT_EQ(Result.Outcome, TListOutcome::Saved) << Result.Error;
   EXPECT_EQ(Result.Listed, Files.size() + 1);
   ASSERT_EQ(Result.Unlisted.size(), 2u);
@@ -135,7 +135,7 @@ TEST(ListMaker, ReportsWhatAnOrdinaryUserCannotRead) {
   }
 
   const std::optional<std::string> Report = RunUnprivileged([&Root] {
-    const TListResult Result = MakeList({Root, Root + "/SHA256SUMS", CodeTypeSHA256, false, false});
+    const TMadeList Result = MakeList({Root, Root + "/SHA256SUMS", CodeTypeSHA256, false, false});
     std::string Text = std::to_string(static_cast<int>(Result.Outcome)) + " " + std::to_string(Result.Listed);
     for (const TUnlisted& Item : Result.Unlisted) Text += "|" + Item.Name + ":" + Item.Cause;
     return Text;
@@ -154,7 +154,7 @@ TEST(ListMaker, ReplacesAnExistingListOnlyWithConsent) {
   EXPECT_EQ(MakeList({Root, ListPath, CodeTypeMD5, false, false}).Outcome, TListOutcome::Exists);
   EXPECT_EQ(ReadFileBytes(ListPath), "old list\n");
 
-  const TListResult Result = MakeList({Root, ListPath, CodeTypeMD5, false, true});
+  const TMadeList Result = MakeList({Root, ListPath, CodeTypeMD5, false, true});
   ASSERT_EQ(Result.Outcome, TListOutcome::Saved) << Result.Error;
   EXPECT_EQ(ReadFileBytes(ListPath), OracleDigest("MD5", "content") + "  file\n");
   // Nothing left behind by the save.
@@ -163,7 +163,7 @@ TEST(ListMaker, ReplacesAnExistingListOnlyWithConsent) {
 
 TEST(ListMaker, FolderThatCannotBeReadFails) {
   TTempFolder Temp;
-  const TListResult Result = MakeList({Temp / "missing", Temp / "SUMS", CodeTypeSHA1, false, false});
+  const TMadeList Result = MakeList({Temp / "missing", Temp / "SUMS", CodeTypeSHA1, false, false});
   EXPECT_EQ(Result.Outcome, TListOutcome::Failed);
   EXPECT_EQ(Result.Error, "No such file or directory");
   EXPECT_EQ(::access((Temp / "SUMS").c_str(), F_OK), -1);
@@ -176,9 +176,9 @@ TEST(ListMaker, OffTheCallingThreadWithProgressAndStop) {
   Temp.MakeFile("tree/two", "2");
   TListMaker Maker;
   std::vector<TListProgress> Progress;
-  std::vector<TListResult> Results;
+  std::vector<TMadeList> Results;
   QObject::connect(&Maker, &TListMaker::ProgressMade, [&](const TListProgress& P) { Progress.push_back(P); });
-  QObject::connect(&Maker, &TListMaker::Finished, [&](const TListResult& R) { Results.push_back(R); });
+  QObject::connect(&Maker, &TListMaker::Finished, [&](const TMadeList& R) { Results.push_back(R); });
 
   ASSERT_TRUE(Maker.Start({Root, Temp / "SHA512SUMS", CodeTypeSHA512, false, false}));
   EXPECT_FALSE(Maker.Start({Root, Temp / "other", CodeTypeSHA512, false, false}));

@@ -1,0 +1,206 @@
+// The check window making a list, driven offscreen: a tree listed through
+// the window and checked by coreutils' sha256sum -c in its folder (plain and
+// tagged lines), the replace question answered No, Stop and Escape, a FIFO
+// left out shown as a row with its cause, the new list checked in the same
+// window, and an idle check window switching to making a list.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CheckForm.h"
+#include "CheckModel.h"
+#include "ModalBoxes.h"
+#include "OracleDigest.h"
+#include "TempFolder.h"
+
+namespace {
+
+template <typename T>
+T* Find(QWidget& Window, const char* Name) {
+  T* Control = Window.findChild<T*>(QLatin1String(Name));
+  EXPECT_NE(Control, nullptr) << Name;
+  return Control;
+}
+
+QString Summary(QWidget& Window) { return Find<QLabel>(Window, "CheckSummary")->text(); }
+
+// What coreutils says of the list at List, run in the list's folder.
+struct TCoreutilsCheck {
+  int ExitCode = -1;
+  QString Output;
+};
+TCoreutilsCheck Sha256sumCheck(const std::string& Folder, const QString& List) {
+  QProcess Run;
+  Run.setWorkingDirectory(QString::fromStdString(Folder));
+  Run.setProcessChannelMode(QProcess::MergedChannels);
+  Run.start(QStringLiteral("sha256sum"), {QStringLiteral("-c"), QStringLiteral("--strict"), List});
+  if (!Run.waitForFinished(60000)) return {};
+  return {Run.exitCode(), QString::fromUtf8(Run.readAll())};
+}
+
+class MakeListFormTest : public ::testing::Test {
+ protected:
+  ~MakeListFormTest() override { SetModalHook({}); }
+
+  // The make window, its folder chosen through the folder dialog.
+  std::unique_ptr<TForm_Check> OpenOn(const std::string& Folder) {
+    Requests.clear();
+    auto Form = std::make_unique<TForm_Check>(CodeTypeSHA256, std::string());
+    Form->show();
+    SetModalHook([this, Folder](const TModalRequest& Request) {
+      Requests.push_back(Request);
+      TModalAnswer Answer;
+      if (Request.Kind == TModalRequest::TKind::OpenFile) Answer.Text = QString::fromStdString(Folder);
+      if (Request.Kind == TModalRequest::TKind::Question) Answer.Button = QMessageBox::No;
+      return Answer;
+    });
+    QTest::mouseClick(Find<QPushButton>(*Form, "MakeBrowse"), Qt::LeftButton);
+    return Form;
+  }
+
+  std::vector<TModalRequest> Requests;
+};
+
+TEST_F(MakeListFormTest, ListsATreeThatSha256sumChecks) {
+  struct TCase {
+    bool Tagged;
+    const char* FirstLineStart;
+  };
+  const TCase Cases[] = {{false, ""}, {true, "SHA256 (a.txt) = "}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Tagged ? "tagged" : "plain");
+    TTempFolder Folder;
+    Folder.MakeFile("a.txt", "alpha");
+    Folder.MakeFolder("sub");
+    Folder.MakeFile("sub/b.bin", std::string(300000, 'b'));
+    Folder.MakeFile("sub/name with space.txt", "gamma");
+    Folder.MakeFile("Ünïcode.txt", "delta");
+    Folder.MakeFile("empty");
+    auto Form = OpenOn(Folder.Path());
+    ASSERT_EQ(Requests.size(), 1u);
+    EXPECT_EQ(Find<QLineEdit>(*Form, "MakeFolder")->text().toStdString(), Folder.Path());
+    EXPECT_EQ(Find<QComboBox>(*Form, "MakeType")->currentText(), QStringLiteral("SHA256"));
+    EXPECT_EQ(Find<QLineEdit>(*Form, "MakeListName")->text(), QStringLiteral("SHA256SUMS"));
+    Find<QCheckBox>(*Form, "MakeListTagged")->setChecked(Case.Tagged);
+    QTest::mouseClick(Find<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+    QTRY_VERIFY(!Form->Running());
+    EXPECT_TRUE(Summary(*Form).startsWith(QStringLiteral("Saved SHA256SUMS: 5 files, ")))
+        << Summary(*Form).toStdString();
+    EXPECT_EQ(Form->Model().rowCount(), 0);
+
+    const std::string Text = ReadFileBytes(Folder / "SHA256SUMS");
+    const std::string Expected = Case.Tagged
+                                     ? std::string(Case.FirstLineStart) + OracleDigest("SHA256", "alpha")
+                                     : OracleDigest("SHA256", "alpha") + "  a.txt";
+    EXPECT_EQ(Text.substr(0, Text.find('\n')), Expected);
+    const TCoreutilsCheck Oracle = Sha256sumCheck(Folder.Path(), QStringLiteral("SHA256SUMS"));
+    EXPECT_EQ(Oracle.ExitCode, 0) << Oracle.Output.toStdString();
+    EXPECT_EQ(Oracle.Output.count(QStringLiteral(": OK\n")), 5) << Oracle.Output.toStdString();
+  }
+}
+
+TEST_F(MakeListFormTest, ReplaceAnsweredNoKeepsTheOldList) {
+  TTempFolder Folder;
+  Folder.MakeFile("a.txt", "alpha");
+  const std::string Old = Folder.MakeFile("SHA256SUMS", "an old list\r\n");
+  auto Form = OpenOn(Folder.Path());
+  QTest::mouseClick(Find<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  ASSERT_EQ(Requests.size(), 2u);
+  EXPECT_EQ(Requests[1].Kind, TModalRequest::TKind::Question);
+  EXPECT_TRUE(Requests[1].Text.contains(QStringLiteral("SHA256SUMS"))) << Requests[1].Text.toStdString();
+  EXPECT_FALSE(Form->Running());
+  EXPECT_EQ(ReadFileBytes(Old), "an old list\r\n");
+}
+
+TEST_F(MakeListFormTest, StopSavesNothingThenEscapeClosesTheIdleWindow) {
+  TTempFolder Folder;
+  const std::string Big(8 << 20, 'e');
+  for (int Index = 0; Index < 16; ++Index) Folder.MakeFile("f" + std::to_string(Index), Big);
+  auto Form = OpenOn(Folder.Path());
+  QTest::mouseClick(Find<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  ASSERT_TRUE(Form->Running());
+  auto* Stop = Find<QPushButton>(*Form, "CheckStop");
+  EXPECT_TRUE(Stop->isEnabled());
+  QTest::mouseClick(Stop, Qt::LeftButton);
+  QTRY_VERIFY(!Form->Running());
+  EXPECT_TRUE(Summary(*Form).startsWith(QStringLiteral("Stopped"))) << Summary(*Form).toStdString();
+  EXPECT_FALSE(Stop->isEnabled());
+  EXPECT_TRUE(ReadFileBytes(Folder / "SHA256SUMS").empty());
+  EXPECT_FALSE(Find<QPushButton>(*Form, "CheckNewList")->isVisible());
+  // A second run stopped by Escape, then Escape closes the idle window.
+  QTest::mouseClick(Find<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  ASSERT_TRUE(Form->Running());
+  QTest::keyClick(Form.get(), Qt::Key_Escape);
+  QTRY_VERIFY(!Form->Running());
+  EXPECT_TRUE(Form->isVisible());
+  QTest::keyClick(Form.get(), Qt::Key_Escape);
+  EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(MakeListFormTest, AFifoLeftOutIsARowWithItsCauseAndTheNewListIsChecked) {
+  TTempFolder Folder;
+  Folder.MakeFile("good.txt", "good");
+  Folder.MakeFifo("pipe");
+  auto Form = OpenOn(Folder.Path());
+  Find<QComboBox>(*Form, "MakeType")->setCurrentText(QStringLiteral("MD5"));
+  EXPECT_EQ(Find<QLineEdit>(*Form, "MakeListName")->text(), QStringLiteral("MD5SUMS"));
+  // CRC32 lines carry their tags, as a plain 8-digit line names no one type.
+  Find<QComboBox>(*Form, "MakeType")->setCurrentText(QStringLiteral("CRC32"));
+  EXPECT_EQ(Find<QLineEdit>(*Form, "MakeListName")->text(), QStringLiteral("CHECKSUMS"));
+  EXPECT_TRUE(Find<QCheckBox>(*Form, "MakeListTagged")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*Form, "MakeListTagged")->isEnabled());
+  Find<QComboBox>(*Form, "MakeType")->setCurrentText(QStringLiteral("SHA256"));
+  EXPECT_FALSE(Find<QCheckBox>(*Form, "MakeListTagged")->isChecked());
+  QTest::mouseClick(Find<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  QTRY_VERIFY(!Form->Running());
+  EXPECT_TRUE(Summary(*Form).startsWith(QStringLiteral("Saved SHA256SUMS: 1 file, ")))
+      << Summary(*Form).toStdString();
+  EXPECT_TRUE(Summary(*Form).endsWith(QStringLiteral("; 1 file could not be hashed")))
+      << Summary(*Form).toStdString();
+  auto* Table = Find<QTableView>(*Form, "CheckTable");
+  ASSERT_EQ(Table->model()->rowCount(), 1);
+  EXPECT_EQ(Table->model()->index(0, TCheckModel::ColumnName).data().toString(), QStringLiteral("pipe"));
+  const QString Status = Table->model()->index(0, TCheckModel::ColumnStatus).data().toString();
+  EXPECT_TRUE(Status.startsWith(QStringLiteral("⚠ unreadable: "))) << Status.toStdString();
+  EXPECT_GT(Status.size(), 15);
+
+  auto* CheckNew = Find<QPushButton>(*Form, "CheckNewList");
+  ASSERT_TRUE(CheckNew->isVisible());
+  QTest::mouseClick(CheckNew, Qt::LeftButton);
+  EXPECT_FALSE(Form->Making());
+  EXPECT_EQ(Form->windowTitle(), QStringLiteral("Check SHA256SUMS - Vorbin"));
+  QTRY_VERIFY(!Form->Running());
+  ASSERT_EQ(Table->model()->rowCount(), 1);
+  EXPECT_TRUE(Summary(*Form).startsWith(QStringLiteral("1 OK: "))) << Summary(*Form).toStdString();
+}
+
+TEST_F(MakeListFormTest, AnIdleCheckWindowMakesAListOfTheListsFolder) {
+  TTempFolder Folder;
+  Folder.MakeFile("a.txt", "alpha");
+  const std::string List = Folder.MakeFile("MD5SUMS", OracleDigest("MD5", "alpha") + "  a.txt\n");
+  TForm_Check Form({List});
+  Form.show();
+  auto* MakeList = Find<QPushButton>(Form, "CheckMakeList");
+  QTRY_VERIFY(!Form.Running());
+  ASSERT_TRUE(MakeList->isEnabled());
+  QTest::mouseClick(MakeList, Qt::LeftButton);
+  EXPECT_TRUE(Form.Making());
+  EXPECT_TRUE(Find<QWidget>(Form, "MakePanel")->isVisible());
+  EXPECT_FALSE(MakeList->isVisible());
+  EXPECT_EQ(Form.Model().rowCount(), 0);
+  EXPECT_EQ(Find<QLineEdit>(Form, "MakeFolder")->text().toStdString(), Folder.Path());
+  EXPECT_FALSE(Find<QLineEdit>(Form, "MakeListName")->text().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The check window's second mode: making a checksum list of a folder. The
+// list maker works on a thread of its own; the window shows its figures and,
+// at the end, what was saved and every file or folder left out, as a row
+// with its cause.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "CheckForm.h"
+#include "CheckModel.h"
+#include "DigestTypes.h"
+#include "Formatting.h"
+#include "ModalBoxes.h"
+
+namespace {
+
+// CRC32 and ELF digests have the same length, so a line of either carries
+// its tag (a plain line would be read back as improperly formatted), and the
+// list gets a name that fits both.
+bool TagsForced(TCodeType Type) { return Type == CodeTypeCRC32 || Type == CodeTypeELF; }
+
+// The name a list of Type gets unless the user gives another.
+QString DefaultListNameFor(TCodeType Type) {
+  if (!TagsForced(Type))
+    for (const TDigestType& Known : KnownDigestTypes())
+      if (Known.Type == Type) return QString::fromStdString(Known.Name) + QStringLiteral("SUMS");
+  return QStringLiteral("CHECKSUMS");
+}
+
+QString Grouped(size_t Count) { return QString::fromStdString(GroupThousands(std::to_string(Count), " ")); }
+
+QString CountedGrouped(size_t Count, const char* One, const char* Many) {
+  return Grouped(Count) + QLatin1Char(' ') + QLatin1String(Count == 1 ? One : Many);
+}
+
+QString NamePart(const std::string& Path) {
+  const size_t Slash = Path.find_last_of('/');
+  return QString::fromStdString(Slash == std::string::npos ? Path : Path.substr(Slash + 1));
+}
+
+}  // namespace
+
+void TForm_Check::ShowMakeMode(TCodeType Type, const std::string& Folder) {
+  if (Running()) return;
+  Check.reset();
+  C.ProblemsOnly->setChecked(false);
+  Rows->Clear();
+  setWindowTitle(QStringLiteral("Make a checksum list - Vorbin"));
+  for (QWidget* Control :
+       std::initializer_list<QWidget*>{C.ProblemsOnly, C.Copy, C.Save, C.MakeList, C.CheckNewList})
+    Control->hide();
+  C.MakePanel->show();
+  C.Table->setAccessibleName(QStringLiteral("Files left out"));
+  if (!Folder.empty()) C.MakeFolder->setText(QString::fromStdString(Folder));
+  const int Index = C.MakeType->findData(static_cast<int>(Type == CodeTypeNone ? CodeTypeSHA256 : Type));
+  C.MakeType->setCurrentIndex(Index >= 0 ? Index : C.MakeType->findData(static_cast<int>(CodeTypeSHA256)));
+  MakeTypeChanged();
+  MadeSummary = QStringLiteral("Choose a folder: every file below it is hashed and listed.");
+  MadeProgress = {};
+  ShowMakeFigures();
+  C.MakeFolder->setFocus();
+}
+
+void TForm_Check::MakeTypeChanged() {
+  const auto Type = static_cast<TCodeType>(C.MakeType->currentData().toInt());
+  // A name the user typed stays; the one the last type proposed follows.
+  const QString Proposed = DefaultListNameFor(Type);
+  if (C.MakeListName->text().isEmpty() || C.MakeListName->text() == DefaultListName)
+    C.MakeListName->setText(Proposed);
+  DefaultListName = Proposed;
+  const bool Forced = TagsForced(Type);
+  C.MakeTagged->setEnabled(false);  // the choice below is not the user's
+  C.MakeTagged->setChecked(Forced || TaggedByChoice);
+  C.MakeTagged->setEnabled(!Forced && !Maker->Busy());
+}
+
+void TForm_Check::BrowseForFolder() {
+  QFileDialog Dialog(this, QStringLiteral("Folder to list"));
+  Dialog.setFileMode(QFileDialog::Directory);
+  Dialog.setOption(QFileDialog::ShowDirsOnly);
+  Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  const QString Current = C.MakeFolder->text();
+  if (!Current.isEmpty()) Dialog.setDirectory(Current);
+  const std::optional<QStringList> Chosen = RunFileDialog(Dialog, Current);
+  if (!Chosen || Chosen->isEmpty()) return;
+  C.MakeFolder->setText(Chosen->front());
+  C.MakeStart->setFocus();
+}
+
+void TForm_Check::StartMaking() {
+  if (Running() || Check) return;
+  QString Folder = C.MakeFolder->text().trimmed();
+  if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) {
+    WarningBox(this, Folder.isEmpty() ? QStringLiteral("Choose the folder whose files are listed.")
+                                      : QStringLiteral("%1 is not a folder.").arg(Folder));
+    C.MakeFolder->setFocus();
+    return;
+  }
+  Folder = QFileInfo(Folder).absoluteFilePath();
+  while (Folder.size() > 1 && Folder.endsWith(QLatin1Char('/'))) Folder.chop(1);
+  const QString Name = C.MakeListName->text().trimmed();
+  if (Name.isEmpty()) {
+    WarningBox(this, QStringLiteral("Give the list a file name."));
+    C.MakeListName->setFocus();
+    return;
+  }
+  // A bare name is saved inside the folder (the maker leaves it out of the
+  // list); a path is saved where it says.
+  const QString ListPath = QFileInfo(Name).isAbsolute() ? Name : Folder + QLatin1Char('/') + Name;
+  TListRequest Request;
+  Request.Folder = Folder.toStdString();
+  Request.ListPath = ListPath.toStdString();
+  Request.Type = static_cast<TCodeType>(C.MakeType->currentData().toInt());
+  Request.Tag = C.MakeTagged->isChecked();
+  if (QFileInfo(ListPath).exists() || QFileInfo(ListPath).isSymLink()) {
+    if (QFileInfo(ListPath).isDir()) {
+      WarningBox(this, QStringLiteral("%1 is a folder.").arg(ListPath));
+      return;
+    }
+    if (!TwoChoiceBox(this, QStringLiteral("%1 exists already. Replace it?").arg(ListPath),
+                      QStringLiteral("&Replace"), QStringLiteral("&Keep it")))
+      return;
+    Request.Replace = true;
+  }
+  Rows->Clear();
+  C.CheckNewList->hide();
+  Made = Request;
+  MadeProgress = {};
+  MadeStart = std::chrono::steady_clock::now();
+  Maker->Start(Request);
+  for (QWidget* Control : std::initializer_list<QWidget*>{C.MakeFolder, C.MakeBrowse, C.MakeType,
+                                                          C.MakeTagged, C.MakeListName, C.MakeStart})
+    Control->setEnabled(false);
+  MadeSummary = QStringLiteral("Reading %1…").arg(Folder);
+  ShowMakeFigures();
+  C.Stop->setFocus();
+}
+
+void TForm_Check::MakeProgress(const TListProgress& Progress) {
+  MadeProgress = Progress;
+  MadeSummary = QStringLiteral("Hashing %1 of %2: %3")
+                    .arg(Grouped(std::min(Progress.FilesDone + 1, Progress.FilesTotal)))
+                    .arg(Grouped(Progress.FilesTotal))
+                    .arg(QString::fromStdString(Progress.Current));
+  if (Progress.Current.empty()) MadeSummary = QStringLiteral("Saving %1…").arg(NamePart(Made.ListPath));
+  ShowMakeFigures();
+}
+
+void TForm_Check::MakeEnded(const TMadeList& Result) {
+  const double Seconds = static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::steady_clock::now() - MadeStart)
+                                                 .count()) /
+                         1000.0;
+  const QString ListName = NamePart(Made.ListPath);
+  switch (Result.Outcome) {
+    case TListOutcome::Saved:
+      MadeSummary = QStringLiteral("Saved %1: %2, %3 in %4 s")
+                        .arg(ListName, CountedGrouped(Result.Listed, "file", "files"),
+                             QString::fromStdString(FormatShortSize(MadeProgress.BytesDone)),
+                             QString::number(Seconds, 'f', 1));
+      break;
+    case TListOutcome::Stopped:
+      MadeSummary = QStringLiteral("Stopped: %1 was not saved").arg(ListName);
+      break;
+    case TListOutcome::Exists:
+      MadeSummary =
+          QStringLiteral("%1 appeared meanwhile and was kept: the new list was not saved").arg(ListName);
+      break;
+    case TListOutcome::Failed:
+      MadeSummary =
+          QStringLiteral("%1 was not saved: %2").arg(ListName, QString::fromStdString(Result.Error));
+      break;
+  }
+  // Nothing is silently missing: every file and folder left out is a row
+  // with its cause.
+  size_t Files = 0;
+  size_t Folders = 0;
+  TCheckBatch Left;
+  for (const TUnlisted& Unlisted : Result.Unlisted) {
+    const bool Folder = !Unlisted.Name.empty() && Unlisted.Name.back() == '/';
+    ++(Folder ? Folders : Files);
+    TCheckRow Row;
+    Row.Name = Unlisted.Name;
+    Row.Cause = Unlisted.Cause;
+    Row.Type = Made.Type;
+    Row.Status = TCheckStatus::Unreadable;
+    Left.NewRows.push_back(std::move(Row));
+  }
+  if (Result.Outcome == TListOutcome::Saved || Result.Outcome == TListOutcome::Exists) {
+    if (Files != 0)
+      MadeSummary += QStringLiteral("; ") + CountedGrouped(Files, "file", "files") +
+                     QStringLiteral(" could not be hashed");
+    if (Folders != 0)
+      MadeSummary += QStringLiteral("; ") + CountedGrouped(Folders, "folder", "folders") +
+                     QStringLiteral(" could not be read");
+  }
+  Rows->Apply(Left);
+  if (Rows->rowCount() != 0) {
+    C.Table->setCurrentIndex(Rows->index(0, 0));
+    // A cause is read whole, yet the name keeps half of the width.
+    C.Table->resizeColumnToContents(TCheckModel::ColumnStatus);
+    QHeaderView* Header = C.Table->horizontalHeader();
+    Header->resizeSection(TCheckModel::ColumnStatus, std::min(Header->sectionSize(TCheckModel::ColumnStatus),
+                                                              C.Table->viewport()->width() / 2));
+  }
+  for (QWidget* Control :
+       std::initializer_list<QWidget*>{C.MakeFolder, C.MakeBrowse, C.MakeType, C.MakeListName, C.MakeStart})
+    Control->setEnabled(true);
+  MakeTypeChanged();
+  C.CheckNewList->setVisible(Result.Outcome == TListOutcome::Saved);
+  ShowMakeFigures();
+  if (Result.Outcome == TListOutcome::Saved)
+    C.CheckNewList->setFocus();
+  else
+    C.MakeStart->setFocus();
+}
+
+void TForm_Check::ShowMakeFigures() {
+  C.Summary->setText(MadeSummary);
+  C.Summary->setAccessibleDescription(MadeSummary);
+  const TListProgress& Figures = MadeProgress;
+  double Share = 0;
+  if (Figures.BytesTotal > 0)
+    Share = static_cast<double>(Figures.BytesDone) / static_cast<double>(Figures.BytesTotal);
+  else if (Figures.FilesTotal > 0)
+    Share = static_cast<double>(Figures.FilesDone) / static_cast<double>(Figures.FilesTotal);
+  if (!Maker->Busy() && Figures.FilesDone == Figures.FilesTotal && Figures.FilesTotal != 0) Share = 1;
+  C.Progress->setValue(static_cast<int>(std::min(Share, 1.0) * C.Progress->maximum()));
+  C.Stop->setEnabled(Maker->Busy());
+}
