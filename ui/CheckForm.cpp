@@ -199,7 +199,7 @@ QString TForm_Check::SummaryText() const {
 void TForm_Check::ShowFigures() {
   const TCheckTotals& Totals = Check->Totals();
   C.Summary->setText(SummaryText());
-  C.Summary->setAccessibleDescription(C.Summary->text());
+  C.Summary->setAccessibleName(C.Summary->text());
   int Value = C.Progress->maximum();
   if (Totals.Rows != 0)
     Value = static_cast<int>(static_cast<double>(Totals.Done()) / static_cast<double>(Totals.Rows) *

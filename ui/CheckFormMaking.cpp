@@ -227,7 +227,7 @@ void TForm_Check::MakeEnded(const TMadeList& Result) {
 
 void TForm_Check::ShowMakeFigures() {
   C.Summary->setText(MadeSummary);
-  C.Summary->setAccessibleDescription(MadeSummary);
+  C.Summary->setAccessibleName(MadeSummary);
   const TListProgress& Figures = MadeProgress;
   double Share = 0;
   if (Figures.BytesTotal > 0)

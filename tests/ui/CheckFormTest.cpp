@@ -130,7 +130,8 @@ TEST_F(CheckFormTest, ShowsRowsSummaryAndTitle) {
   EXPECT_TRUE(Summary.endsWith(QStringLiteral(" s; 1 line improperly formatted"))) << Summary.toStdString();
   EXPECT_EQ(Find<QProgressBar>(*Form, "CheckProgress")->value(), 1000);
   EXPECT_FALSE(Find<QPushButton>(*Form, "CheckStop")->isEnabled());
-  EXPECT_FALSE(Find<QLabel>(*Form, "CheckSummary")->accessibleName().isEmpty());
+  // A screen reader reads the summary itself, not only a caption.
+  EXPECT_EQ(Find<QLabel>(*Form, "CheckSummary")->accessibleName(), Summary);
 }
 
 TEST_F(CheckFormTest, ProblemsOnlyShowsTheFailedAndMissingFiles) {
