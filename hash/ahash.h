@@ -11,8 +11,10 @@
 //
 // The digest buffer belongs to the caller: it must hold GetDigestSize()
 // bytes, outlive every call on the object and need no alignment. While bytes
-// are fed it holds the type's working state; after the last buffer, the
-// digest. Input is never copied, except the last 0..63 bytes of MD5, SHA-1
+// are fed it holds the working state of MD5, SHA-1, CRC32, ELF, SHA-256 and
+// SHA-512; the other types keep a state larger than their digest in the
+// object and leave the buffer alone until the last buffer. After the last
+// buffer it holds the digest. Input is never copied, except the last 0..63 bytes of MD5, SHA-1
 // and SHA-256, which go into the final padding blocks, and SHA-512's half
 // block when a buffer ends in the middle of one of its 128-byte blocks
 // (sha512.h).
