@@ -15,12 +15,14 @@
 #include <QTableView>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <system_error>
 
 #include "CheckModel.h"
+#include "catalogue.h"
 #include "ChecksumList.h"
 #include "Formatting.h"
 #include "ListCheck.h"
@@ -60,8 +62,12 @@ TForm_Check::TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent)
   C.Table->setModel(Rows);
   QHeaderView* Header = C.Table->horizontalHeader();
   Header->setSectionResizeMode(TCheckModel::ColumnName, QHeaderView::Stretch);
-  Header->resizeSection(TCheckModel::ColumnType,
-                        C.Table->fontMetrics().horizontalAdvance(QStringLiteral("SHA512")) + 24);
+  // As wide as the widest type name, so none is cut.
+  int TypeWidth = 0;
+  for (const TCodeTypeEntry& Entry : CodeTypeEntries())
+    TypeWidth = std::max(TypeWidth, C.Table->fontMetrics().horizontalAdvance(
+                                        QString::fromLatin1(Entry.Name.data(), static_cast<qsizetype>(Entry.Name.size()))));
+  Header->resizeSection(TCheckModel::ColumnType, TypeWidth + 24);
   Header->resizeSection(
       TCheckModel::ColumnStatus,
       C.Table->fontMetrics().horizontalAdvance(QStringLiteral("⚠ changed while read")) + 24);
