@@ -40,7 +40,8 @@ TOpenSslHash::TOpenSslHash(const EVP_MD* Md, int32_t DigestSize)
 TOpenSslHash::~TOpenSslHash() = default;
 
 void TOpenSslHash::ResetState(uint8_t* /*Digest*/, const uint8_t* /*Key*/, int32_t /*KeySize*/) {
-  if (EVP_DigestInit_ex2(Ctx_.get(), Md_, nullptr) != 1) throw EHashError(1, "OpenSSL could not start a digest");
+  if (EVP_DigestInit_ex2(Ctx_.get(), Md_, nullptr) != 1)
+    throw EHashError(1, "OpenSSL could not start a digest");
 }
 
 void TOpenSslHash::ProcessBlocks(const uint8_t* Buf, int32_t BufSize) {

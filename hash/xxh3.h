@@ -1,10 +1,9 @@
 // TXXH3Hash and TXXH128Hash: XXH3 with 64-bit output (hash type 14 "XXH3",
 // 8-byte digest) and with 128-bit output (type 15 "XXH128", 16-byte
 // digest), seed 0 and the default secret, through libxxhash, whose vector
-// code hashes many times faster than files are read. The digest is the value most significant byte first (for XXH128 the
-// high 64 bits first): the canonical form xxhsum prints. The state lives in
-// the object; the digest buffer receives only the digest, with the last
-// buffer.
+// code hashes many times faster than files are read. The digest is the value most significant byte first (for
+// XXH128 the high 64 bits first): the canonical form xxhsum prints. The state lives in the object; the digest
+// buffer receives only the digest, with the last buffer.
 #pragma once
 
 #include <memory>

@@ -22,12 +22,12 @@
 #include <system_error>
 
 #include "CheckModel.h"
-#include "catalogue.h"
 #include "ChecksumList.h"
 #include "Formatting.h"
 #include "ListCheck.h"
 #include "ModalBoxes.h"
 #include "OpenUrl.h"
+#include "catalogue.h"
 
 namespace {
 
@@ -65,8 +65,8 @@ TForm_Check::TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent)
   // As wide as the widest type name, so none is cut.
   int TypeWidth = 0;
   for (const TCodeTypeEntry& Entry : CodeTypeEntries())
-    TypeWidth = std::max(TypeWidth, C.Table->fontMetrics().horizontalAdvance(
-                                        QString::fromLatin1(Entry.Name.data(), static_cast<qsizetype>(Entry.Name.size()))));
+    TypeWidth = std::max(TypeWidth, C.Table->fontMetrics().horizontalAdvance(QString::fromLatin1(
+                                        Entry.Name.data(), static_cast<qsizetype>(Entry.Name.size()))));
   Header->resizeSection(TCheckModel::ColumnType, TypeWidth + 24);
   Header->resizeSection(
       TCheckModel::ColumnStatus,

@@ -55,8 +55,8 @@ std::string OracleOf(int Type, const uint8_t* Data, size_t Size) {
 }
 
 int TypeOfName(const std::string& Name) {
-  static const char* const Names[] = {"",       "MD5",    "SHA1",     "CRC32",    "ELF",     "SHA256",
-                                      "SHA512", "SHA224", "SHA384",   "SHA3-256", "SHA3-512", "BLAKE2b"};
+  static const char* const Names[] = {"",       "MD5",    "SHA1",   "CRC32",    "ELF",      "SHA256",
+                                      "SHA512", "SHA224", "SHA384", "SHA3-256", "SHA3-512", "BLAKE2b"};
   for (int Type = 1; Type <= 11; ++Type)
     if (Name == Names[Type]) return Type;
   throw std::invalid_argument("no oracle for " + Name);

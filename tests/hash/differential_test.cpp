@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "byte_order.h"
 #include "TempFolder.h"
+#include "byte_order.h"
 #include "hash_test_support.h"
 #include "kernels.h"
 
@@ -163,7 +163,9 @@ const TProgramCase ProgramCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramOracleTest, testing::ValuesIn(ProgramCases),
-                         [](const testing::TestParamInfo<TProgramCase>& Info) { return std::string(Info.param.What); });
+                         [](const testing::TestParamInfo<TProgramCase>& Info) {
+                           return std::string(Info.param.What);
+                         });
 
 // The portable kernels are the oracle of the accelerated ones, so they are
 // checked against the independent libraries directly, whatever the engine

@@ -15,9 +15,9 @@
 
 // A test name part for a hash type number (letters, digits and "_" only).
 inline std::string TypeName(int Type) {
-  static const char* const Names[] = {"none",    "MD5",      "SHA1",    "CRC32",  "ELF",   "SHA256",
-                                      "SHA512",  "SHA224",   "SHA384",  "SHA3_256", "SHA3_512", "BLAKE2b",
-                                      "BLAKE3",  "XXH64",    "XXH3",    "XXH128"};
+  static const char* const Names[] = {"none",   "MD5",    "SHA1",   "CRC32",    "ELF",      "SHA256",
+                                      "SHA512", "SHA224", "SHA384", "SHA3_256", "SHA3_512", "BLAKE2b",
+                                      "BLAKE3", "XXH64",  "XXH3",   "XXH128"};
   return Type >= 0 && Type <= 15 ? Names[Type] : "type" + std::to_string(Type);
 }
 

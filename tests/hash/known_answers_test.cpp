@@ -93,7 +93,8 @@ const std::vector<TKnownAnswer>& KnownAnswers() {
       // "abc", two blocks, a million "a"); the empty message is the common
       // published value.
       {"SHA-224 empty message", 7, "", "d14a028c2a3a2bc9476102bb288234c415a2b01f828ea62ac5b3e42f"},
-      {"FIPS 180-4 example SHA-224 one block", 7, "abc", "23097d223405d8228642a477bda255b32aadbce4bda0b3f7e36c9da7"},
+      {"FIPS 180-4 example SHA-224 one block", 7, "abc",
+       "23097d223405d8228642a477bda255b32aadbce4bda0b3f7e36c9da7"},
       {"FIPS 180-4 example SHA-224 two blocks", 7, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
        "75388b16512776cc5dba5da1fd890150b0c6455cb4f58b1952522525"},
       {"FIPS 180-4 example SHA-224 million a", 7, std::string(1000000, 'a'),
@@ -108,8 +109,10 @@ const std::vector<TKnownAnswer>& KnownAnswers() {
        "9d0e1809716474cb086e834e310a4a1ced149e9c00f248527972cec5704c2a5b07b8b3dc38ecc4ebae97ddd87f3d8985"},
       // SHA-3: NIST's FIPS 202 example values (the empty message, "abc",
       // the 448-bit and 896-bit messages and a million "a").
-      {"FIPS 202 example SHA3-256 empty", 9, "", "a7ffc6f8bf1ed76651c14756a061d662f580ff4de43b49fa82d80a4b80f8434a"},
-      {"FIPS 202 example SHA3-256 abc", 9, "abc", "3a985da74fe225b2045c172d6bd390bd855f086e3e9d525b46bfe24511431532"},
+      {"FIPS 202 example SHA3-256 empty", 9, "",
+       "a7ffc6f8bf1ed76651c14756a061d662f580ff4de43b49fa82d80a4b80f8434a"},
+      {"FIPS 202 example SHA3-256 abc", 9, "abc",
+       "3a985da74fe225b2045c172d6bd390bd855f086e3e9d525b46bfe24511431532"},
       {"FIPS 202 example SHA3-256 448 bits", 9, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
        "41c0dba2a9d6240849100376a8235e2c82e1b9998a999e21db32dd97496d3376"},
       {"FIPS 202 example SHA3-256 896 bits", 9, Message896,

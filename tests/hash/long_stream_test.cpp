@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "byte_order.h"
 #include "TempFolder.h"
+#include "byte_order.h"
 #include "hash_test_support.h"
 
 namespace {
@@ -32,7 +32,8 @@ class TXxhsumPipe {
     Pipe_.reset();
     const std::string Line = ReadFileBytes(OutPath_);
     const size_t Equals = Line.find(" = ");
-    const std::string Hex = Equals != std::string::npos ? Line.substr(Equals + 3) : Line.substr(0, Line.find(' '));
+    const std::string Hex =
+        Equals != std::string::npos ? Line.substr(Equals + 3) : Line.substr(0, Line.find(' '));
     return Hex.substr(0, Hex.find_first_of("\r\n "));
   }
 
@@ -69,8 +70,10 @@ TEST_P(LongStreamTest, MoreThan4GiBMatchesTheOracle) {
   else
     Library = std::make_unique<TOpenSslDigest>(OpenSslMd(Type));
   const auto Oracle = [&](const uint8_t* Data, size_t Size) {
-    if (Program) Program->Update(Data, Size);
-    else Library->Update(Data, Size);
+    if (Program)
+      Program->Update(Data, Size);
+    else
+      Library->Update(Data, Size);
   };
 
   std::vector<uint8_t> Chunk(ChunkSize);

@@ -17,12 +17,12 @@ TEST(CodeTypeFromName, ExactCaseSensitiveNames) {
     const char* Name;
     TCodeType Type;
   } Cases[] = {
-      {"MD5", 1},    {"SHA1", 2},   {"CRC32", 3},  {"ELF", 4},    {"none", 0},    {"", 0},
-      {"sha1", 0},   {"md5", 0},    {"Crc32", 0},  {"SHA-1", 0},  {"SHA1 ", 0},   {"elf", 0},
-      {"SHA256", 5}, {"SHA512", 6}, {"sha256", 0}, {"Sha512", 0}, {"SHA-256", 0}, {"SHA384", 8},
-      {"SHA224", 7}, {"SHA3-256", 9}, {"SHA3-512", 10}, {"BLAKE2b", 11}, {"XXH64", 13}, {"XXH3", 14},
-      {"XXH128", 15}, {"SHA3_256", 0}, {"sha3-256", 0}, {"BLAKE2B", 0}, {"blake2b", 0}, {"BLAKE2b-512", 0},
-      {"xxh3", 0}, {"XXH32", 0}, {"SHA-384", 0}, {"BLAKE3", 0},
+      {"MD5", 1},     {"SHA1", 2},     {"CRC32", 3},     {"ELF", 4},      {"none", 0},    {"", 0},
+      {"sha1", 0},    {"md5", 0},      {"Crc32", 0},     {"SHA-1", 0},    {"SHA1 ", 0},   {"elf", 0},
+      {"SHA256", 5},  {"SHA512", 6},   {"sha256", 0},    {"Sha512", 0},   {"SHA-256", 0}, {"SHA384", 8},
+      {"SHA224", 7},  {"SHA3-256", 9}, {"SHA3-512", 10}, {"BLAKE2b", 11}, {"XXH64", 13},  {"XXH3", 14},
+      {"XXH128", 15}, {"SHA3_256", 0}, {"sha3-256", 0},  {"BLAKE2B", 0},  {"blake2b", 0}, {"BLAKE2b-512", 0},
+      {"xxh3", 0},    {"XXH32", 0},    {"SHA-384", 0},   {"BLAKE3", 0},
   };
   for (const auto& C : Cases) EXPECT_EQ(CodeTypeFromName(C.Name), C.Type) << '"' << C.Name << '"';
 }
@@ -36,9 +36,9 @@ TEST(CreateHashByType, DigestSizes) {
 // The lists show every type the factory makes, each once, under the name
 // that finds it again.
 TEST(CodeTypeEntries, NamesAndNumbersGoBothWays) {
-  const std::vector<std::string> Expected = {"MD5",      "SHA1",     "CRC32",   "ELF",   "SHA256",
-                                             "SHA512",   "SHA224",   "SHA384",  "SHA3-256", "SHA3-512",
-                                             "BLAKE2b",  "XXH64",    "XXH3",    "XXH128"};
+  const std::vector<std::string> Expected = {"MD5",     "SHA1",   "CRC32",  "ELF",      "SHA256",
+                                             "SHA512",  "SHA224", "SHA384", "SHA3-256", "SHA3-512",
+                                             "BLAKE2b", "XXH64",  "XXH3",   "XXH128"};
   std::vector<std::string> Names;
   for (const auto& Entry : CodeTypeEntries()) {
     Names.emplace_back(Entry.Name);
@@ -51,7 +51,8 @@ TEST(CodeTypeEntries, NamesAndNumbersGoBothWays) {
 // Only the hashes that outrun a read are hashed where they are read.
 TEST(ReadAheadPays, AllButTheFastestTypes) {
   for (int Type : AllTypes) {
-    const bool Fast = Type == CodeTypeCRC32 || Type == CodeTypeXXH64 || Type == CodeTypeXXH3 || Type == CodeTypeXXH128;
+    const bool Fast =
+        Type == CodeTypeCRC32 || Type == CodeTypeXXH64 || Type == CodeTypeXXH3 || Type == CodeTypeXXH128;
     EXPECT_EQ(ReadAheadPays(static_cast<TCodeType>(Type)), !Fast) << Type;
   }
 }
