@@ -1,4 +1,4 @@
-// XXH3 64-bit and 128-bit (the xxHash specification, XXH3 section) through
+// XXH3 with 64-bit and 128-bit output, as its authors define it, through
 // libxxhash.
 #include "xxh3.h"
 

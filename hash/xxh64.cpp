@@ -1,4 +1,4 @@
-// XXH64 (the xxHash specification, XXH64 section) through libxxhash.
+// XXH64, as its authors define it, through libxxhash.
 #include "xxh64.h"
 
 #include <xxhash.h>

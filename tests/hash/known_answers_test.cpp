@@ -140,8 +140,8 @@ const std::vector<TKnownAnswer>& KnownAnswers() {
        "ba80a53f981c4d0d6a2797b69f12f6e94c212f14685ac4b74b12bb6fdbffa2d1"
        "7d87c5392aab792dc252d5de4533cc9518d38aa8dbf1925ab92386edd4009923"},
       // xxHash, seed 0, canonical (big-endian) text: the empty-input values
-      // of the xxHash specification's test data; the others as xxhsum 0.8.1
-      // prints them (-H1, -H3, -H2).
+      // its authors publish; the others as xxhsum 0.8.1 prints them (-H1,
+      // -H3, -H2).
       {"xxHash XXH64 empty input", 13, "", "ef46db3751d8e999"},
       {"xxhsum -H1", 13, "abc", "44bc2cf5ad770999"},
       {"xxhsum -H1", 13, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "f06103773e8585df"},
