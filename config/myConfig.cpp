@@ -3,6 +3,19 @@
 
 #include "AsciiCase.h"
 #include "ConfigHost.h"
+#include "catalogue.h"
+
+namespace {
+
+// The hash types in the catalogue's order, "none" last.
+TStringsArray HashTypeNames() {
+  TStringsArray Names;
+  for (const TCodeTypeEntry& Entry : CodeTypeEntries()) Names.emplace_back(Entry.Name);
+  Names.emplace_back("none");
+  return Names;
+}
+
+}  // namespace
 
 TSettingsRecord Settings;
 std::string IniFileName;
@@ -11,7 +24,7 @@ std::string LogFileName;
 // loaded (and the lists read) whatever the order of the start-up steps.
 TStringsArray DateFormatList = {"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"};
 TStringsArray TimeFormatList = {"hh:mm:ss", "h:mm"};
-TStringsArray CodeTypeList = {"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "none"};
+TStringsArray CodeTypeList = HashTypeNames();
 TStringsArray SizeFormatList = {"bytes", "Kb", "Mb", "Gb", "auto"};
 TStringsArray ThreadPriorityList = {"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"};
 

@@ -11,11 +11,15 @@
 //
 // The digest buffer belongs to the caller: it must hold GetDigestSize()
 // bytes, outlive every call on the object and need no alignment. While bytes
-// are fed it holds the type's working state; after the last buffer, the
-// digest. Input is never copied, except the last 0..63 bytes of MD5, SHA-1
-// and SHA-256, which go into the final padding blocks, and SHA-512's half
-// block when a buffer ends in the middle of one of its 128-byte blocks
-// (sha512.h).
+// are fed it holds the working state of MD5, SHA-1, CRC32, ELF, SHA-256 and
+// SHA-512; the other types keep a state larger than their digest in the
+// object and leave the buffer alone until the last buffer. After the last
+// buffer it holds the digest. Our own code never copies input, except the
+// last 0..63 bytes of MD5, SHA-1, SHA-224 and SHA-256, which go into the
+// final padding blocks, and the half block of SHA-512 and SHA-384 when a
+// buffer ends in the middle of one of their 128-byte blocks (sha512_feed.h).
+// The library types (SHA-3, BLAKE2b, the xxHash family) take every buffer as
+// it is; the libraries keep a partial block of their own between buffers.
 //
 // Threads: an object and its digest buffer are used by one thread at a time;
 // different objects may be used on different threads at once.

@@ -18,6 +18,6 @@ std::string DigestResultText(const AHash& Hash, uint8_t* Digest);
 
 // The digest text of the bytes of Text (as held: no terminator, no
 // conversion) with hash type Type. Raises what CreateHashByType raises for a
-// Type other than 1..6; the hash object and its digest buffer are released
+// type not in CodeTypeEntries; the hash object and its digest buffer are released
 // on every path. Called on any thread.
 std::string HashText(const std::string& Text, int Type);

@@ -3,15 +3,14 @@
 // SHA-512 works on 128-byte blocks, while the feeding protocol lets every
 // non-last buffer be any whole multiple of 64 bytes. So a non-last buffer may
 // end in the middle of a block: its last 64 bytes are then kept in the object
-// (PendingHalf_) and completed by the first 64 bytes of the next buffer, or
+// (TSha512Feed) and completed by the first 64 bytes of the next buffer, or
 // padded with the last buffer. This half block is the only input the type
 // copies besides the final bytes; it belongs to the object, so the digest
 // buffer still holds just H0..H7 while bytes are fed and the digest at the end.
 #pragma once
 
-#include <array>
-
 #include "ahash.h"
+#include "sha512_feed.h"
 
 class TSHA512Hash final : public AHash {
  protected:
@@ -23,7 +22,5 @@ class TSHA512Hash final : public AHash {
   int32_t GetDigestSize() const override { return 64; }
 
  private:
-  // The first half of a block whose second half has not been fed yet.
-  std::array<uint8_t, 64> PendingHalf_{};
-  bool HasPendingHalf_ = false;
+  TSha512Feed Feed_;
 };

@@ -8,7 +8,8 @@ packages=(
   build-essential cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev zlib1g-dev
+  libssl-dev zlib1g-dev libxxhash-dev libb2-dev
+  xxhash
   clang libclang-rt-dev
   tzdata locales
   fonts-liberation2 adwaita-icon-theme

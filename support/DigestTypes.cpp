@@ -9,20 +9,43 @@
 namespace {
 
 struct TTableRow {
-  std::string_view Name;      // as the catalogue spells it
-  std::string_view Program;   // coreutils' program for it
-  std::string_view OtherTag;  // another tag list lines use for it
+  std::string_view Name;     // as the catalogue spells it
+  std::string_view Program;  // coreutils' program for it
+  // Other tags list lines use for it (OpenSSL 3's names), or empty.
+  std::array<std::string_view, 2> OtherTags;
+  // Whether an untagged digest of its length may be this type. The lengths
+  // of MD5 (32), SHA-1 (40), SHA-256 (64) and SHA-512 (128) keep the meaning
+  // they have always had, so SHA3-256, SHA3-512, BLAKE2b and XXH128, which
+  // share them, need a tag or -a; XXH64 and XXH3 share 16 digits with each
+  // other only, which leaves those ambiguous, as CRC32 and ELF are at 8.
+  bool ByLength;
 };
 
 // The order is the order of --help and of messages.
-constexpr std::array<TTableRow, 6> Table{{
-    {"MD5", "md5sum", ""},
-    {"SHA1", "sha1sum", ""},
-    {"SHA256", "sha256sum", "SHA2-256"},
-    {"SHA512", "sha512sum", "SHA2-512"},
-    {"CRC32", "", ""},
-    {"ELF", "", ""},
+constexpr std::array<TTableRow, 14> Table{{
+    {"MD5", "md5sum", {}, true},
+    {"SHA1", "sha1sum", {}, true},
+    {"SHA224", "sha224sum", {"SHA2-224"}, true},
+    {"SHA256", "sha256sum", {"SHA2-256"}, true},
+    {"SHA384", "sha384sum", {"SHA2-384"}, true},
+    {"SHA512", "sha512sum", {"SHA2-512"}, true},
+    {"SHA3-256", "", {}, false},
+    {"SHA3-512", "", {}, false},
+    // b2sum --tag writes "BLAKE2b", OpenSSL "BLAKE2B-512"; b2sum -l N writes
+    // "BLAKE2b-N", of another length, which is not this type.
+    {"BLAKE2b", "", {"BLAKE2B-512", "BLAKE2b-512"}, false},
+    {"XXH64", "", {}, true},
+    {"XXH3", "", {}, true},
+    {"XXH128", "", {}, false},
+    {"CRC32", "", {}, true},
+    {"ELF", "", {}, true},
 }};
+
+const TTableRow* RowOf(std::string_view Name) {
+  for (const TTableRow& Row : Table)
+    if (Row.Name == Name) return &Row;
+  return nullptr;
+}
 
 std::vector<TDigestType> BuildKnownTypes() {
   std::vector<TDigestType> Known;
@@ -49,9 +72,9 @@ const std::vector<TDigestType>& KnownDigestTypes() {
 std::optional<TDigestType> DigestTypeFromName(std::string_view Name) {
   const std::string Wanted = AsciiUpperText(std::string(Name));
   for (const TDigestType& Entry : KnownDigestTypes()) {
-    if (Entry.Name == Wanted) return Entry;
-    for (const TTableRow& Row : Table)
-      if (Row.Name == Entry.Name && !Row.OtherTag.empty() && Row.OtherTag == Wanted) return Entry;
+    if (AsciiUpperText(Entry.Name) == Wanted) return Entry;
+    for (std::string_view Tag : RowOf(Entry.Name)->OtherTags)
+      if (!Tag.empty() && AsciiUpperText(std::string(Tag)) == Wanted) return Entry;
   }
   return std::nullopt;
 }
@@ -59,7 +82,7 @@ std::optional<TDigestType> DigestTypeFromName(std::string_view Name) {
 std::vector<TDigestType> DigestTypesFromLength(size_t HexLength) {
   std::vector<TDigestType> Found;
   for (const TDigestType& Entry : KnownDigestTypes())
-    if (Entry.HexLength == HexLength) Found.push_back(Entry);
+    if (Entry.HexLength == HexLength && RowOf(Entry.Name)->ByLength) Found.push_back(Entry);
   return Found;
 }
 

@@ -146,7 +146,9 @@ std::vector<TPublishedDigest> ReadPublishedDigests(const TListSource& Source, TS
 }
 
 std::string ReadableTypeName(const std::string& TypeName) {
-  if (TypeName.starts_with("SHA") && TypeName.size() > 3) return "SHA-" + TypeName.substr(3);
+  // "SHA256" reads "SHA-256"; "SHA3-256" already reads as it should.
+  if (TypeName.starts_with("SHA") && TypeName.size() > 3 && TypeName.find('-') == std::string::npos)
+    return "SHA-" + TypeName.substr(3);
   return TypeName;
 }
 

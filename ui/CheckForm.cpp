@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "ListCheck.h"
 #include "ModalBoxes.h"
 #include "OpenUrl.h"
+#include "catalogue.h"
 #include "myConfig.h"
 
 namespace {
@@ -63,8 +65,12 @@ TForm_Check::TForm_Check(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   C.Table->setModel(Rows);
   QHeaderView* Header = C.Table->horizontalHeader();
   Header->setSectionResizeMode(TCheckModel::ColumnName, QHeaderView::Stretch);
-  Header->resizeSection(TCheckModel::ColumnType,
-                        C.Table->fontMetrics().horizontalAdvance(QStringLiteral("SHA512")) + 24);
+  // As wide as the widest type name, so none is cut.
+  int TypeWidth = 0;
+  for (const TCodeTypeEntry& Entry : CodeTypeEntries())
+    TypeWidth = std::max(TypeWidth, C.Table->fontMetrics().horizontalAdvance(QString::fromLatin1(
+                                        Entry.Name.data(), static_cast<qsizetype>(Entry.Name.size()))));
+  Header->resizeSection(TCheckModel::ColumnType, TypeWidth + 24);
   connect(C.Table->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { CurrentRowChanged(); });
 

@@ -7,8 +7,16 @@
 //   CRC-32: byte loop, portable, PCLMULQDQ, VPCLMULQDQ
 //                                          vs zlib crc32, ISA-L crc32_gzip_refl
 //   ELF:    portable                       vs the System V byte loop
+// and the hash types whose block work is a library's or a shared kernel's,
+// through the engine's hash objects (the feeding protocol included):
+//   SHA-224, SHA-384 (the SHA-256/512 kernels)  vs OpenSSL EVP
+//   SHA3-256, SHA3-512, BLAKE2b-512 (OpenSSL)   vs OpenSSL EVP directly
+//   BLAKE2b-256 (libb2), BLAKE2b-512 by libb2
+//   XXH64, XXH3, XXH128 (libxxhash)
 // Kernels this CPU cannot run are left out. OpenSSL picks its own kernel:
 // OPENSSL_ia32cap=":~0x20000000" switches its SHA extensions off.
+#include "blake2b.h"
+#include "catalogue.h"
 #include "elf_reference.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
@@ -97,6 +105,19 @@ void OpenSslDigest(benchmark::State& State, const EVP_MD* Type) {
   Finish(State);
 }
 
+// An engine hash object fed one non-last chunk per iteration.
+void EngineHash(benchmark::State& State, std::unique_ptr<AHash> (*Make)(int32_t), int32_t Arg) {
+  const std::unique_ptr<AHash> Hash = Make(Arg);
+  std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
+  Hash->StartDigest(Digest.data(), std::string());
+  const uint8_t* Data = Chunk().data();
+  for (auto _ : State) Hash->FeedBuffer(Data, static_cast<int32_t>(ChunkSize), false);
+  Finish(State);
+}
+
+std::unique_ptr<AHash> ByType(int32_t Type) { return CreateHashByType(Type); }
+std::unique_ptr<AHash> Blake2bOfLength(int32_t Bytes) { return std::make_unique<TBLAKE2bLengthHash>(Bytes); }
+
 template <typename TFn>
 void Checksum(benchmark::State& State, TFn Kernel, uint32_t Start) {
   uint32_t Value = Start;
@@ -151,6 +172,22 @@ void Register() {
 
   RegisterBenchmark("ELF/portable", Checksum<TElfFn>, ElfUpdatePortable, 0u);
   RegisterBenchmark("ELF/SystemV", Checksum<TElfFn>, SystemVElf, 0u);
+
+  RegisterBenchmark("SHA224/engine", EngineHash, ByType, CodeTypeSHA224);
+  RegisterBenchmark("SHA224/OpenSSL", OpenSslDigest, EVP_sha224());
+  RegisterBenchmark("SHA384/engine", EngineHash, ByType, CodeTypeSHA384);
+  RegisterBenchmark("SHA384/OpenSSL", OpenSslDigest, EVP_sha384());
+  RegisterBenchmark("SHA3-256/engine", EngineHash, ByType, CodeTypeSHA3_256);
+  RegisterBenchmark("SHA3-256/OpenSSL", OpenSslDigest, EVP_sha3_256());
+  RegisterBenchmark("SHA3-512/engine", EngineHash, ByType, CodeTypeSHA3_512);
+  RegisterBenchmark("SHA3-512/OpenSSL", OpenSslDigest, EVP_sha3_512());
+  RegisterBenchmark("BLAKE2b/engine", EngineHash, ByType, CodeTypeBLAKE2b);
+  RegisterBenchmark("BLAKE2b/OpenSSL", OpenSslDigest, EVP_blake2b512());
+  RegisterBenchmark("BLAKE2b/libb2", EngineHash, Blake2bOfLength, 64);
+  RegisterBenchmark("BLAKE2b-256/libb2", EngineHash, Blake2bOfLength, 32);
+  RegisterBenchmark("XXH64/libxxhash", EngineHash, ByType, CodeTypeXXH64);
+  RegisterBenchmark("XXH3/libxxhash", EngineHash, ByType, CodeTypeXXH3);
+  RegisterBenchmark("XXH128/libxxhash", EngineHash, ByType, CodeTypeXXH128);
 
   const THashKernels& Active = ActiveKernels();
   benchmark::AddCustomContext("kernels", std::string("SHA-1 ") + Active.Sha1Name + ", MD5 " + Active.Md5Name +

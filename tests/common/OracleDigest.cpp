@@ -35,7 +35,12 @@ std::string OracleOf(int Type, const uint8_t* Data, size_t Size) {
     case 1:
     case 2:
     case 5:
-    case 6: {
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11: {
       TOpenSslDigest Digest(OpenSslMd(Type));
       Digest.Update(Data, Size);
       return Digest.FinalText();
@@ -50,8 +55,9 @@ std::string OracleOf(int Type, const uint8_t* Data, size_t Size) {
 }
 
 int TypeOfName(const std::string& Name) {
-  static const char* const Names[] = {"", "MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512"};
-  for (int Type = 1; Type <= 6; ++Type)
+  static const char* const Names[] = {"",       "MD5",    "SHA1",   "CRC32",    "ELF",      "SHA256",
+                                      "SHA512", "SHA224", "SHA384", "SHA3-256", "SHA3-512", "BLAKE2b"};
+  for (int Type = 1; Type <= 11; ++Type)
     if (Name == Names[Type]) return Type;
   throw std::invalid_argument("no oracle for " + Name);
 }
@@ -78,6 +84,16 @@ const EVP_MD* OpenSslMd(int Type) {
       return EVP_sha256();
     case 6:
       return EVP_sha512();
+    case 7:
+      return EVP_sha224();
+    case 8:
+      return EVP_sha384();
+    case 9:
+      return EVP_sha3_256();
+    case 10:
+      return EVP_sha3_512();
+    case 11:
+      return EVP_blake2b512();
     default:
       throw std::invalid_argument("OpenSSL has no digest for type " + std::to_string(Type));
   }

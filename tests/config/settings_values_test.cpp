@@ -71,7 +71,9 @@ TEST(InitConfig, SetsTheFileNamesAndTheOptionListsHoldTheirEntries) {
   EXPECT_EQ(LogFileName, "/some/folder/Vorbin.log");
   EXPECT_EQ(DateFormatList, (TStringsArray{"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"}));
   EXPECT_EQ(TimeFormatList, (TStringsArray{"hh:mm:ss", "h:mm"}));
-  EXPECT_EQ(CodeTypeList, (TStringsArray{"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "none"}));
+  EXPECT_EQ(CodeTypeList,
+            (TStringsArray{"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "SHA224", "SHA384", "SHA3-256",
+                           "SHA3-512", "BLAKE2b", "XXH64", "XXH3", "XXH128", "none"}));
   EXPECT_EQ(SizeFormatList, (TStringsArray{"bytes", "Kb", "Mb", "Gb", "auto"}));
   EXPECT_EQ(ThreadPriorityList,
             (TStringsArray{"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"}));

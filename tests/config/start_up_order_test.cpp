@@ -11,7 +11,9 @@ TEST(StartUpOrder, LoadSettingsBeforeInitConfigTakesTheListValues) {
   ASSERT_TRUE(IniFileName.empty()) << "InitConfig ran before this test";
   EXPECT_EQ(DateFormatList, (TStringsArray{"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"}));
   EXPECT_EQ(TimeFormatList, (TStringsArray{"hh:mm:ss", "h:mm"}));
-  EXPECT_EQ(CodeTypeList, (TStringsArray{"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "none"}));
+  EXPECT_EQ(CodeTypeList,
+            (TStringsArray{"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "SHA224", "SHA384", "SHA3-256",
+                           "SHA3-512", "BLAKE2b", "XXH64", "XXH3", "XXH128", "none"}));
   EXPECT_EQ(SizeFormatList, (TStringsArray{"bytes", "Kb", "Mb", "Gb", "auto"}));
   EXPECT_EQ(ThreadPriorityList,
             (TStringsArray{"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"}));
@@ -32,5 +34,7 @@ TEST(StartUpOrder, LoadSettingsBeforeInitConfigTakesTheListValues) {
   // InitConfig afterwards sets the paths and leaves the lists as they are.
   InitConfig(Folder.Path());
   EXPECT_EQ(IniFileName, Folder / "Vorbin.ini");
-  EXPECT_EQ(CodeTypeList, (TStringsArray{"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "none"}));
+  EXPECT_EQ(CodeTypeList,
+            (TStringsArray{"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "SHA224", "SHA384", "SHA3-256",
+                           "SHA3-512", "BLAKE2b", "XXH64", "XXH3", "XXH128", "none"}));
 }

@@ -1,6 +1,12 @@
 // Differential fuzzing of the block kernels (CRC-32, SHA-1, SHA-256, SHA-512):
 // whatever the bytes, the offset and the way they are split, an accelerated
-// kernel gives exactly what the portable kernel gives.
+// kernel gives exactly what the portable kernel gives. SHA-224 and SHA-384,
+// which run those kernels from their own initial values, go through the
+// engine split at the piece length and are checked against the portable
+// kernels with their padding done here.
+#include "byte_order.h"
+#include "catalogue.h"
+#include "digest_text.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 
@@ -9,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +31,52 @@ uint32_t Crc32InPieces(TCrc32Fn Kernel, uint32_t Crc, const uint8_t* Data, size_
     Done += Length;
   }
   return Crc;
+}
+
+// The engine's digest of Type over Data, fed in non-last buffers of Piece
+// bytes rounded down to 64 (when at least 64), then the rest.
+std::string EngineDigest(int Type, const uint8_t* Data, size_t Size, size_t Piece) {
+  const auto Hash = CreateHashByType(Type);
+  std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
+  Hash->StartDigest(Digest.data(), std::string());
+  const size_t Step = Piece & ~size_t{63};
+  size_t Done = 0;
+  if (Step > 0)
+    for (; Size - Done > Step; Done += Step) Hash->FeedBuffer(Data + Done, static_cast<int32_t>(Step), false);
+  Hash->FeedBuffer(Data + Done, static_cast<int32_t>(Size - Done), true);
+  return DigestResultText(*Hash, Digest.data());
+}
+
+// SHA-224 by the portable SHA-256 kernel and the shared padding.
+std::string PortableSha224(const uint8_t* Data, size_t Size) {
+  uint32_t State[8] = {0xC1059ED8, 0x367CD507, 0x3070DD17, 0xF70E5939,
+                       0xFFC00B31, 0x68581511, 0x64F98FA7, 0xBEFA4FA4};
+  Sha256BlocksPortable(State, Data, Size / 64);
+  TLastBlocks Last;
+  const int Count = BuildLastBlocks(Data + Size / 64 * 64, static_cast<int32_t>(Size % 64),
+                                    static_cast<int64_t>(Size), true, Last);
+  Sha256BlocksPortable(State, Last.data(), static_cast<size_t>(Count));
+  uint8_t Out[28];
+  for (size_t I = 0; I < 7; ++I) StoreBe32(Out + 4 * I, State[I]);
+  return DigestToText(Out, 28);
+}
+
+// SHA-384 by the portable SHA-512 kernel, padded here to 128-byte blocks.
+std::string PortableSha384(const uint8_t* Data, size_t Size) {
+  uint64_t State[8] = {0xCBBB9D5DC1059ED8ull, 0x629A292A367CD507ull, 0x9159015A3070DD17ull,
+                       0x152FECD8F70E5939ull, 0x67332667FFC00B31ull, 0x8EB44A8768581511ull,
+                       0xDB0C2E0D64F98FA7ull, 0x47B5481DBEFA4FA4ull};
+  Sha512BlocksPortable(State, Data, Size / 128);
+  uint8_t Last[256] = {};
+  const size_t Tail = Size % 128;
+  if (Tail > 0) std::memcpy(Last, Data + Size - Tail, Tail);
+  Last[Tail] = 0x80;
+  const size_t Count = Tail <= 111 ? 1 : 2;
+  StoreBe64(Last + 128 * Count - 8, static_cast<uint64_t>(Size) << 3);
+  Sha512BlocksPortable(State, Last, Count);
+  uint8_t Out[48];
+  for (size_t I = 0; I < 6; ++I) StoreBe64(Out + 8 * I, State[I]);
+  return DigestToText(Out, 48);
 }
 
 }  // namespace
@@ -85,5 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       Sha512(B, Data + 128 * First, Blocks - First);
       Check(std::memcmp(A, B, sizeof A) == 0);
     }
+
+  Check(EngineDigest(CodeTypeSHA224, Data, Size, Piece) == PortableSha224(Data, Size));
+  Check(EngineDigest(CodeTypeSHA384, Data, Size, Piece) == PortableSha384(Data, Size));
   return 0;
 }

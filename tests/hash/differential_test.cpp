@@ -1,13 +1,18 @@
 // The engine against independent implementations (OpenSSL MD5, SHA-1,
-// SHA-256 and SHA-512, zlib CRC-32, the published ELF loop): every message length 0..1100, whole
+// SHA-224/256/384/512, SHA-3 and BLAKE2b-512, zlib CRC-32, the published ELF
+// loop, the xxhsum and b2sum programs): every message length 0..1100, whole
 // and in random chunkings, and the portable kernels on their own.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "byte_order.h"
 #include "hash_test_support.h"
 #include "kernels.h"
@@ -56,7 +61,111 @@ TEST_P(DifferentialTest, EveryLengthWholeAndChunked) {
 
 std::string ParamName(const testing::TestParamInfo<int>& Info) { return TypeName(Info.param); }
 
-INSTANTIATE_TEST_SUITE_P(AllTypes, DifferentialTest, testing::Values(1, 2, 3, 4, 5, 6), ParamName);
+INSTANTIATE_TEST_SUITE_P(AllTypes, DifferentialTest, testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11),
+                         ParamName);
+
+// The files of every length 0..1100 with random bytes, in one folder, so a
+// program oracle reads them all in one run.
+struct TLengthFiles {
+  TTempFolder Folder;
+  std::vector<std::string> Messages;
+  std::string Names;  // the paths, space-separated, for a command line
+};
+
+std::unique_ptr<TLengthFiles> MakeLengthFiles() {
+  auto Made = std::make_unique<TLengthFiles>();
+  std::mt19937 Rng(20250101u);
+  for (size_t Length = 0; Length <= MaxLength; ++Length) {
+    Made->Messages.push_back(RandomMessage(Rng, Length));
+    Made->Names += " " + Made->Folder.MakeFile("m" + std::to_string(Length), Made->Messages.back());
+  }
+  return Made;
+}
+
+// Runs Command and reads its lines "HEX  PATH" or "TAG (PATH) = HEX" into
+// path -> hex.
+std::map<std::string, std::string> DigestsPrinted(const std::string& Command) {
+  std::map<std::string, std::string> Digests;
+  FILE* Pipe = popen(Command.c_str(), "r");
+  if (Pipe == nullptr) return Digests;
+  char Line[4096];
+  while (std::fgets(Line, sizeof Line, Pipe) != nullptr) {
+    std::string Text(Line);
+    while (!Text.empty() && (Text.back() == '\n' || Text.back() == '\r')) Text.pop_back();
+    const size_t Open = Text.find(" (");
+    const size_t Close = Text.rfind(") = ");
+    if (Open != std::string::npos && Close != std::string::npos && Close > Open)
+      Digests[Text.substr(Open + 2, Close - Open - 2)] = Text.substr(Close + 4);
+    else if (const size_t Gap = Text.find("  "); Gap != std::string::npos)
+      Digests[Text.substr(Gap + 2)] = Text.substr(0, Gap);
+  }
+  pclose(Pipe);
+  return Digests;
+}
+
+struct TProgramCase {
+  const char* What;
+  std::string Command;  // the program and its options; the paths follow
+  int DigestSize;
+  int Type;  // the engine's type, or 0 for BLAKE2b of DigestSize bytes
+};
+
+class ProgramOracleTest : public testing::TestWithParam<TProgramCase> {
+ protected:
+  // The files are made once for all the programs.
+  static void SetUpTestSuite() { Files_ = MakeLengthFiles(); }
+  static void TearDownTestSuite() { Files_.reset(); }
+  static std::unique_ptr<TLengthFiles> Files_;
+};
+
+std::unique_ptr<TLengthFiles> ProgramOracleTest::Files_;
+
+// xxhsum and b2sum are programs of their own (xxhsum's library is the one the
+// engine links, but the program's text form and the engine's are checked
+// against each other), run once over all 1101 files.
+TEST_P(ProgramOracleTest, EveryLengthWholeAndChunked) {
+  const auto& C = GetParam();
+  const TLengthFiles& Files = *Files_;
+  const auto Printed = DigestsPrinted(C.Command + Files.Names);
+  ASSERT_EQ(Printed.size(), Files.Messages.size()) << C.Command;
+  std::mt19937 Rng(99u + static_cast<unsigned>(C.DigestSize));
+  for (size_t Length = 0; Length <= MaxLength; ++Length) {
+    const std::string& Message = Files.Messages[Length];
+    const std::string Expected = Printed.at(Files.Folder / ("m" + std::to_string(Length)));
+    for (int Round = 0; Round < 3; ++Round) {
+      const auto Sizes = Round == 0 ? std::vector<size_t>{} : RandomChunking(Rng, Length);
+      auto Hash = C.Type != 0 ? CreateHashByType(C.Type) : CreateBlake2bHash(C.DigestSize);
+      ASSERT_EQ(Hash->GetDigestSize(), C.DigestSize);
+      std::vector<uint8_t> Digest(static_cast<size_t>(C.DigestSize));
+      Hash->StartDigest(Digest.data(), std::string());
+      size_t At = 0;
+      for (size_t Size : Sizes) {
+        Hash->FeedBuffer(Bytes(Message) + At, static_cast<int32_t>(Size), false);
+        At += Size;
+      }
+      Hash->FeedBuffer(Bytes(Message) + At, static_cast<int32_t>(Length - At), true);
+      ASSERT_EQ(DigestResultText(*Hash, Digest.data()), Expected)
+          << C.What << ", " << Length << " bytes in " << Sizes.size() + 1 << " buffers";
+    }
+  }
+}
+
+const TProgramCase ProgramCases[] = {
+    {"XXH64", std::string(VORBIN_XXHSUM) + " -H1", 8, CodeTypeXXH64},
+    {"XXH3", std::string(VORBIN_XXHSUM) + " -H3", 8, CodeTypeXXH3},
+    {"XXH128", std::string(VORBIN_XXHSUM) + " -H2", 16, CodeTypeXXH128},
+    {"BLAKE2b", std::string(VORBIN_B2SUM), 64, CodeTypeBLAKE2b},
+    {"BLAKE2b_512", std::string(VORBIN_B2SUM) + " -l 512", 64, 0},
+    {"BLAKE2b_8", std::string(VORBIN_B2SUM) + " -l 8", 1, 0},
+    {"BLAKE2b_160", std::string(VORBIN_B2SUM) + " -l 160", 20, 0},
+    {"BLAKE2b_256", std::string(VORBIN_B2SUM) + " -l 256", 32, 0},
+    {"BLAKE2b_504", std::string(VORBIN_B2SUM) + " -l 504", 63, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramOracleTest, testing::ValuesIn(ProgramCases),
+                         [](const testing::TestParamInfo<TProgramCase>& Info) {
+                           return std::string(Info.param.What);
+                         });
 
 // The portable kernels are the oracle of the accelerated ones, so they are
 // checked against the independent libraries directly, whatever the engine

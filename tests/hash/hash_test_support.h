@@ -13,10 +13,19 @@
 #include "elf_reference.h"
 #include "hash_engine.h"
 
-// A test name part for a hash type number.
+// A test name part for a hash type number (letters, digits and "_" only).
 inline std::string TypeName(int Type) {
-  static const char* const Names[] = {"none", "MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512"};
-  return Type >= 0 && Type <= 6 ? Names[Type] : "type" + std::to_string(Type);
+  static const char* const Names[] = {"none",   "MD5",    "SHA1",   "CRC32",    "ELF",      "SHA256",
+                                      "SHA512", "SHA224", "SHA384", "SHA3_256", "SHA3_512", "BLAKE2b",
+                                      "BLAKE3", "XXH64",  "XXH3",   "XXH128"};
+  return Type >= 0 && Type <= 15 ? Names[Type] : "type" + std::to_string(Type);
+}
+
+// Every type the engine makes, by number.
+inline std::vector<int> EngineTypes() {
+  std::vector<int> Types;
+  for (const auto& Entry : CodeTypeEntries()) Types.push_back(Entry.Type);
+  return Types;
 }
 
 inline const uint8_t* Bytes(const std::string& Text) { return reinterpret_cast<const uint8_t*>(Text.data()); }

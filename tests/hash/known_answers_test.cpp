@@ -1,4 +1,4 @@
-// Known-answer vectors of the six hash types, each also fed split at every
+// Known-answer vectors of every hash type, each also fed split at every
 // 64-byte boundary the protocol allows.
 #include <gtest/gtest.h>
 
@@ -89,6 +89,72 @@ const std::vector<TKnownAnswer>& KnownAnswers() {
       {"SHA-512 of the 448-bit message", 6, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
        "204a8fc6dda82f0a0ced7beb8e08a41657c16ef468b228a8279be331a703c335"
        "96fd15c13b1b07f9aa1d3bea57789ca031ad85c7a71dd70354ec631238ca3445"},
+      // SHA-224 and SHA-384: NIST's FIPS 180-4 example values (one block
+      // "abc", two blocks, a million "a"); the empty message is the common
+      // published value.
+      {"SHA-224 empty message", 7, "", "d14a028c2a3a2bc9476102bb288234c415a2b01f828ea62ac5b3e42f"},
+      {"FIPS 180-4 example SHA-224 one block", 7, "abc",
+       "23097d223405d8228642a477bda255b32aadbce4bda0b3f7e36c9da7"},
+      {"FIPS 180-4 example SHA-224 two blocks", 7, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "75388b16512776cc5dba5da1fd890150b0c6455cb4f58b1952522525"},
+      {"FIPS 180-4 example SHA-224 million a", 7, std::string(1000000, 'a'),
+       "20794655980c91d8bbb4c1ea97618a4bf03f42581948b2ee4ee7ad67"},
+      {"SHA-384 empty message", 8, "",
+       "38b060a751ac96384cd9327eb1b1e36a21fdb71114be07434c0cc7bf63f6e1da274edebfe76f65fbd51ad2f14898b95b"},
+      {"FIPS 180-4 example SHA-384 one block", 8, "abc",
+       "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7"},
+      {"FIPS 180-4 example SHA-384 two blocks", 8, Message896,
+       "09330c33f71147e83d192fc782cd1b4753111b173b3b05d22fa08086e3b0f712fcc7c71a557e2db966c3e9fa91746039"},
+      {"FIPS 180-4 example SHA-384 million a", 8, std::string(1000000, 'a'),
+       "9d0e1809716474cb086e834e310a4a1ced149e9c00f248527972cec5704c2a5b07b8b3dc38ecc4ebae97ddd87f3d8985"},
+      // SHA-3: NIST's FIPS 202 example values (the empty message, "abc",
+      // the 448-bit and 896-bit messages and a million "a").
+      {"FIPS 202 example SHA3-256 empty", 9, "",
+       "a7ffc6f8bf1ed76651c14756a061d662f580ff4de43b49fa82d80a4b80f8434a"},
+      {"FIPS 202 example SHA3-256 abc", 9, "abc",
+       "3a985da74fe225b2045c172d6bd390bd855f086e3e9d525b46bfe24511431532"},
+      {"FIPS 202 example SHA3-256 448 bits", 9, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "41c0dba2a9d6240849100376a8235e2c82e1b9998a999e21db32dd97496d3376"},
+      {"FIPS 202 example SHA3-256 896 bits", 9, Message896,
+       "916f6061fe879741ca6469b43971dfdb28b1a32dc36cb3254e812be27aad1d18"},
+      {"FIPS 202 example SHA3-256 million a", 9, std::string(1000000, 'a'),
+       "5c8875ae474a3634ba4fd55ec85bffd661f32aca75c6d699d0cdcb6c115891c1"},
+      {"FIPS 202 example SHA3-512 empty", 10, "",
+       "a69f73cca23a9ac5c8b567dc185a756e97c982164fe25859e0d1dcc1475c80a6"
+       "15b2123af1f5f94c11e3e9402c3ac558f500199d95b6d3e301758586281dcd26"},
+      {"FIPS 202 example SHA3-512 abc", 10, "abc",
+       "b751850b1a57168a5693cd924b6b096e08f621827444f70d884f5d0240d2712e"
+       "10e116e9192af3c91a7ec57647e3934057340b4cf408d5a56592f8274eec53f0"},
+      {"FIPS 202 example SHA3-512 896 bits", 10, Message896,
+       "afebb2ef542e6579c50cad06d2e578f9f8dd6881d7dc824d26360feebf18a4fa"
+       "73e3261122948efcfd492e74e82e2189ed0fb440d187f382270cb455f21dd185"},
+      {"FIPS 202 example SHA3-512 million a", 10, std::string(1000000, 'a'),
+       "3c3a876da14034ab60627c077bb98f7e120a2a5370212dffb3385a18d4f38859"
+       "ed311d0a9d5141ce9cc5c66ee689b266a8aa18ace8282a0e0db596c90b0a7b87"},
+      // BLAKE2b-512: RFC 7693 appendix A ("abc"); the empty message is the
+      // common published value.
+      {"BLAKE2b-512 empty message", 11, "",
+       "786a02f742015903c6c6fd852552d272912f4740e15847618a86e217f71f5419"
+       "d25e1031afee585313896444934eb04b903a685b1448b755d56f701afe9be2ce"},
+      {"RFC 7693 appendix A", 11, "abc",
+       "ba80a53f981c4d0d6a2797b69f12f6e94c212f14685ac4b74b12bb6fdbffa2d1"
+       "7d87c5392aab792dc252d5de4533cc9518d38aa8dbf1925ab92386edd4009923"},
+      // xxHash, seed 0, canonical (big-endian) text: the empty-input values
+      // its authors publish; the others as xxhsum 0.8.1 prints them (-H1,
+      // -H3, -H2).
+      {"xxHash XXH64 empty input", 13, "", "ef46db3751d8e999"},
+      {"xxhsum -H1", 13, "abc", "44bc2cf5ad770999"},
+      {"xxhsum -H1", 13, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "f06103773e8585df"},
+      {"xxhsum -H1", 13, std::string(1000000, 'a'), "dc483aaa9b4fdc40"},
+      {"xxHash XXH3 empty input", 14, "", "2d06800538d394c2"},
+      {"xxhsum -H3", 14, "abc", "78af5f94892f3950"},
+      {"xxhsum -H3", 14, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "5bbcbbabcdcc3d3f"},
+      {"xxhsum -H3", 14, std::string(1000000, 'a'), "b1fd6fae5285c4eb"},
+      {"xxHash XXH128 empty input", 15, "", "99aa06d3014798d86001c324468d497f"},
+      {"xxhsum -H2", 15, "abc", "06b05ab6733a618578af5f94892f3950"},
+      {"xxhsum -H2", 15, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "3d62d22a5169b016c0d894fd4828a1a7"},
+      {"xxhsum -H2", 15, std::string(1000000, 'a'), "a545df8e384a9579b1fd6fae5285c4eb"},
   };
   return Table;
 }

@@ -10,27 +10,79 @@
 
 namespace {
 
-constexpr int AllTypes[] = {1, 2, 3, 4, 5, 6};
+const std::vector<int> AllTypes = EngineTypes();
 
 TEST(CodeTypeFromName, ExactCaseSensitiveNames) {
   const struct {
     const char* Name;
     TCodeType Type;
   } Cases[] = {
-      {"MD5", 1},    {"SHA1", 2},   {"CRC32", 3},  {"ELF", 4},    {"none", 0},    {"", 0},
-      {"sha1", 0},   {"md5", 0},    {"Crc32", 0},  {"SHA-1", 0},  {"SHA1 ", 0},   {"elf", 0},
-      {"SHA256", 5}, {"SHA512", 6}, {"sha256", 0}, {"Sha512", 0}, {"SHA-256", 0}, {"SHA384", 0},
+      {"MD5", 1},     {"SHA1", 2},     {"CRC32", 3},     {"ELF", 4},      {"none", 0},    {"", 0},
+      {"sha1", 0},    {"md5", 0},      {"Crc32", 0},     {"SHA-1", 0},    {"SHA1 ", 0},   {"elf", 0},
+      {"SHA256", 5},  {"SHA512", 6},   {"sha256", 0},    {"Sha512", 0},   {"SHA-256", 0}, {"SHA384", 8},
+      {"SHA224", 7},  {"SHA3-256", 9}, {"SHA3-512", 10}, {"BLAKE2b", 11}, {"XXH64", 13},  {"XXH3", 14},
+      {"XXH128", 15}, {"SHA3_256", 0}, {"sha3-256", 0},  {"BLAKE2B", 0},  {"blake2b", 0}, {"BLAKE2b-512", 0},
+      {"xxh3", 0},    {"XXH32", 0},    {"SHA-384", 0},   {"BLAKE3", 0},
   };
   for (const auto& C : Cases) EXPECT_EQ(CodeTypeFromName(C.Name), C.Type) << '"' << C.Name << '"';
 }
 
 TEST(CreateHashByType, DigestSizes) {
-  const int Sizes[] = {0, 16, 20, 4, 4, 32, 64};
-  for (int Type : AllTypes) EXPECT_EQ(CreateHashByType(Type)->GetDigestSize(), Sizes[Type]);
+  const int Sizes[] = {0, 16, 20, 4, 4, 32, 64, 28, 48, 32, 64, 64, 0, 8, 8, 16};
+  for (int Type : AllTypes) EXPECT_EQ(CreateHashByType(Type)->GetDigestSize(), Sizes[Type]) << Type;
+  for (const auto& Entry : CodeTypeEntries()) EXPECT_EQ(Entry.DigestSize, Sizes[Entry.Type]) << Entry.Name;
+}
+
+// The lists show every type the factory makes, each once, under the name
+// that finds it again.
+TEST(CodeTypeEntries, NamesAndNumbersGoBothWays) {
+  const std::vector<std::string> Expected = {"MD5",     "SHA1",   "CRC32",  "ELF",      "SHA256",
+                                             "SHA512",  "SHA224", "SHA384", "SHA3-256", "SHA3-512",
+                                             "BLAKE2b", "XXH64",  "XXH3",   "XXH128"};
+  std::vector<std::string> Names;
+  for (const auto& Entry : CodeTypeEntries()) {
+    Names.emplace_back(Entry.Name);
+    EXPECT_EQ(CodeTypeFromName(Entry.Name), Entry.Type);
+    EXPECT_NO_THROW(CreateHashByType(Entry.Type)) << Entry.Name;
+  }
+  EXPECT_EQ(Names, Expected);
+}
+
+// Only the hashes that outrun a read are hashed where they are read.
+TEST(ReadAheadPays, AllButTheFastestTypes) {
+  for (int Type : AllTypes) {
+    const bool Fast =
+        Type == CodeTypeCRC32 || Type == CodeTypeXXH64 || Type == CodeTypeXXH3 || Type == CodeTypeXXH128;
+    EXPECT_EQ(ReadAheadPays(static_cast<TCodeType>(Type)), !Fast) << Type;
+  }
+}
+
+// BLAKE2b of every whole-byte length b2sum offers; the length is part of the
+// hash, so a shorter digest is not a cut of the longer one.
+TEST(CreateBlake2bHash, LengthsOneTo64Bytes) {
+  for (int32_t Size = 1; Size <= 64; ++Size) {
+    auto Hash = CreateBlake2bHash(Size);
+    EXPECT_EQ(Hash->GetDigestSize(), Size);
+  }
+  for (int32_t Size : {0, -1, 65, 512}) {
+    try {
+      CreateBlake2bHash(Size);
+      ADD_FAILURE() << Size << " bytes accepted";
+    } catch (const EHashError& E) {
+      EXPECT_EQ(E.Code(), 2);
+    }
+  }
+  // b2sum -l 256 of "abc" (coreutils) against the first half of BLAKE2b-512.
+  auto Hash = CreateBlake2bHash(32);
+  std::vector<uint8_t> Digest(32);
+  Hash->StartDigest(Digest.data(), std::string());
+  Hash->FeedBuffer(Bytes("abc"), 3, true);
+  EXPECT_EQ(Hex(Digest.data(), 32), "bddd813c634239723171ef3fee98579b94964e3bb1cb3e427262c8c068d52319");
+  EXPECT_EQ(TBLAKE2bLengthHash(64).GetDigestSize(), 64);
 }
 
 TEST(CreateHashByType, UnknownTypesRaiseTheBaseError) {
-  for (int Type : {0, 7, 8, 255, -1}) {
+  for (int Type : {0, 12, 16, 255, -1}) {
     try {
       CreateHashByType(Type);
       ADD_FAILURE() << "type " << Type << " was accepted";
@@ -83,8 +135,8 @@ TEST(DigestToText, HexDigits) {
 }
 
 TEST(DigestResultText, TextLengths) {
-  const size_t Lengths[] = {0, 32, 40, 8, 8, 64, 128};
-  for (int Type : AllTypes) EXPECT_EQ(HashText("abc", Type).size(), Lengths[Type]);
+  const size_t Lengths[] = {0, 32, 40, 8, 8, 64, 128, 56, 96, 64, 128, 128, 0, 16, 16, 32};
+  for (int Type : AllTypes) EXPECT_EQ(HashText("abc", Type).size(), Lengths[Type]) << Type;
 }
 
 TEST(Crc32DisplayOrder, ReverseThenInvert) {
@@ -117,7 +169,10 @@ TEST(FeedBuffer, FinalBlockBoundaries) {
       std::string Message(Length, '\0');
       for (size_t I = 0; I < Length; ++I) Message[I] = static_cast<char>(I * 131 + 7);
       const std::string Whole = DigestTextFedAs(Type, Message);
-      const std::string Expected = OracleDigest(Type, Message);
+      // The xxHash family has no library oracle here (xxhsum checks it in
+      // the differential test): its pieces must agree with the whole.
+      std::string Expected = OracleDigest(Type, Message);
+      if (Expected.empty()) Expected = Whole;
       EXPECT_EQ(Whole, Expected) << "type " << Type << ", " << Length << " bytes";
       // In 16384-byte chunks, the last one (possibly full) marked last.
       std::vector<size_t> Chunks((Length - 1) / 16384, 16384);

@@ -55,7 +55,8 @@ check "--algorithm= " vorbinsum --alg
 check "$types" vorbinsum -a ""
 check "$types" vorbinsum --algorithm ""
 check "$types" vorbinsum --algorithm = ""
-check "sha1 sha256 sha512 " vorbinsum -c -a sh
+check "sha1 sha224 sha256 sha3-256 sha3-512 sha384 sha512 " vorbinsum -c -a sh
+check "xxh128 xxh3 xxh64 " vorbinsum -a xx
 check "crc32 " vorbinsum --algorithm = c
 check "--algorithm=md5 " vorbinsum --algorithm=m
 check "SHA1SUMS SHA256SUMS " vorbinsum -c SHA

@@ -186,7 +186,8 @@ std::vector<TDigestCase> DigestCases() {
   std::vector<TDigestCase> Cases;
   for (size_t Size :
        std::initializer_list<size_t>{0, 1, 63, 64, 65, 16383, 16384, 16385, 32768, 100000, 1048576 + 7})
-    for (TCodeType Type : {CodeTypeMD5, CodeTypeSHA1, CodeTypeCRC32, CodeTypeELF})
+    for (TCodeType Type :
+         {CodeTypeMD5, CodeTypeSHA1, CodeTypeCRC32, CodeTypeELF, CodeTypeSHA384, CodeTypeBLAKE2b})
       Cases.push_back({Size, Type});
   return Cases;
 }

@@ -155,6 +155,30 @@ TEST(ChecksumListLine, TypesComeFromTheTagOrTheDigestLength) {
       {"abcd  x", nullptr, ""},              // a length no type has
       {Md5 + "  x", "SHA1", ""},
       {"   ", nullptr, ""},  // blanks only: improper, not passed over
+      // The newer types: lengths of their own are theirs; lengths the older
+      // types have keep their old meaning, so the newer ones need a tag or -a.
+      {std::string(56, 'c') + "  x", nullptr, "SHA224"},
+      {std::string(96, 'c') + "  x", nullptr, "SHA384"},
+      {std::string(128, 'c') + "  x", nullptr, "SHA512"},
+      {std::string(128, 'c') + "  x", "BLAKE2b", "BLAKE2b"},
+      {std::string(128, 'c') + "  x", "SHA3-512", "SHA3-512"},
+      {Sha256 + "  x", "sha3-256", "SHA3-256"},
+      {Md5 + "  x", "XXH128", "XXH128"},
+      {"0123456789abcdef  x", nullptr, "XXH64|XXH3"},  // 16 digits: the length cannot tell
+      {"0123456789abcdef  x", "XXH3", "XXH3"},
+      // As the tools write them (sha224sum --tag, openssl dgst, b2sum --tag,
+      // xxhsum --tag).
+      {"SHA224 (x) = " + std::string(56, 'd'), nullptr, "SHA224"},
+      {"SHA2-384(x)= " + std::string(96, 'd'), nullptr, "SHA384"},
+      {"SHA3-256(x)= " + Sha256, nullptr, "SHA3-256"},
+      {"SHA3-512(x)= " + std::string(128, 'd'), nullptr, "SHA3-512"},
+      {"BLAKE2b (x) = " + std::string(128, 'd'), nullptr, "BLAKE2b"},
+      {"BLAKE2B-512(x)= " + std::string(128, 'd'), nullptr, "BLAKE2b"},
+      {"BLAKE2b-256 (x) = " + Sha256, nullptr, ""},  // another length: no type here
+      {"XXH64 (x) = 44bc2cf5ad770999", nullptr, "XXH64"},
+      {"XXH3 (x) = 78af5f94892f3950", nullptr, "XXH3"},
+      {"XXH128 (x) = " + Md5, nullptr, "XXH128"},
+      {"XXH32 (x) = 32d153ff", nullptr, ""},
   };
   for (const auto& Case : Cases) {
     TListOptions Options;

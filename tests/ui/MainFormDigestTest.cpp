@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "DigestField.h"
@@ -96,8 +97,14 @@ TEST_P(MainFormDigestTest, IsShownWholeAndTheControlsUnderItMoveDownTogether) {
 INSTANTIATE_TEST_SUITE_P(Types, MainFormDigestTest,
                          ::testing::Values(TTypeCase{"MD5", 1}, TTypeCase{"SHA1", 1}, TTypeCase{"CRC32", 1},
                                            TTypeCase{"ELF", 1}, TTypeCase{"SHA256", 2},
-                                           TTypeCase{"SHA512", 4}),
-                         [](const auto& Info) { return std::string(Info.param.Type); });
+                                           TTypeCase{"SHA512", 4}, TTypeCase{"SHA224", 2},
+                                           TTypeCase{"SHA384", 3}, TTypeCase{"SHA3-512", 4},
+                                           TTypeCase{"BLAKE2b", 4}),
+                         [](const auto& Info) {
+                           std::string Name = Info.param.Type;
+                           std::replace(Name.begin(), Name.end(), '-', '_');
+                           return Name;
+                         });
 
 // While a long digest is being made the field already has its rows, so the
 // window does not change its height when the digest arrives.

@@ -213,7 +213,9 @@ TEST_F(StringHashFormTest, EveryDigestIsShownWholeAndCopiedAsOneLine) {
     const char* Type;
     int Rows;
   };
-  const TCase Cases[] = {{"SHA512", 4}, {"MD5", 1}, {"SHA1", 1}, {"CRC32", 1}, {"ELF", 1}, {"SHA256", 2}};
+  const TCase Cases[] = {{"SHA512", 4},   {"MD5", 1},      {"SHA1", 1},   {"CRC32", 1},
+                         {"ELF", 1},      {"SHA256", 2},   {"SHA224", 2}, {"SHA384", 3},
+                         {"SHA3-256", 2}, {"SHA3-512", 4}, {"BLAKE2b", 4}};
   ShowModal(Form);
   TypeIntoMemo(QStringLiteral("The quick brown fox jumps over the lazy dog"));
   auto* Group = Control<QWidget>(Form, "GroupBox_Result");
