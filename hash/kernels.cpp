@@ -59,7 +59,8 @@ const THashKernels& PortableKernels() {
   static constexpr THashKernels Portable{Sha1BlocksPortable, Md5BlocksPortable,    Crc32UpdatePortable,
                                          ElfUpdatePortable,  Sha256BlocksPortable, Sha512BlocksPortable,
                                          "portable",         "portable",           "portable",
-                                         "portable",         "portable",           "portable"};
+                                         "portable",         "portable",           "portable",
+                                         Blake3ManyPortable, "portable"};
   return Portable;
 }
 
