@@ -52,6 +52,10 @@ THashKernels KernelsForFeatures(const TCpuFeatures& Cpu) {
     Chosen.Crc32 = Narrow;
     Chosen.Crc32Name = "PCLMULQDQ";
   }
+  if (const TBlake3ManyFn Avx2 = Blake3Avx2Kernel(Cpu)) {
+    Chosen.Blake3Many = Avx2;
+    Chosen.Blake3Name = "AVX2";
+  }
   return Chosen;
 }
 
@@ -80,4 +84,5 @@ TSha256BlocksFn Sha256ShaNiKernel(const TCpuFeatures&) { return nullptr; }
 TSha512BlocksFn Sha512Bmi2Kernel(const TCpuFeatures&) { return nullptr; }
 TSha512BlocksFn Sha512Avx512Kernel(const TCpuFeatures&) { return nullptr; }
 TSha512BlocksFn Sha512Avx2Kernel(const TCpuFeatures&) { return nullptr; }
+TBlake3ManyFn Blake3Avx2Kernel(const TCpuFeatures&) { return nullptr; }
 #endif
