@@ -23,14 +23,14 @@ namespace {
 constexpr size_t Lanes = 8;
 
 VORBIN_AVX2_INLINE __m256i Rotr16(__m256i X) {
-  const __m256i Shuffle = _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2, 3, 0, 1, 6, 7,
-                                           4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
+  const __m256i Shuffle = _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2, 3, 0, 1,
+                                           6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
   return _mm256_shuffle_epi8(X, Shuffle);
 }
 
 VORBIN_AVX2_INLINE __m256i Rotr8(__m256i X) {
-  const __m256i Shuffle = _mm256_setr_epi8(1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12, 1, 2, 3, 0, 5, 6,
-                                           7, 4, 9, 10, 11, 8, 13, 14, 15, 12);
+  const __m256i Shuffle = _mm256_setr_epi8(1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12, 1, 2, 3, 0,
+                                           5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12);
   return _mm256_shuffle_epi8(X, Shuffle);
 }
 

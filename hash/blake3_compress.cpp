@@ -38,8 +38,8 @@ namespace {
   }
 }
 
-[[gnu::always_inline]] inline void Start(uint32_t (&V)[16], const uint32_t Cv[8], uint64_t Counter, uint32_t BlockLen,
-                                         uint32_t Flags) {
+[[gnu::always_inline]] inline void Start(uint32_t (&V)[16], const uint32_t Cv[8], uint64_t Counter,
+                                         uint32_t BlockLen, uint32_t Flags) {
   for (int I = 0; I < 8; ++I) V[I] = Cv[I];
   for (int I = 0; I < 4; ++I) V[8 + I] = Blake3Iv[I];
   V[12] = static_cast<uint32_t>(Counter);

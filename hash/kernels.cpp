@@ -52,7 +52,10 @@ THashKernels KernelsForFeatures(const TCpuFeatures& Cpu) {
     Chosen.Crc32 = Narrow;
     Chosen.Crc32Name = "PCLMULQDQ";
   }
-  if (const TBlake3ManyFn Avx2 = Blake3Avx2Kernel(Cpu)) {
+  if (const TBlake3ManyFn Avx512 = Blake3Avx512Kernel(Cpu)) {
+    Chosen.Blake3Many = Avx512;
+    Chosen.Blake3Name = "AVX-512";
+  } else if (const TBlake3ManyFn Avx2 = Blake3Avx2Kernel(Cpu)) {
     Chosen.Blake3Many = Avx2;
     Chosen.Blake3Name = "AVX2";
   }
@@ -60,11 +63,10 @@ THashKernels KernelsForFeatures(const TCpuFeatures& Cpu) {
 }
 
 const THashKernels& PortableKernels() {
-  static constexpr THashKernels Portable{Sha1BlocksPortable, Md5BlocksPortable,    Crc32UpdatePortable,
-                                         ElfUpdatePortable,  Sha256BlocksPortable, Sha512BlocksPortable,
-                                         "portable",         "portable",           "portable",
-                                         "portable",         "portable",           "portable",
-                                         Blake3ManyPortable, "portable"};
+  static constexpr THashKernels Portable{
+      Sha1BlocksPortable,   Md5BlocksPortable, Crc32UpdatePortable, ElfUpdatePortable, Sha256BlocksPortable,
+      Sha512BlocksPortable, "portable",        "portable",          "portable",        "portable",
+      "portable",           "portable",        Blake3ManyPortable,  "portable"};
   return Portable;
 }
 
@@ -85,4 +87,5 @@ TSha512BlocksFn Sha512Bmi2Kernel(const TCpuFeatures&) { return nullptr; }
 TSha512BlocksFn Sha512Avx512Kernel(const TCpuFeatures&) { return nullptr; }
 TSha512BlocksFn Sha512Avx2Kernel(const TCpuFeatures&) { return nullptr; }
 TBlake3ManyFn Blake3Avx2Kernel(const TCpuFeatures&) { return nullptr; }
+TBlake3ManyFn Blake3Avx512Kernel(const TCpuFeatures&) { return nullptr; }
 #endif

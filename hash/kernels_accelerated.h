@@ -12,8 +12,8 @@
 //
 // KernelsForFeatures takes for each kind the first of these that is not
 // nullptr (SHA-NI before BMI2 for SHA-1, SHA-NI for SHA-256, AVX-512 before
-// AVX2 before BMI2 for SHA-512, VPCLMULQDQ before PCLMULQDQ for CRC-32, AVX2
-// for BLAKE3), else the portable kernel; MD5 and ELF always run portable. ActiveKernels
+// AVX2 before BMI2 for SHA-512, VPCLMULQDQ before PCLMULQDQ for CRC-32,
+// AVX-512 before AVX2 for BLAKE3), else the portable kernel; MD5 and ELF always run portable. ActiveKernels
 // (kernels.h) is KernelsForFeatures(CpuFeatures()), except that two switches
 // force the portable kernels everywhere, for tests and diagnosis (not user
 // settings):
@@ -61,3 +61,6 @@ inline TCrc32Fn Crc32VpclmulKernel() { return Crc32VpclmulKernel(CpuFeatures());
 // BLAKE3 over eight inputs at once, one per 32-bit lane of AVX2 registers.
 TBlake3ManyFn Blake3Avx2Kernel(const TCpuFeatures& Cpu);
 inline TBlake3ManyFn Blake3Avx2Kernel() { return Blake3Avx2Kernel(CpuFeatures()); }
+// BLAKE3 over sixteen inputs at once, one per 32-bit lane of AVX-512 registers.
+TBlake3ManyFn Blake3Avx512Kernel(const TCpuFeatures& Cpu);
+inline TBlake3ManyFn Blake3Avx512Kernel() { return Blake3Avx512Kernel(CpuFeatures()); }

@@ -19,8 +19,8 @@
 namespace {
 
 struct TBlake3Vector {
-  size_t Length;      // input: byte I is I % 251
-  const char* Hash;   // the first 32 bytes of the extended output
+  size_t Length;     // input: byte I is I % 251
+  const char* Hash;  // the first 32 bytes of the extended output
 };
 
 // The BLAKE3 authors' test vectors (BLAKE3-team/BLAKE3,
@@ -116,7 +116,8 @@ TEST(Blake3Specification, WorkedExamples) {
   EXPECT_EQ(Blake3Fed("IETF"), "83a2de1ee6f4e6ab686889248f4ec0cf4cc5709446a682ffd1cbb4d6165181e2");
   const std::string TwoChunks = std::string(1024, '\xaa') + std::string(1024, '\xbb');
   EXPECT_EQ(Blake3Fed(TwoChunks), "e79d2838915accd3b21bb0ba76b5edf8dc08d3d78d0db65b713f0f37ec58c346");
-  EXPECT_EQ(Blake3Fed(TwoChunks, {1024, 1024}), "e79d2838915accd3b21bb0ba76b5edf8dc08d3d78d0db65b713f0f37ec58c346");
+  EXPECT_EQ(Blake3Fed(TwoChunks, {1024, 1024}),
+            "e79d2838915accd3b21bb0ba76b5edf8dc08d3d78d0db65b713f0f37ec58c346");
 }
 
 // The tree straight from the definition, over the whole message at once and

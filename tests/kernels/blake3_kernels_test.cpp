@@ -61,7 +61,9 @@ TEST_P(Blake3KernelTest, MatchesThePortableKernel) {
   const std::vector<uint8_t> Data = TestBytes(MaxCount * 1024 + MaxAlignment, 11);
   std::mt19937_64 Rng(5);
   for (int Round = 0; Round < 400; ++Round) {
-    const size_t Count = static_cast<size_t>(Round) < 2 * MaxCount ? static_cast<size_t>(Round) % (MaxCount + 1) : Rng() % (MaxCount + 1);
+    const size_t Count = static_cast<size_t>(Round) < 2 * MaxCount
+                             ? static_cast<size_t>(Round) % (MaxCount + 1)
+                             : Rng() % (MaxCount + 1);
     const size_t BlockCount = Round % 3 == 0 ? 1 : Round % 3 == 1 ? 16 : 1 + Rng() % 16;
     const size_t Alignment = static_cast<size_t>(Round) % (MaxAlignment + 1);
     uint32_t Key[8];
@@ -74,15 +76,18 @@ TEST_P(Blake3KernelTest, MatchesThePortableKernel) {
 
     std::vector<uint8_t> Expected(32 * MaxCount + 32, 0xEE), Got(32 * MaxCount + 32, 0xEE);
     const uint8_t* Inputs = Data.data() + Alignment;
-    Blake3ManyPortable(Inputs, Count, BlockCount, Key, Counter, Increment, Flags, Start, End, Expected.data());
+    Blake3ManyPortable(Inputs, Count, BlockCount, Key, Counter, Increment, Flags, Start, End,
+                       Expected.data());
     Kernel(Inputs, Count, BlockCount, Key, Counter, Increment, Flags, Start, End, Got.data());
     ASSERT_EQ(Got, Expected) << "round " << Round << ", count " << Count << ", blocks " << BlockCount;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, Blake3KernelTest,
-                         ::testing::Values(TBlake3Kernel{"portable", [] { return TBlake3ManyFn{Blake3ManyPortable}; }},
-                                           TBlake3Kernel{"Avx2", [] { return Blake3Avx2Kernel(); }}),
+                         ::testing::Values(TBlake3Kernel{"portable",
+                                                         [] { return TBlake3ManyFn{Blake3ManyPortable}; }},
+                                           TBlake3Kernel{"Avx2", [] { return Blake3Avx2Kernel(); }},
+                                           TBlake3Kernel{"Avx512", [] { return Blake3Avx512Kernel(); }}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 }  // namespace
