@@ -13,6 +13,7 @@
 
 #include "blake3.h"
 #include "blake3_compress.h"
+#include "blake3_reference.h"
 #include "byte_order.h"
 #include "hash_test_support.h"
 
@@ -120,52 +121,7 @@ TEST(Blake3Specification, WorkedExamples) {
             "e79d2838915accd3b21bb0ba76b5edf8dc08d3d78d0db65b713f0f37ec58c346");
 }
 
-// The tree straight from the definition, over the whole message at once and
-// with portable compressions only: a chunk's value, and a range of chunks
-// split into the largest power of two on the left and the rest on the right.
-void ChunkOutput(const std::string& Message, uint64_t Chunk, uint32_t RootFlag, uint32_t (&Out)[16]) {
-  const size_t Begin = static_cast<size_t>(Chunk) * 1024;
-  const size_t End = std::min(Message.size(), Begin + 1024);
-  uint32_t Cv[8];
-  std::copy(std::begin(Blake3Iv), std::end(Blake3Iv), Cv);
-  size_t At = Begin;
-  for (int Block = 0;; ++Block) {
-    uint8_t Padded[64] = {};
-    const size_t Size = std::min<size_t>(64, End - At);
-    if (Size > 0) std::memcpy(Padded, Message.data() + At, Size);
-    At += Size;
-    uint32_t Flags = Block == 0 ? Blake3ChunkStart : 0;
-    if (At == End) {
-      Blake3Compress(Cv, Padded, Chunk, static_cast<uint32_t>(Size), Flags | Blake3ChunkEnd | RootFlag, Out);
-      return;
-    }
-    Blake3CompressInPlace(Cv, Padded, Chunk, 64, Flags);
-  }
-}
-
-void SubtreeOutput(const std::string& Message, uint64_t First, uint64_t Count, uint32_t RootFlag,
-                   uint32_t (&Out)[16]) {
-  if (Count == 1) return ChunkOutput(Message, First, RootFlag, Out);
-  const uint64_t Left = std::bit_floor(Count - 1);
-  uint32_t L[16], R[16];
-  SubtreeOutput(Message, First, Left, 0, L);
-  SubtreeOutput(Message, First + Left, Count - Left, 0, R);
-  uint8_t Children[64];
-  for (size_t I = 0; I < 8; ++I) {
-    StoreLe32(Children + 4 * I, L[I]);
-    StoreLe32(Children + 32 + 4 * I, R[I]);
-  }
-  Blake3Compress(Blake3Iv, Children, 0, 64, Blake3Parent | RootFlag, Out);
-}
-
-std::string OneShot(const std::string& Message) {
-  const uint64_t Chunks = Message.empty() ? 1 : (Message.size() + 1023) / 1024;
-  uint32_t Out[16];
-  SubtreeOutput(Message, 0, Chunks, Blake3Root, Out);
-  uint8_t Digest[32];
-  for (size_t I = 0; I < 8; ++I) StoreLe32(Digest + 4 * I, Out[I]);
-  return Hex(Digest, 32);
-}
+std::string OneShot(const std::string& Message) { return blake3_reference::Digest(Message); }
 
 std::string RandomMessage(std::mt19937& Rng, size_t Length) {
   std::string Message(Length, '\0');
