@@ -58,6 +58,9 @@ THashKernels KernelsForFeatures(const TCpuFeatures& Cpu) {
   } else if (const TBlake3ManyFn Avx2 = Blake3Avx2Kernel(Cpu)) {
     Chosen.Blake3Many = Avx2;
     Chosen.Blake3Name = "AVX2";
+  } else if (const TBlake3ManyFn Sse41 = Blake3Sse41Kernel(Cpu)) {
+    Chosen.Blake3Many = Sse41;
+    Chosen.Blake3Name = "SSE4.1";
   }
   return Chosen;
 }
@@ -88,4 +91,5 @@ TSha512BlocksFn Sha512Avx512Kernel(const TCpuFeatures&) { return nullptr; }
 TSha512BlocksFn Sha512Avx2Kernel(const TCpuFeatures&) { return nullptr; }
 TBlake3ManyFn Blake3Avx2Kernel(const TCpuFeatures&) { return nullptr; }
 TBlake3ManyFn Blake3Avx512Kernel(const TCpuFeatures&) { return nullptr; }
+TBlake3ManyFn Blake3Sse41Kernel(const TCpuFeatures&) { return nullptr; }
 #endif

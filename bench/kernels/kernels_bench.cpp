@@ -7,7 +7,7 @@
 //   CRC-32: byte loop, portable, PCLMULQDQ, VPCLMULQDQ
 //                                          vs zlib crc32, ISA-L crc32_gzip_refl
 //   ELF:    portable                       vs the System V byte loop
-//   BLAKE3: portable, AVX2, AVX-512 (the chunk kernel and its parents over one chunk
+//   BLAKE3: portable, SSE4.1, AVX2, AVX-512 (the chunk kernel and its parents over one chunk
 //           of 16 chunks), and the engine's TBLAKE3Hash fed chunk after
 //           chunk                          vs SHA-256 above (goal: 2x SHA-NI)
 // Kernels this CPU cannot run are left out. OpenSSL picks its own kernel:
@@ -189,6 +189,8 @@ void Register() {
   RegisterBenchmark("ELF/SystemV", Checksum<TElfFn>, SystemVElf, 0u);
 
   RegisterBenchmark("BLAKE3/portable", Blake3Kernel, Blake3ManyPortable);
+  if (const TBlake3ManyFn Sse41 = Blake3Sse41Kernel())
+    RegisterBenchmark("BLAKE3/SSE4.1", Blake3Kernel, Sse41);
   if (const TBlake3ManyFn Avx2 = Blake3Avx2Kernel()) RegisterBenchmark("BLAKE3/AVX2", Blake3Kernel, Avx2);
   if (const TBlake3ManyFn Avx512 = Blake3Avx512Kernel())
     RegisterBenchmark("BLAKE3/AVX-512", Blake3Kernel, Avx512);

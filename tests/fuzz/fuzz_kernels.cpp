@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     }
   // BLAKE3: the bytes as inputs of 1..16 blocks each, with a counter that
   // may carry into its high word inside a group of lanes.
-  for (const TBlake3ManyFn Blake3 : {Blake3Avx512Kernel(), Blake3Avx2Kernel()})
+  for (const TBlake3ManyFn Blake3 : {Blake3Avx512Kernel(), Blake3Avx2Kernel(), Blake3Sse41Kernel()})
     if (Blake3 != nullptr) {
       const size_t BlockCount = 1 + Piece % 16;
       const size_t Count = Size / (64 * BlockCount);

@@ -86,6 +86,7 @@ TEST_P(Blake3KernelTest, MatchesThePortableKernel) {
 INSTANTIATE_TEST_SUITE_P(Kernels, Blake3KernelTest,
                          ::testing::Values(TBlake3Kernel{"portable",
                                                          [] { return TBlake3ManyFn{Blake3ManyPortable}; }},
+                                           TBlake3Kernel{"Sse41", [] { return Blake3Sse41Kernel(); }},
                                            TBlake3Kernel{"Avx2", [] { return Blake3Avx2Kernel(); }},
                                            TBlake3Kernel{"Avx512", [] { return Blake3Avx512Kernel(); }}),
                          [](const auto& Info) { return std::string(Info.param.Name); });

@@ -60,7 +60,9 @@ struct TChoiceCase {
 const TChoiceCase kChoices[] = {
     {"nothing", {}, "portable", "portable", "portable", "portable", "portable"},
     {"SSSE3 and SSE4.1 only", Features({&C::Ssse3, &C::Sse41}), "portable", "portable", "portable",
-     "portable", "portable"},
+     "portable", "SSE4.1"},
+    {"SSE4.1 without SSSE3", Features({&C::Sse41}), "portable", "portable", "portable", "portable",
+     "portable"},
     {"everything", kEverything, "SHA-NI", "SHA-NI", "AVX-512", "VPCLMULQDQ", "AVX-512"},
     {"AVX-512 without BW", Without(kEverything, {&C::Avx512BW}), "SHA-NI", "SHA-NI", "AVX2", "PCLMULQDQ",
      "AVX-512"},
@@ -71,7 +73,7 @@ const TChoiceCase kChoices[] = {
     {"no AVX-512", Without(kEverything, {&C::Avx512F, &C::Avx512BW, &C::Avx512VL}), "SHA-NI", "SHA-NI",
      "AVX2", "PCLMULQDQ", "AVX2"},
     {"no AVX-512 nor AVX2", Without(kEverything, {&C::Avx512F, &C::Avx512BW, &C::Avx512VL, &C::Avx2}),
-     "SHA-NI", "SHA-NI", "BMI2", "PCLMULQDQ", "portable"},
+     "SHA-NI", "SHA-NI", "BMI2", "PCLMULQDQ", "SSE4.1"},
     {"no VPCLMULQDQ", Without(kEverything, {&C::Vpclmulqdq}), "SHA-NI", "SHA-NI", "AVX-512", "PCLMULQDQ",
      "AVX-512"},
     {"no PCLMULQDQ", Without(kEverything, {&C::Pclmul}), "SHA-NI", "SHA-NI", "AVX-512", "portable",
@@ -87,7 +89,7 @@ const TChoiceCase kChoices[] = {
      Features({&C::Ssse3, &C::Sse41, &C::Pclmul, &C::Bmi1, &C::Bmi2, &C::Avx2, &C::Vpclmulqdq}), "BMI2",
      "portable", "AVX2", "PCLMULQDQ", "AVX2"},
     {"SHA extensions without BMI", Features({&C::Ssse3, &C::Sse41, &C::ShaNi, &C::Pclmul}), "SHA-NI",
-     "SHA-NI", "portable", "PCLMULQDQ", "portable"},
+     "SHA-NI", "portable", "PCLMULQDQ", "SSE4.1"},
 };
 
 // The kernel a name stands for, asked of the same feature set.
@@ -131,9 +133,10 @@ TEST(Dispatcher, ChoiceForEachFeatureSet) {
     EXPECT_EQ(Chosen.Crc32,
               Named<TCrc32Fn>(Chosen.Crc32Name, Portable.Crc32,
                               {{"VPCLMULQDQ", Crc32VpclmulKernel(F)}, {"PCLMULQDQ", Crc32PclmulKernel(F)}}));
-    EXPECT_EQ(Chosen.Blake3Many,
-              Named<TBlake3ManyFn>(Chosen.Blake3Name, Portable.Blake3Many,
-                                   {{"AVX-512", Blake3Avx512Kernel(F)}, {"AVX2", Blake3Avx2Kernel(F)}}));
+    EXPECT_EQ(Chosen.Blake3Many, Named<TBlake3ManyFn>(Chosen.Blake3Name, Portable.Blake3Many,
+                                                      {{"AVX-512", Blake3Avx512Kernel(F)},
+                                                       {"AVX2", Blake3Avx2Kernel(F)},
+                                                       {"SSE4.1", Blake3Sse41Kernel(F)}}));
     EXPECT_NE(Chosen.Sha1Blocks, nullptr);
     EXPECT_NE(Chosen.Sha256Blocks, nullptr);
     EXPECT_NE(Chosen.Sha512Blocks, nullptr);
@@ -193,6 +196,7 @@ TEST(Dispatcher, PicksTheFastestKernelThisCpuRuns) {
 
   TBlake3ManyFn Blake3 = Blake3Avx512Kernel();
   if (Blake3 == nullptr) Blake3 = Blake3Avx2Kernel();
+  if (Blake3 == nullptr) Blake3 = Blake3Sse41Kernel();
   EXPECT_EQ(Active.Blake3Many, Blake3 != nullptr ? Blake3 : Portable.Blake3Many);
 
   EXPECT_EQ(Active.Md5Blocks, Portable.Md5Blocks);
