@@ -13,9 +13,10 @@
 // bytes, outlive every call on the object and need no alignment. While bytes
 // are fed it holds the type's working state; after the last buffer, the
 // digest. Input is never copied, except the last 0..63 bytes of MD5, SHA-1
-// and SHA-256, which go into the final padding blocks, and SHA-512's half
+// and SHA-256, which go into the final padding blocks, SHA-512's half
 // block when a buffer ends in the middle of one of its 128-byte blocks
-// (sha512.h).
+// (sha512.h), and the last 64-byte block BLAKE3 holds back until it knows
+// whether the message ends there (blake3.h).
 //
 // Threads: an object and its digest buffer are used by one thread at a time;
 // different objects may be used on different threads at once.
