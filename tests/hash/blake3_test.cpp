@@ -1,5 +1,5 @@
 // BLAKE3 through the feeding protocol: the authors' published vectors and
-// the specification's worked examples, fed whole, split and block by block;
+// the worked examples of the C2SP BLAKE3 text, fed whole, split and block by block;
 // every length 0..1100 and longer trees in random chunkings against a
 // one-shot tree built straight from the definition.
 #include <gtest/gtest.h>
@@ -110,10 +110,10 @@ std::string LengthName(const testing::TestParamInfo<TBlake3Vector>& Info) {
 
 INSTANTIATE_TEST_SUITE_P(Authors, Blake3VectorTest, testing::ValuesIn(AuthorsVectors()), LengthName);
 
-// The two worked examples of the BLAKE3 specification text (c2sp.org/BLAKE3,
+// The two worked examples of the C2SP BLAKE3 text (c2sp.org/BLAKE3,
 // appendix): "IETF", one block; 1024 bytes 0xaa then 1024 bytes 0xbb, two
 // chunks under one root parent.
-TEST(Blake3Specification, WorkedExamples) {
+TEST(Blake3WorkedExamples, IetfAndTwoChunks) {
   EXPECT_EQ(Blake3Fed("IETF"), "83a2de1ee6f4e6ab686889248f4ec0cf4cc5709446a682ffd1cbb4d6165181e2");
   const std::string TwoChunks = std::string(1024, '\xaa') + std::string(1024, '\xbb');
   EXPECT_EQ(Blake3Fed(TwoChunks), "e79d2838915accd3b21bb0ba76b5edf8dc08d3d78d0db65b713f0f37ec58c346");

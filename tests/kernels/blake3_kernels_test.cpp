@@ -1,4 +1,4 @@
-// BLAKE3: the portable compression against the specification's worked
+// BLAKE3: the portable compression against the C2SP BLAKE3 text's worked
 // example, and every accelerated many-inputs kernel against the portable one
 // on random inputs, counters (the 32-bit carry included), flags, counts and
 // alignments.
@@ -16,7 +16,7 @@ namespace {
 
 // c2sp.org/BLAKE3, appendix, "hash of a single block": "IETF" padded with
 // zeros, the key, counter 0, length 4, flags CHUNK_START | CHUNK_END | ROOT.
-TEST(Blake3Compress, SpecificationSingleBlockTrace) {
+TEST(Blake3Compress, C2spSingleBlockTrace) {
   uint8_t Block[64] = {'I', 'E', 'T', 'F'};
   uint32_t Out[16];
   Blake3Compress(Blake3Iv, Block, 0, 4, Blake3ChunkStart | Blake3ChunkEnd | Blake3Root, Out);
@@ -32,7 +32,7 @@ TEST(Blake3Compress, SpecificationSingleBlockTrace) {
 
 // The same example's first chunk of 0xaa bytes: the chunk's value after its
 // 16 blocks, as the many-inputs form gives it.
-TEST(Blake3Compress, SpecificationChunkValue) {
+TEST(Blake3Compress, C2spChunkValue) {
   const std::vector<uint8_t> Chunk(1024, 0xaa);
   uint8_t Out[32];
   Blake3ManyPortable(Chunk.data(), 1, 16, Blake3Iv, 0, true, 0, Blake3ChunkStart, Blake3ChunkEnd, Out);
