@@ -16,10 +16,12 @@
 // object and leave the buffer alone until the last buffer. After the last
 // buffer it holds the digest. Our own code never copies input, except the
 // last 0..63 bytes of MD5, SHA-1, SHA-224 and SHA-256, which go into the
-// final padding blocks, and the half block of SHA-512 and SHA-384 when a
-// buffer ends in the middle of one of their 128-byte blocks (sha512_feed.h).
-// The library types (SHA-3, BLAKE2b, the xxHash family) take every buffer as
-// it is; the libraries keep a partial block of their own between buffers.
+// final padding blocks, the half block of SHA-512 and SHA-384 when a buffer
+// ends in the middle of one of their 128-byte blocks (sha512_feed.h), and the
+// last 64-byte block BLAKE3 holds back until it knows whether the message
+// ends there (blake3.h). The library types (SHA-3, BLAKE2b, the xxHash
+// family) take every buffer as it is; the libraries keep a partial block of
+// their own between buffers.
 //
 // Threads: an object and its digest buffer are used by one thread at a time;
 // different objects may be used on different threads at once.

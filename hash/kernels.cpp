@@ -52,14 +52,24 @@ THashKernels KernelsForFeatures(const TCpuFeatures& Cpu) {
     Chosen.Crc32 = Narrow;
     Chosen.Crc32Name = "PCLMULQDQ";
   }
+  if (const TBlake3ManyFn Avx512 = Blake3Avx512Kernel(Cpu)) {
+    Chosen.Blake3Many = Avx512;
+    Chosen.Blake3Name = "AVX-512";
+  } else if (const TBlake3ManyFn Avx2 = Blake3Avx2Kernel(Cpu)) {
+    Chosen.Blake3Many = Avx2;
+    Chosen.Blake3Name = "AVX2";
+  } else if (const TBlake3ManyFn Sse41 = Blake3Sse41Kernel(Cpu)) {
+    Chosen.Blake3Many = Sse41;
+    Chosen.Blake3Name = "SSE4.1";
+  }
   return Chosen;
 }
 
 const THashKernels& PortableKernels() {
-  static constexpr THashKernels Portable{Sha1BlocksPortable, Md5BlocksPortable,    Crc32UpdatePortable,
-                                         ElfUpdatePortable,  Sha256BlocksPortable, Sha512BlocksPortable,
-                                         "portable",         "portable",           "portable",
-                                         "portable",         "portable",           "portable"};
+  static constexpr THashKernels Portable{
+      Sha1BlocksPortable,   Md5BlocksPortable, Crc32UpdatePortable, ElfUpdatePortable, Sha256BlocksPortable,
+      Sha512BlocksPortable, "portable",        "portable",          "portable",        "portable",
+      "portable",           "portable",        Blake3ManyPortable,  "portable"};
   return Portable;
 }
 
@@ -79,4 +89,7 @@ TSha256BlocksFn Sha256ShaNiKernel(const TCpuFeatures&) { return nullptr; }
 TSha512BlocksFn Sha512Bmi2Kernel(const TCpuFeatures&) { return nullptr; }
 TSha512BlocksFn Sha512Avx512Kernel(const TCpuFeatures&) { return nullptr; }
 TSha512BlocksFn Sha512Avx2Kernel(const TCpuFeatures&) { return nullptr; }
+TBlake3ManyFn Blake3Avx2Kernel(const TCpuFeatures&) { return nullptr; }
+TBlake3ManyFn Blake3Avx512Kernel(const TCpuFeatures&) { return nullptr; }
+TBlake3ManyFn Blake3Sse41Kernel(const TCpuFeatures&) { return nullptr; }
 #endif

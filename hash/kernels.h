@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "blake3_compress.h"
+
 // SHA-1 over BlockCount whole 64-byte blocks at Blocks (no alignment needed).
 // State holds H0..H4 as native 32-bit words. BlockCount 0 leaves State alone.
 using TSha1BlocksFn = void (*)(uint32_t State[5], const uint8_t* Blocks, size_t BlockCount);
@@ -41,6 +43,8 @@ struct THashKernels {
   const char* ElfName;
   const char* Sha256Name;
   const char* Sha512Name;
+  TBlake3ManyFn Blake3Many;  // BLAKE3 chunks or parents side by side
+  const char* Blake3Name;
 };
 
 // Always the portable kernels.

@@ -12,8 +12,8 @@
 //
 // KernelsForFeatures takes for each kind the first of these that is not
 // nullptr (SHA-NI before BMI2 for SHA-1, SHA-NI for SHA-256, AVX-512 before
-// AVX2 before BMI2 for SHA-512, VPCLMULQDQ before PCLMULQDQ for CRC-32), else
-// the portable kernel; MD5 and ELF always run portable. ActiveKernels
+// AVX2 before BMI2 for SHA-512, VPCLMULQDQ before PCLMULQDQ for CRC-32,
+// AVX-512 before AVX2 before SSE4.1 for BLAKE3), else the portable kernel; MD5 and ELF always run portable. ActiveKernels
 // (kernels.h) is KernelsForFeatures(CpuFeatures()), except that two switches
 // force the portable kernels everywhere, for tests and diagnosis (not user
 // settings):
@@ -58,3 +58,13 @@ inline TCrc32Fn Crc32PclmulKernel() { return Crc32PclmulKernel(CpuFeatures()); }
 // buffers go the PCLMULQDQ way.
 TCrc32Fn Crc32VpclmulKernel(const TCpuFeatures& Cpu);
 inline TCrc32Fn Crc32VpclmulKernel() { return Crc32VpclmulKernel(CpuFeatures()); }
+// BLAKE3 over eight inputs at once, one per 32-bit lane of AVX2 registers.
+TBlake3ManyFn Blake3Avx2Kernel(const TCpuFeatures& Cpu);
+inline TBlake3ManyFn Blake3Avx2Kernel() { return Blake3Avx2Kernel(CpuFeatures()); }
+// BLAKE3 over sixteen inputs at once, one per 32-bit lane of AVX-512 registers.
+TBlake3ManyFn Blake3Avx512Kernel(const TCpuFeatures& Cpu);
+inline TBlake3ManyFn Blake3Avx512Kernel() { return Blake3Avx512Kernel(CpuFeatures()); }
+// BLAKE3 over four inputs at once, one per 32-bit lane of SSE registers
+// (SSE4.1 and SSSE3).
+TBlake3ManyFn Blake3Sse41Kernel(const TCpuFeatures& Cpu);
+inline TBlake3ManyFn Blake3Sse41Kernel() { return Blake3Sse41Kernel(CpuFeatures()); }

@@ -7,6 +7,9 @@
 //   CRC-32: byte loop, portable, PCLMULQDQ, VPCLMULQDQ
 //                                          vs zlib crc32, ISA-L crc32_gzip_refl
 //   ELF:    portable                       vs the System V byte loop
+//   BLAKE3: portable, SSE4.1, AVX2, AVX-512 (the chunk kernel and its parents over one chunk
+//           of 16 chunks), and the engine's TBLAKE3Hash fed chunk after
+//           chunk                          vs SHA-256 above (goal: 2x SHA-NI)
 // and the hash types whose block work is a library's or a shared kernel's,
 // through the engine's hash objects (the feeding protocol included):
 //   SHA-224, SHA-384 (the SHA-256/512 kernels)  vs OpenSSL EVP
@@ -16,6 +19,8 @@
 // Kernels this CPU cannot run are left out. OpenSSL picks its own kernel:
 // OPENSSL_ia32cap=":~0x20000000" switches its SHA extensions off.
 #include "blake2b.h"
+#include "blake3.h"
+#include "blake3_compress.h"
 #include "catalogue.h"
 #include "elf_reference.h"
 #include "kernels.h"
@@ -29,6 +34,7 @@
 #endif
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -92,6 +98,36 @@ void Md5Kernel(benchmark::State& State, TMd5BlocksFn Kernel) {
     Kernel(Words, Data, ChunkSize / 64);
     benchmark::DoNotOptimize(Words);
   }
+  Finish(State);
+}
+
+// One 16 KiB chunk as BLAKE3 hashes it inside a longer message: its 16
+// chunks side by side, then the parent levels down to two values.
+void Blake3Kernel(benchmark::State& State, TBlake3ManyFn Kernel) {
+  const uint8_t* Data = Chunk().data();
+  uint8_t Values[32 * 16], Parents[32 * 8];
+  uint64_t Counter = 16;
+  for (auto _ : State) {
+    Kernel(Data, 16, 16, Blake3Iv, Counter, true, 0, Blake3ChunkStart, Blake3ChunkEnd, Values);
+    for (size_t Count = 8; Count >= 2; Count /= 2) {
+      Kernel(Values, Count, 1, Blake3Iv, 0, false, Blake3Parent, 0, 0, Parents);
+      std::memcpy(Values, Parents, 32 * Count);
+    }
+    benchmark::DoNotOptimize(Values);
+    Counter += 16;
+  }
+  Finish(State);
+}
+
+// The engine as the file worker drives it: one non-last chunk after another.
+void Blake3Engine(benchmark::State& State) {
+  TBLAKE3Hash Hash;
+  uint8_t Digest[32];
+  Hash.StartDigest(Digest, std::string());
+  const uint8_t* Data = Chunk().data();
+  for (auto _ : State) Hash.FeedBuffer(Data, static_cast<int32_t>(ChunkSize), false);
+  Hash.FeedBuffer(Data, 0, true);
+  benchmark::DoNotOptimize(Digest);
   Finish(State);
 }
 
@@ -189,11 +225,19 @@ void Register() {
   RegisterBenchmark("XXH3/libxxhash", EngineHash, ByType, CodeTypeXXH3);
   RegisterBenchmark("XXH128/libxxhash", EngineHash, ByType, CodeTypeXXH128);
 
+  RegisterBenchmark("BLAKE3/portable", Blake3Kernel, Blake3ManyPortable);
+  if (const TBlake3ManyFn Sse41 = Blake3Sse41Kernel())
+    RegisterBenchmark("BLAKE3/SSE4.1", Blake3Kernel, Sse41);
+  if (const TBlake3ManyFn Avx2 = Blake3Avx2Kernel()) RegisterBenchmark("BLAKE3/AVX2", Blake3Kernel, Avx2);
+  if (const TBlake3ManyFn Avx512 = Blake3Avx512Kernel())
+    RegisterBenchmark("BLAKE3/AVX-512", Blake3Kernel, Avx512);
+  RegisterBenchmark("BLAKE3/engine", Blake3Engine);
+
   const THashKernels& Active = ActiveKernels();
   benchmark::AddCustomContext("kernels", std::string("SHA-1 ") + Active.Sha1Name + ", MD5 " + Active.Md5Name +
                                              ", CRC-32 " + Active.Crc32Name + ", ELF " + Active.ElfName +
                                              ", SHA-256 " + Active.Sha256Name + ", SHA-512 " +
-                                             Active.Sha512Name);
+                                             Active.Sha512Name + ", BLAKE3 " + Active.Blake3Name);
 }
 
 }  // namespace

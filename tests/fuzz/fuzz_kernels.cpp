@@ -1,9 +1,9 @@
-// Differential fuzzing of the block kernels (CRC-32, SHA-1, SHA-256, SHA-512):
-// whatever the bytes, the offset and the way they are split, an accelerated
-// kernel gives exactly what the portable kernel gives. SHA-224 and SHA-384,
-// which run those kernels from their own initial values, go through the
-// engine split at the piece length and are checked against the portable
-// kernels with their padding done here.
+// Differential fuzzing of the block kernels (CRC-32, SHA-1, SHA-256, SHA-512,
+// BLAKE3): whatever the bytes, the offset and the way they are split, an
+// accelerated kernel gives exactly what the portable kernel gives. SHA-224
+// and SHA-384, which run those kernels from their own initial values, go
+// through the engine split at the piece length and are checked against the
+// portable kernels with their padding done here.
 #include "byte_order.h"
 #include "catalogue.h"
 #include "digest_text.h"
@@ -142,5 +142,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
   Check(EngineDigest(CodeTypeSHA224, Data, Size, Piece) == PortableSha224(Data, Size));
   Check(EngineDigest(CodeTypeSHA384, Data, Size, Piece) == PortableSha384(Data, Size));
+  // BLAKE3: the bytes as inputs of 1..16 blocks each, with a counter that
+  // may carry into its high word inside a group of lanes.
+  for (const TBlake3ManyFn Blake3 : {Blake3Avx512Kernel(), Blake3Avx2Kernel(), Blake3Sse41Kernel()})
+    if (Blake3 != nullptr) {
+      const size_t BlockCount = 1 + Piece % 16;
+      const size_t Count = Size / (64 * BlockCount);
+      const uint32_t Key[8] = {Start, ~Start, Start ^ 0x5A5A5A5Au, Start + 1, Start * 3, Start >> 3, 7, 9};
+      const uint64_t Counter = (Piece & 0x100) != 0 ? 0xFFFFFFFFull - Start % 40 : Start;
+      const bool Increment = (Piece & 0x200) == 0;
+      const uint32_t Flags = Start & 0x7F, First = (Start >> 8) & 0x7F, Last = (Start >> 16) & 0x7F;
+      std::vector<uint8_t> A(32 * Count + 1), B(32 * Count + 1);
+      Blake3ManyPortable(Data, Count, BlockCount, Key, Counter, Increment, Flags, First, Last, A.data());
+      Blake3(Data, Count, BlockCount, Key, Counter, Increment, Flags, First, Last, B.data());
+      Check(A == B);
+    }
   return 0;
 }

@@ -2,7 +2,9 @@
 // chunks, the last one shorter), gives what OpenSSL gives (MD5, the SHA-2
 // and SHA-3 families, BLAKE2b-512) and what xxhsum prints (the xxHash
 // family, fed through a pipe): the byte count carries past 32 bits and the
-// bit length fills more than 32. Label "slow".
+// bit length fills more than 32. BLAKE3's tree over the same stream, built
+// from its definition, checks its chunk counter and its stack of subtrees
+// that deep. Label "slow".
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "blake3.h"
+#include "blake3_reference.h"
 #include "byte_order.h"
 #include "hash_test_support.h"
 
@@ -95,5 +99,33 @@ std::string ParamName(const testing::TestParamInfo<int>& Info) { return TypeName
 
 INSTANTIATE_TEST_SUITE_P(Digests, LongStreamTest, testing::Values(1, 2, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15),
                          ParamName);
+
+// Byte I of chunk N: the chunk number (8 bytes, least significant first)
+// over the pattern I * 251 + 3.
+void FillStream(uint64_t Offset, uint8_t* Out, size_t Size) {
+  for (size_t I = 0; I < Size; ++I) {
+    const uint64_t At = Offset + I;
+    const size_t InChunk = static_cast<size_t>(At % ChunkSize);
+    Out[I] = InChunk < 8 ? static_cast<uint8_t>((At / ChunkSize) >> (8 * InChunk))
+                         : static_cast<uint8_t>(InChunk * 251 + 3);
+  }
+}
+
+TEST(LongStreamBlake3, MoreThan4GiBMatchesTheTreeDefinition) {
+  TBLAKE3Hash Hash;
+  uint8_t Digest[32];
+  Hash.StartDigest(Digest, std::string());
+  std::vector<uint8_t> Chunk(ChunkSize);
+  for (size_t N = 0; N < FullChunks; ++N) {
+    FillStream(uint64_t{N} * ChunkSize, Chunk.data(), ChunkSize);
+    Hash.FeedBuffer(Chunk.data(), static_cast<int32_t>(ChunkSize), false);
+  }
+  FillStream(uint64_t{FullChunks} * ChunkSize, Chunk.data(), LastSize);
+  Hash.FeedBuffer(Chunk.data(), static_cast<int32_t>(LastSize), true);
+
+  const uint64_t Length = uint64_t{FullChunks} * ChunkSize + LastSize;
+  EXPECT_EQ(Hash.BytesFed(), static_cast<int64_t>(Length));
+  EXPECT_EQ(Hex(Digest, 32), blake3_reference::Digest(FillStream, Length));
+}
 
 }  // namespace

@@ -46,41 +46,50 @@ const TCpuFeatures kAvx2Generation =
 struct TChoiceCase {
   const char* Cpu;
   TCpuFeatures Features;
-  // The kernel names the dispatcher must give: SHA-1, SHA-256, SHA-512, CRC-32.
+  // The kernel names the dispatcher must give: SHA-1, SHA-256, SHA-512,
+  // CRC-32, BLAKE3.
   const char* Sha1;
   const char* Sha256;
   const char* Sha512;
   const char* Crc32;
+  const char* Blake3;
 };
 
 // Each kernel is taken only when every feature it uses is there: a row drops
 // one feature of a kernel and expects the next kernel down.
 const TChoiceCase kChoices[] = {
-    {"nothing", {}, "portable", "portable", "portable", "portable"},
+    {"nothing", {}, "portable", "portable", "portable", "portable", "portable"},
     {"SSSE3 and SSE4.1 only", Features({&C::Ssse3, &C::Sse41}), "portable", "portable", "portable",
+     "portable", "SSE4.1"},
+    {"SSE4.1 without SSSE3", Features({&C::Sse41}), "portable", "portable", "portable", "portable",
      "portable"},
-    {"everything", kEverything, "SHA-NI", "SHA-NI", "AVX-512", "VPCLMULQDQ"},
-    {"AVX-512 without BW", Without(kEverything, {&C::Avx512BW}), "SHA-NI", "SHA-NI", "AVX2", "PCLMULQDQ"},
-    {"AVX-512 without VL", Without(kEverything, {&C::Avx512VL}), "SHA-NI", "SHA-NI", "AVX2", "PCLMULQDQ"},
+    {"everything", kEverything, "SHA-NI", "SHA-NI", "AVX-512", "VPCLMULQDQ", "AVX-512"},
+    {"AVX-512 without BW", Without(kEverything, {&C::Avx512BW}), "SHA-NI", "SHA-NI", "AVX2", "PCLMULQDQ",
+     "AVX-512"},
+    {"AVX-512 without VL", Without(kEverything, {&C::Avx512VL}), "SHA-NI", "SHA-NI", "AVX2", "PCLMULQDQ",
+     "AVX-512"},
     {"AVX-512F alone", Without(kEverything, {&C::Avx512BW, &C::Avx512VL}), "SHA-NI", "SHA-NI", "AVX2",
-     "PCLMULQDQ"},
+     "PCLMULQDQ", "AVX-512"},
     {"no AVX-512", Without(kEverything, {&C::Avx512F, &C::Avx512BW, &C::Avx512VL}), "SHA-NI", "SHA-NI",
-     "AVX2", "PCLMULQDQ"},
+     "AVX2", "PCLMULQDQ", "AVX2"},
     {"no AVX-512 nor AVX2", Without(kEverything, {&C::Avx512F, &C::Avx512BW, &C::Avx512VL, &C::Avx2}),
-     "SHA-NI", "SHA-NI", "BMI2", "PCLMULQDQ"},
-    {"no VPCLMULQDQ", Without(kEverything, {&C::Vpclmulqdq}), "SHA-NI", "SHA-NI", "AVX-512", "PCLMULQDQ"},
-    {"no PCLMULQDQ", Without(kEverything, {&C::Pclmul}), "SHA-NI", "SHA-NI", "AVX-512", "portable"},
-    {"no SSE4.1", Without(kEverything, {&C::Sse41}), "BMI2", "portable", "AVX-512", "portable"},
-    {"no SSSE3", Without(kEverything, {&C::Ssse3}), "BMI2", "portable", "AVX-512", "VPCLMULQDQ"},
-    {"no BMI2", Without(kEverything, {&C::Bmi2}), "SHA-NI", "SHA-NI", "portable", "VPCLMULQDQ"},
-    {"no BMI1", Without(kEverything, {&C::Bmi1}), "SHA-NI", "SHA-NI", "portable", "VPCLMULQDQ"},
-    {"no SHA extensions", Without(kEverything, {&C::ShaNi}), "BMI2", "portable", "AVX-512", "VPCLMULQDQ"},
-    {"AVX2 generation", kAvx2Generation, "BMI2", "portable", "AVX2", "PCLMULQDQ"},
+     "SHA-NI", "SHA-NI", "BMI2", "PCLMULQDQ", "SSE4.1"},
+    {"no VPCLMULQDQ", Without(kEverything, {&C::Vpclmulqdq}), "SHA-NI", "SHA-NI", "AVX-512", "PCLMULQDQ",
+     "AVX-512"},
+    {"no PCLMULQDQ", Without(kEverything, {&C::Pclmul}), "SHA-NI", "SHA-NI", "AVX-512", "portable",
+     "AVX-512"},
+    {"no SSE4.1", Without(kEverything, {&C::Sse41}), "BMI2", "portable", "AVX-512", "portable", "AVX-512"},
+    {"no SSSE3", Without(kEverything, {&C::Ssse3}), "BMI2", "portable", "AVX-512", "VPCLMULQDQ", "AVX-512"},
+    {"no BMI2", Without(kEverything, {&C::Bmi2}), "SHA-NI", "SHA-NI", "portable", "VPCLMULQDQ", "AVX-512"},
+    {"no BMI1", Without(kEverything, {&C::Bmi1}), "SHA-NI", "SHA-NI", "portable", "VPCLMULQDQ", "AVX-512"},
+    {"no SHA extensions", Without(kEverything, {&C::ShaNi}), "BMI2", "portable", "AVX-512", "VPCLMULQDQ",
+     "AVX-512"},
+    {"AVX2 generation", kAvx2Generation, "BMI2", "portable", "AVX2", "PCLMULQDQ", "AVX2"},
     {"AVX2 generation with VPCLMULQDQ",
      Features({&C::Ssse3, &C::Sse41, &C::Pclmul, &C::Bmi1, &C::Bmi2, &C::Avx2, &C::Vpclmulqdq}), "BMI2",
-     "portable", "AVX2", "PCLMULQDQ"},
+     "portable", "AVX2", "PCLMULQDQ", "AVX2"},
     {"SHA extensions without BMI", Features({&C::Ssse3, &C::Sse41, &C::ShaNi, &C::Pclmul}), "SHA-NI",
-     "SHA-NI", "portable", "PCLMULQDQ"},
+     "SHA-NI", "portable", "PCLMULQDQ", "SSE4.1"},
 };
 
 // The kernel a name stands for, asked of the same feature set.
@@ -104,9 +113,11 @@ TEST(Dispatcher, ChoiceForEachFeatureSet) {
     EXPECT_STREQ(Chosen.Sha256Name, Case.Sha256);
     EXPECT_STREQ(Chosen.Sha512Name, Case.Sha512);
     EXPECT_STREQ(Chosen.Crc32Name, Case.Crc32);
+    EXPECT_STREQ(Chosen.Blake3Name, Case.Blake3);
 #else
     // Without the x86-64 kernels every CPU gets the portable ones.
-    for (const char* Name : {Chosen.Sha1Name, Chosen.Sha256Name, Chosen.Sha512Name, Chosen.Crc32Name})
+    for (const char* Name :
+         {Chosen.Sha1Name, Chosen.Sha256Name, Chosen.Sha512Name, Chosen.Crc32Name, Chosen.Blake3Name})
       EXPECT_STREQ(Name, "portable");
 #endif
     // Each name goes with its own kernel, and that kernel says it can run.
@@ -122,6 +133,10 @@ TEST(Dispatcher, ChoiceForEachFeatureSet) {
     EXPECT_EQ(Chosen.Crc32,
               Named<TCrc32Fn>(Chosen.Crc32Name, Portable.Crc32,
                               {{"VPCLMULQDQ", Crc32VpclmulKernel(F)}, {"PCLMULQDQ", Crc32PclmulKernel(F)}}));
+    EXPECT_EQ(Chosen.Blake3Many, Named<TBlake3ManyFn>(Chosen.Blake3Name, Portable.Blake3Many,
+                                                      {{"AVX-512", Blake3Avx512Kernel(F)},
+                                                       {"AVX2", Blake3Avx2Kernel(F)},
+                                                       {"SSE4.1", Blake3Sse41Kernel(F)}}));
     EXPECT_NE(Chosen.Sha1Blocks, nullptr);
     EXPECT_NE(Chosen.Sha256Blocks, nullptr);
     EXPECT_NE(Chosen.Sha512Blocks, nullptr);
@@ -142,6 +157,7 @@ TEST(Dispatcher, ThisCpuGetsTheChoiceForItsFeatures) {
   EXPECT_EQ(Active.Crc32, Expected.Crc32);
   EXPECT_EQ(Active.Md5Blocks, Expected.Md5Blocks);
   EXPECT_EQ(Active.Elf, Expected.Elf);
+  EXPECT_EQ(Active.Blake3Many, Expected.Blake3Many);
 }
 
 TEST(Dispatcher, EveryThreadGetsTheSameChoice) {
@@ -178,10 +194,16 @@ TEST(Dispatcher, PicksTheFastestKernelThisCpuRuns) {
   if (Sha512 == nullptr) Sha512 = Sha512Bmi2Kernel();
   EXPECT_EQ(Active.Sha512Blocks, Sha512 != nullptr ? Sha512 : Portable.Sha512Blocks);
 
+  TBlake3ManyFn Blake3 = Blake3Avx512Kernel();
+  if (Blake3 == nullptr) Blake3 = Blake3Avx2Kernel();
+  if (Blake3 == nullptr) Blake3 = Blake3Sse41Kernel();
+  EXPECT_EQ(Active.Blake3Many, Blake3 != nullptr ? Blake3 : Portable.Blake3Many);
+
   EXPECT_EQ(Active.Md5Blocks, Portable.Md5Blocks);
   EXPECT_EQ(Active.Elf, Portable.Elf);
-  std::printf("kernels: SHA-1 %s, MD5 %s, CRC-32 %s, ELF %s, SHA-256 %s, SHA-512 %s\n", Active.Sha1Name,
-              Active.Md5Name, Active.Crc32Name, Active.ElfName, Active.Sha256Name, Active.Sha512Name);
+  std::printf("kernels: SHA-1 %s, MD5 %s, CRC-32 %s, ELF %s, SHA-256 %s, SHA-512 %s, BLAKE3 %s\n",
+              Active.Sha1Name, Active.Md5Name, Active.Crc32Name, Active.ElfName, Active.Sha256Name,
+              Active.Sha512Name, Active.Blake3Name);
 }
 
 TEST(DispatcherForced, OnlyPortableKernels) {
@@ -194,8 +216,9 @@ TEST(DispatcherForced, OnlyPortableKernels) {
   EXPECT_EQ(Active.Elf, Portable.Elf);
   EXPECT_EQ(Active.Sha256Blocks, Portable.Sha256Blocks);
   EXPECT_EQ(Active.Sha512Blocks, Portable.Sha512Blocks);
+  EXPECT_EQ(Active.Blake3Many, Portable.Blake3Many);
   for (const char* Name : {Active.Sha1Name, Active.Md5Name, Active.Crc32Name, Active.ElfName,
-                           Active.Sha256Name, Active.Sha512Name})
+                           Active.Sha256Name, Active.Sha512Name, Active.Blake3Name})
     EXPECT_STREQ(Name, "portable");
 }
 

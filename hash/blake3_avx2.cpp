@@ -1,0 +1,160 @@
+// BLAKE3 kernel with AVX2: eight inputs (chunks or parent nodes) at once,
+// one 32-bit lane each. Register W holds word W of the state of all eight
+// inputs, so the rounds are the portable G steps on vectors; the message
+// blocks are turned into that layout (and the chaining values back) by an
+// 8x8 word transpose. A last group of fewer than eight inputs runs with its
+// spare lanes repeating the first input and their results left unwritten.
+// Every function here carries its own target attribute: nothing else in the
+// program is compiled for these instructions.
+#include "blake3_compress.h"
+#include "cpu_features.h"
+#include "kernels_accelerated.h"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <utility>
+
+#define VORBIN_AVX2_TARGET __attribute__((target("avx2")))
+#define VORBIN_AVX2_INLINE VORBIN_AVX2_TARGET inline __attribute__((always_inline))
+
+namespace {
+
+constexpr size_t Lanes = 8;
+
+VORBIN_AVX2_INLINE __m256i Rotr16(__m256i X) {
+  const __m256i Shuffle = _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2, 3, 0, 1,
+                                           6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
+  return _mm256_shuffle_epi8(X, Shuffle);
+}
+
+VORBIN_AVX2_INLINE __m256i Rotr8(__m256i X) {
+  const __m256i Shuffle = _mm256_setr_epi8(1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12, 1, 2, 3, 0,
+                                           5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12);
+  return _mm256_shuffle_epi8(X, Shuffle);
+}
+
+template <int N>
+VORBIN_AVX2_INLINE __m256i Rotr(__m256i X) {
+  return _mm256_or_si256(_mm256_srli_epi32(X, N), _mm256_slli_epi32(X, 32 - N));
+}
+
+template <int A, int B, int C, int D>
+VORBIN_AVX2_INLINE void G(__m256i (&V)[16], __m256i X, __m256i Y) {
+  V[A] = _mm256_add_epi32(_mm256_add_epi32(V[A], V[B]), X);
+  V[D] = Rotr16(_mm256_xor_si256(V[D], V[A]));
+  V[C] = _mm256_add_epi32(V[C], V[D]);
+  V[B] = Rotr<12>(_mm256_xor_si256(V[B], V[C]));
+  V[A] = _mm256_add_epi32(_mm256_add_epi32(V[A], V[B]), Y);
+  V[D] = Rotr8(_mm256_xor_si256(V[D], V[A]));
+  V[C] = _mm256_add_epi32(V[C], V[D]);
+  V[B] = Rotr<7>(_mm256_xor_si256(V[B], V[C]));
+}
+
+template <int R>
+VORBIN_AVX2_INLINE void Round(__m256i (&V)[16], const __m256i (&M)[16]) {
+  constexpr const uint8_t* S = Blake3Schedule[R];
+  G<0, 4, 8, 12>(V, M[S[0]], M[S[1]]);
+  G<1, 5, 9, 13>(V, M[S[2]], M[S[3]]);
+  G<2, 6, 10, 14>(V, M[S[4]], M[S[5]]);
+  G<3, 7, 11, 15>(V, M[S[6]], M[S[7]]);
+  G<0, 5, 10, 15>(V, M[S[8]], M[S[9]]);
+  G<1, 6, 11, 12>(V, M[S[10]], M[S[11]]);
+  G<2, 7, 8, 13>(V, M[S[12]], M[S[13]]);
+  G<3, 4, 9, 14>(V, M[S[14]], M[S[15]]);
+}
+
+template <int... R>
+VORBIN_AVX2_INLINE void Rounds(__m256i (&V)[16], const __m256i (&M)[16], std::integer_sequence<int, R...>) {
+  (Round<R>(V, M), ...);
+}
+
+// Row I (eight words) becomes column I: afterwards X[W] holds the former
+// word W of every row, row 0 in the low lane.
+VORBIN_AVX2_INLINE void Transpose(__m256i* X) {
+  const __m256i T0 = _mm256_unpacklo_epi32(X[0], X[1]), T1 = _mm256_unpackhi_epi32(X[0], X[1]);
+  const __m256i T2 = _mm256_unpacklo_epi32(X[2], X[3]), T3 = _mm256_unpackhi_epi32(X[2], X[3]);
+  const __m256i T4 = _mm256_unpacklo_epi32(X[4], X[5]), T5 = _mm256_unpackhi_epi32(X[4], X[5]);
+  const __m256i T6 = _mm256_unpacklo_epi32(X[6], X[7]), T7 = _mm256_unpackhi_epi32(X[6], X[7]);
+  // Words 0|4, 1|5, 2|6, 3|7 of rows 0..3 (and of rows 4..7).
+  const __m256i U0 = _mm256_unpacklo_epi64(T0, T2), U1 = _mm256_unpackhi_epi64(T0, T2);
+  const __m256i U2 = _mm256_unpacklo_epi64(T1, T3), U3 = _mm256_unpackhi_epi64(T1, T3);
+  const __m256i U4 = _mm256_unpacklo_epi64(T4, T6), U5 = _mm256_unpackhi_epi64(T4, T6);
+  const __m256i U6 = _mm256_unpacklo_epi64(T5, T7), U7 = _mm256_unpackhi_epi64(T5, T7);
+  X[0] = _mm256_permute2x128_si256(U0, U4, 0x20);
+  X[1] = _mm256_permute2x128_si256(U1, U5, 0x20);
+  X[2] = _mm256_permute2x128_si256(U2, U6, 0x20);
+  X[3] = _mm256_permute2x128_si256(U3, U7, 0x20);
+  X[4] = _mm256_permute2x128_si256(U0, U4, 0x31);
+  X[5] = _mm256_permute2x128_si256(U1, U5, 0x31);
+  X[6] = _mm256_permute2x128_si256(U2, U6, 0x31);
+  X[7] = _mm256_permute2x128_si256(U3, U7, 0x31);
+}
+
+// Up to eight inputs, lane L reading Input[L] and running with counter
+// Counter[L]; writes the values of the first Count lanes.
+VORBIN_AVX2_TARGET void HashGroup(const uint8_t* const (&Input)[Lanes], size_t Count, size_t BlockCount,
+                                  const uint32_t Key[8], const uint64_t (&Counter)[Lanes], uint32_t Flags,
+                                  uint32_t FlagsStart, uint32_t FlagsEnd, uint8_t* Out) {
+  alignas(32) uint32_t Low[Lanes], High[Lanes];
+  for (size_t L = 0; L < Lanes; ++L) {
+    Low[L] = static_cast<uint32_t>(Counter[L]);
+    High[L] = static_cast<uint32_t>(Counter[L] >> 32);
+  }
+  const __m256i CounterLow = _mm256_load_si256(reinterpret_cast<const __m256i*>(Low));
+  const __m256i CounterHigh = _mm256_load_si256(reinterpret_cast<const __m256i*>(High));
+
+  __m256i Cv[8];
+  for (int I = 0; I < 8; ++I) Cv[I] = _mm256_set1_epi32(static_cast<int>(Key[I]));
+  for (size_t B = 0; B < BlockCount; ++B) {
+    __m256i M[16];
+    for (size_t L = 0; L < Lanes; ++L) {
+      const uint8_t* Block = Input[L] + Blake3BlockSize * B;
+      M[L] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Block));
+      M[8 + L] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Block + 32));
+    }
+    Transpose(M);
+    Transpose(M + 8);
+
+    uint32_t BlockFlags = Flags;
+    if (B == 0) BlockFlags |= FlagsStart;
+    if (B + 1 == BlockCount) BlockFlags |= FlagsEnd;
+    __m256i V[16];
+    for (int I = 0; I < 8; ++I) V[I] = Cv[I];
+    for (int I = 0; I < 4; ++I) V[8 + I] = _mm256_set1_epi32(static_cast<int>(Blake3Iv[I]));
+    V[12] = CounterLow;
+    V[13] = CounterHigh;
+    V[14] = _mm256_set1_epi32(static_cast<int>(Blake3BlockSize));
+    V[15] = _mm256_set1_epi32(static_cast<int>(BlockFlags));
+    Rounds(V, M, std::make_integer_sequence<int, 7>{});
+    for (int I = 0; I < 8; ++I) Cv[I] = _mm256_xor_si256(V[I], V[I + 8]);
+  }
+
+  Transpose(Cv);
+  for (size_t L = 0; L < Count; ++L) _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 32 * L), Cv[L]);
+}
+
+VORBIN_AVX2_TARGET void Blake3ManyAvx2(const uint8_t* Inputs, size_t Count, size_t BlockCount,
+                                       const uint32_t Key[8], uint64_t Counter, bool IncrementCounter,
+                                       uint32_t Flags, uint32_t FlagsStart, uint32_t FlagsEnd, uint8_t* Out) {
+  const size_t Stride = Blake3BlockSize * BlockCount;
+  while (Count > 0) {
+    const size_t Group = std::min(Count, Lanes);
+    const uint8_t* Input[Lanes];
+    uint64_t Counters[Lanes];
+    for (size_t L = 0; L < Lanes; ++L) {
+      const size_t From = L < Group ? L : 0;
+      Input[L] = Inputs + Stride * From;
+      Counters[L] = IncrementCounter ? Counter + From : Counter;
+    }
+    HashGroup(Input, Group, BlockCount, Key, Counters, Flags, FlagsStart, FlagsEnd, Out);
+    Inputs += Stride * Group;
+    Out += 32 * Group;
+    if (IncrementCounter) Counter += Group;
+    Count -= Group;
+  }
+}
+
+}  // namespace
+
+TBlake3ManyFn Blake3Avx2Kernel(const TCpuFeatures& Cpu) { return Cpu.Avx2 ? Blake3ManyAvx2 : nullptr; }
