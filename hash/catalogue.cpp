@@ -6,6 +6,7 @@
 #include <string>
 
 #include "blake2b.h"
+#include "blake3.h"
 #include "crc32.h"
 #include "elf.h"
 #include "md5.h"
@@ -21,8 +22,8 @@
 namespace {
 
 // The windows' order: the first six types as they have always stood, then
-// the SHA-2 relatives, SHA-3, BLAKE2b and the xxHash family.
-constexpr std::array<TCodeTypeEntry, 14> Entries{{
+// the SHA-2 relatives, SHA-3, BLAKE2b, BLAKE3 and the xxHash family.
+constexpr std::array<TCodeTypeEntry, 15> Entries{{
     {"MD5", CodeTypeMD5, 16},
     {"SHA1", CodeTypeSHA1, 20},
     {"CRC32", CodeTypeCRC32, 4},
@@ -34,6 +35,7 @@ constexpr std::array<TCodeTypeEntry, 14> Entries{{
     {"SHA3-256", CodeTypeSHA3_256, 32},
     {"SHA3-512", CodeTypeSHA3_512, 64},
     {"BLAKE2b", CodeTypeBLAKE2b, 64},
+    {"BLAKE3", CodeTypeBLAKE3, 32},
     {"XXH64", CodeTypeXXH64, 8},
     {"XXH3", CodeTypeXXH3, 8},
     {"XXH128", CodeTypeXXH128, 16},
@@ -73,6 +75,8 @@ std::unique_ptr<AHash> CreateHashByType(int Type) {
       return std::make_unique<TSHA3_512Hash>();
     case CodeTypeBLAKE2b:
       return std::make_unique<TBLAKE2bHash>();
+    case CodeTypeBLAKE3:
+      return std::make_unique<TBLAKE3Hash>();
     case CodeTypeXXH64:
       return std::make_unique<TXXH64Hash>();
     case CodeTypeXXH3:

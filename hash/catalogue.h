@@ -12,7 +12,7 @@
 //    9 "SHA3-256" TSHA3_256Hash  32-byte digest
 //   10 "SHA3-512" TSHA3_512Hash  64-byte digest
 //   11 "BLAKE2b"  TBLAKE2bHash   64-byte digest (other lengths: blake2b.h)
-//   12 "BLAKE3"   (number and name kept for BLAKE3; not made yet)
+//   12 "BLAKE3"   TBLAKE3Hash    32-byte digest
 //   13 "XXH64"    TXXH64Hash      8-byte digest
 //   14 "XXH3"     TXXH3Hash       8-byte digest
 //   15 "XXH128"   TXXH128Hash    16-byte digest

@@ -15,14 +15,14 @@ struct TTableRow {
   std::array<std::string_view, 2> OtherTags;
   // Whether an untagged digest of its length may be this type. The lengths
   // of MD5 (32), SHA-1 (40), SHA-256 (64) and SHA-512 (128) keep the meaning
-  // they have always had, so SHA3-256, SHA3-512, BLAKE2b and XXH128, which
-  // share them, need a tag or -a; XXH64 and XXH3 share 16 digits with each
-  // other only, which leaves those ambiguous, as CRC32 and ELF are at 8.
+  // they have always had, so SHA3-256, SHA3-512, BLAKE2b, BLAKE3 and XXH128,
+  // which share them, need a tag or -a; XXH64 and XXH3 share 16 digits with
+  // each other only, which leaves those ambiguous, as CRC32 and ELF are at 8.
   bool ByLength;
 };
 
 // The order is the order of --help and of messages.
-constexpr std::array<TTableRow, 14> Table{{
+constexpr std::array<TTableRow, 15> Table{{
     {"MD5", "md5sum", {}, true},
     {"SHA1", "sha1sum", {}, true},
     {"SHA224", "sha224sum", {"SHA2-224"}, true},
@@ -34,6 +34,7 @@ constexpr std::array<TTableRow, 14> Table{{
     // b2sum --tag writes "BLAKE2b", OpenSSL "BLAKE2B-512"; b2sum -l N writes
     // "BLAKE2b-N", of another length, which is not this type.
     {"BLAKE2b", "", {"BLAKE2B-512", "BLAKE2b-512"}, false},
+    {"BLAKE3", "", {}, false},
     {"XXH64", "", {}, true},
     {"XXH3", "", {}, true},
     {"XXH128", "", {}, false},

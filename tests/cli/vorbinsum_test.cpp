@@ -31,8 +31,8 @@ const std::string Program = VORBINSUM_PATH;
 
 // The type names a message lists, as this build's catalogue has them.
 std::string TypeNames() {
-  return "md5, sha1, sha224, sha256, sha384, sha512, sha3-256, sha3-512, blake2b, xxh64, xxh3, xxh128, crc32 "
-         "or elf";
+  return "md5, sha1, sha224, sha256, sha384, sha512, sha3-256, sha3-512, blake2b, blake3, xxh64, xxh3, xxh128, "
+         "crc32 or elf";
 }
 
 class VorbinsumTest : public ::testing::Test {

@@ -73,7 +73,7 @@ TEST(InitConfig, SetsTheFileNamesAndTheOptionListsHoldTheirEntries) {
   EXPECT_EQ(TimeFormatList, (TStringsArray{"hh:mm:ss", "h:mm"}));
   EXPECT_EQ(CodeTypeList,
             (TStringsArray{"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "SHA224", "SHA384", "SHA3-256",
-                           "SHA3-512", "BLAKE2b", "XXH64", "XXH3", "XXH128", "none"}));
+                           "SHA3-512", "BLAKE2b", "BLAKE3", "XXH64", "XXH3", "XXH128", "none"}));
   EXPECT_EQ(SizeFormatList, (TStringsArray{"bytes", "Kb", "Mb", "Gb", "auto"}));
   EXPECT_EQ(ThreadPriorityList,
             (TStringsArray{"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"}));

@@ -22,13 +22,13 @@ TEST(CodeTypeFromName, ExactCaseSensitiveNames) {
       {"SHA256", 5},  {"SHA512", 6},   {"sha256", 0},    {"Sha512", 0},   {"SHA-256", 0}, {"SHA384", 8},
       {"SHA224", 7},  {"SHA3-256", 9}, {"SHA3-512", 10}, {"BLAKE2b", 11}, {"XXH64", 13},  {"XXH3", 14},
       {"XXH128", 15}, {"SHA3_256", 0}, {"sha3-256", 0},  {"BLAKE2B", 0},  {"blake2b", 0}, {"BLAKE2b-512", 0},
-      {"xxh3", 0},    {"XXH32", 0},    {"SHA-384", 0},   {"BLAKE3", 0},
+      {"xxh3", 0},    {"XXH32", 0},    {"SHA-384", 0},   {"BLAKE3", 12},   {"blake3", 0},
   };
   for (const auto& C : Cases) EXPECT_EQ(CodeTypeFromName(C.Name), C.Type) << '"' << C.Name << '"';
 }
 
 TEST(CreateHashByType, DigestSizes) {
-  const int Sizes[] = {0, 16, 20, 4, 4, 32, 64, 28, 48, 32, 64, 64, 0, 8, 8, 16};
+  const int Sizes[] = {0, 16, 20, 4, 4, 32, 64, 28, 48, 32, 64, 64, 32, 8, 8, 16};
   for (int Type : AllTypes) EXPECT_EQ(CreateHashByType(Type)->GetDigestSize(), Sizes[Type]) << Type;
   for (const auto& Entry : CodeTypeEntries()) EXPECT_EQ(Entry.DigestSize, Sizes[Entry.Type]) << Entry.Name;
 }
@@ -38,7 +38,7 @@ TEST(CreateHashByType, DigestSizes) {
 TEST(CodeTypeEntries, NamesAndNumbersGoBothWays) {
   const std::vector<std::string> Expected = {"MD5",     "SHA1",   "CRC32",  "ELF",      "SHA256",
                                              "SHA512",  "SHA224", "SHA384", "SHA3-256", "SHA3-512",
-                                             "BLAKE2b", "XXH64",  "XXH3",   "XXH128"};
+                                             "BLAKE2b", "BLAKE3", "XXH64",  "XXH3",     "XXH128"};
   std::vector<std::string> Names;
   for (const auto& Entry : CodeTypeEntries()) {
     Names.emplace_back(Entry.Name);
@@ -82,7 +82,7 @@ TEST(CreateBlake2bHash, LengthsOneTo64Bytes) {
 }
 
 TEST(CreateHashByType, UnknownTypesRaiseTheBaseError) {
-  for (int Type : {0, 12, 16, 255, -1}) {
+  for (int Type : {0, 16, 255, -1}) {
     try {
       CreateHashByType(Type);
       ADD_FAILURE() << "type " << Type << " was accepted";
@@ -135,7 +135,7 @@ TEST(DigestToText, HexDigits) {
 }
 
 TEST(DigestResultText, TextLengths) {
-  const size_t Lengths[] = {0, 32, 40, 8, 8, 64, 128, 56, 96, 64, 128, 128, 0, 16, 16, 32};
+  const size_t Lengths[] = {0, 32, 40, 8, 8, 64, 128, 56, 96, 64, 128, 128, 64, 16, 16, 32};
   for (int Type : AllTypes) EXPECT_EQ(HashText("abc", Type).size(), Lengths[Type]) << Type;
 }
 

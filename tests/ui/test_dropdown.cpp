@@ -63,7 +63,8 @@ TEST_F(FillDropDownTest, TheHashTypesInTheirOrderNoneLast) {
             (QStringList{QStringLiteral("MD5"), QStringLiteral("SHA1"), QStringLiteral("CRC32"),
                          QStringLiteral("ELF"), QStringLiteral("SHA256"), QStringLiteral("SHA512"),
                          QStringLiteral("SHA224"), QStringLiteral("SHA384"), QStringLiteral("SHA3-256"),
-                         QStringLiteral("SHA3-512"), QStringLiteral("BLAKE2b"), QStringLiteral("XXH64"),
+                         QStringLiteral("SHA3-512"), QStringLiteral("BLAKE2b"), QStringLiteral("BLAKE3"),
+                         QStringLiteral("XXH64"),
                          QStringLiteral("XXH3"), QStringLiteral("XXH128"), QStringLiteral("none")}));
   EXPECT_EQ(Box.currentIndex(), 4);
 }
