@@ -61,7 +61,13 @@ void TListCheck::Start() {
   Timer.start();
 }
 
-void TListCheck::Stop() { StopFlag.store(true); }
+void TListCheck::Stop() {
+  StopFlag.store(true);
+  // Taken and let go, so that a hashing thread between its look at the flag
+  // and its wait cannot miss the wake-up.
+  { std::lock_guard Guard(EntriesLock); }
+  EntriesGrew.notify_all();
+}
 
 std::vector<TListResult> TListCheck::Lists() const {
   std::lock_guard Guard(Lock);
@@ -70,21 +76,26 @@ std::vector<TListResult> TListCheck::Lists() const {
 
 void TListCheck::Run() {
   ApplyThreadPriority(PriorityLevel);
-  std::vector<TEntry> Entries;
-  for (uint32_t Index = 0; Index < Paths.size() && !StopFlag.load(); ++Index) ReadList(Index, Entries);
-  // A second hashing thread where there is a second core; without one
-  // (or when it cannot be made) this thread hashes every file.
+  // A second hashing thread where there is a second core, hashing from the
+  // first group of entries on; without one (or when it cannot be made) this
+  // thread hashes every file once the lists are read.
   std::thread Second;
-  if (std::thread::hardware_concurrency() > 1 && Entries.size() > 1 && !StopFlag.load()) {
+  if (std::thread::hardware_concurrency() > 1) {
     try {
-      Second = std::thread([this, &Entries] {
+      Second = std::thread([this] {
         ApplyThreadPriority(PriorityLevel);
-        CheckEntries(Entries, Readers[1]);
+        CheckEntries(Readers[1]);
       });
     } catch (const std::system_error&) {
     }
   }
-  CheckEntries(Entries, Readers[0]);
+  for (uint32_t Index = 0; Index < Paths.size() && !StopFlag.load(); ++Index) ReadList(Index);
+  {
+    std::lock_guard Guard(EntriesLock);
+    EntriesComplete = true;
+  }
+  EntriesGrew.notify_all();
+  CheckEntries(Readers[0]);
   if (Second.joinable()) Second.join();
   {
     std::lock_guard Guard(Lock);
@@ -98,7 +109,7 @@ void TListCheck::Run() {
       &Timer, [this] { Poll(); }, Qt::QueuedConnection);
 }
 
-void TListCheck::ReadList(uint32_t Index, std::vector<TEntry>& Entries) {
+void TListCheck::ReadList(uint32_t Index) {
   const std::string& Path = Paths[Index];
   TListResult Result;
   Result.Path = Path;
@@ -107,13 +118,25 @@ void TListCheck::ReadList(uint32_t Index, std::vector<TEntry>& Entries) {
     Results.push_back(Result);
   }
   std::vector<TCheckRow> Rows;
+  std::vector<TEntry> Fresh;
   auto HandOver = [&] {
-    std::lock_guard Guard(Lock);
-    for (TCheckRow& Row : Rows) Pending.NewRows.push_back(std::move(Row));
-    Rows.clear();
-    Results[Index].Proper = Result.Proper;
-    Results[Index].Improper = Result.Improper;
-    Results[Index].Error = Result.Error;
+    {
+      // The rows go to the window before their entries can be hashed, so
+      // that no status reaches it ahead of its row.
+      std::lock_guard Guard(Lock);
+      for (TCheckRow& Row : Rows) Pending.NewRows.push_back(std::move(Row));
+      Rows.clear();
+      Results[Index].Proper = Result.Proper;
+      Results[Index].Improper = Result.Improper;
+      Results[Index].Error = Result.Error;
+    }
+    if (Fresh.empty()) return;
+    {
+      std::lock_guard Guard(EntriesLock);
+      for (TEntry& Entry : Fresh) Entries.push_back(std::move(Entry));
+    }
+    Fresh.clear();
+    EntriesGrew.notify_all();
   };
   try {
     TListOptions Options;
@@ -138,7 +161,7 @@ void TListCheck::ReadList(uint32_t Index, std::vector<TEntry>& Entries) {
       Row.List = Index;
       Row.Type = Entry.Type;
       Rows.push_back(std::move(Row));
-      Entries.push_back(std::move(Entry));
+      Fresh.push_back(std::move(Entry));
       if (Rows.size() >= kRowsPerHandOver) HandOver();
     }
     if (Result.Proper == 0 && !StopFlag.load()) Result.Error = "no properly formatted checksum lines found";
@@ -148,7 +171,7 @@ void TListCheck::ReadList(uint32_t Index, std::vector<TEntry>& Entries) {
   HandOver();
 }
 
-void TListCheck::CheckEntries(const std::vector<TEntry>& Entries, TReader& Reader) {
+void TListCheck::CheckEntries(TReader& Reader) {
   std::array<std::unique_ptr<AHash>, 256> Hashes;
   std::array<uint8_t, kMaxDigestBytes> Digest{};
   TReadAheadBuffers Buffers;
@@ -163,10 +186,17 @@ void TListCheck::CheckEntries(const std::vector<TEntry>& Entries, TReader& Reade
     return true;
   };
   for (;;) {
-    if (StopFlag.load()) break;
-    const size_t Row = NextEntry.fetch_add(1);
-    if (Row >= Entries.size()) break;
-    const TEntry& Entry = Entries[Row];
+    size_t Row = 0;
+    const TEntry* Taken = nullptr;
+    {
+      std::unique_lock Guard(EntriesLock);
+      EntriesGrew.wait(Guard,
+                       [this] { return StopFlag.load() || EntriesTaken < Entries.size() || EntriesComplete; });
+      if (StopFlag.load() || EntriesTaken >= Entries.size()) break;
+      Row = EntriesTaken++;
+      Taken = &Entries[Row];
+    }
+    const TEntry& Entry = *Taken;
     Reader.Read.store(0);
     Reader.Size.store(0);
     Reader.Row.store(Row + 1);

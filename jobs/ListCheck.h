@@ -23,8 +23,10 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -150,9 +152,12 @@ class TListCheck {
   static constexpr size_t kMaxHashingThreads = 2;
 
   void Run();  // the check's thread
-  void ReadList(uint32_t Index, std::vector<TEntry>& Entries);
-  // Hashes the entries not taken yet, one after another (any thread).
-  void CheckEntries(const std::vector<TEntry>& Entries, TReader& Reader);
+  // Reads one list, handing its rows to the window and its entries to the
+  // hashing threads in groups as it goes.
+  void ReadList(uint32_t Index);
+  // Hashes the entries not taken yet, one after another, waiting for more
+  // while the lists are read (any thread).
+  void CheckEntries(TReader& Reader);
   void Poll();  // UI thread, on the timer
 
   const std::vector<std::string> Paths;
@@ -164,7 +169,14 @@ class TListCheck {
   int PriorityLevel = 3;  // the settings' thread priority, read at the start
   std::atomic<bool> StopFlag{false};
   std::atomic<int64_t> Bytes{0};
-  std::atomic<size_t> NextEntry{0};  // the next entry a hashing thread takes
+  // The entries read so far: a deque, so that an entry a hashing thread is
+  // reading stays where it is while more are added. Hashing begins with the
+  // first group read, not after the whole list.
+  std::mutex EntriesLock;
+  std::condition_variable EntriesGrew;
+  std::deque<TEntry> Entries;    // under EntriesLock
+  size_t EntriesTaken = 0;       // under EntriesLock
+  bool EntriesComplete = false;  // under EntriesLock: every list read
   std::array<TReader, kMaxHashingThreads> Readers;
 
   mutable std::mutex Lock;

@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
   TForm_Check Window(Lists);
   Window.show();
 
-  // Ticks every 10 ms: the longest gap between two is how long a key would
-  // have waited (the window's making and first showing, before the first
-  // tick, counted apart).
+  // Ticks every 2 ms, so that the end is seen within 2 ms: the longest gap
+  // between two is how long a key would have waited (the window's making and
+  // first showing, before the first tick, counted apart).
   qint64 LastTick = -1;
   qint64 FirstTickNs = 0;
   qint64 LongestGapNs = 0;
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   qint64 EndNs = 0;
   QTimer Tick;
   Tick.setTimerType(Qt::PreciseTimer);
-  Tick.setInterval(10);
+  Tick.setInterval(2);
   QObject::connect(&Tick, &QTimer::timeout, [&] {
     const qint64 Now = Clock.nsecsElapsed();
     if (LastTick < 0)

@@ -91,6 +91,29 @@ TEST(ListCheck, GivesEachFileItsVerdictAndCountsImproperLines) {
   EXPECT_FALSE(Totals.Stopped);
 }
 
+// Lists longer than one hand-over group, hashed while they are still read:
+// every entry is checked once, against its own line, and no status comes
+// before its row (the run's Rows.at would throw).
+TEST(ListCheck, LongListsAreHashedWhileTheyAreRead) {
+  TTempFolder Folder;
+  std::string First;
+  std::string Second;
+  std::map<std::string, TCheckStatus> Expected;
+  for (int I = 0; I < 1300; ++I) {
+    const std::string Name = "f" + std::to_string(I);
+    const std::string Bytes = "bytes " + std::to_string(I);
+    Folder.MakeFile(Name, Bytes);
+    const bool Good = I % 7 != 3;
+    (I < 700 ? First : Second) += Sha256(Good ? Bytes : "other") + "  " + Name + "\n";
+    Expected[Name] = Good ? TCheckStatus::Ok : TCheckStatus::Failed;
+  }
+  TCheckRun Run({Folder.MakeFile("ONE.SUMS", First), Folder.MakeFile("TWO.SUMS", Second)});
+  ASSERT_TRUE(Run.RunToEnd());
+  ASSERT_EQ(Run.Rows.size(), 1300u);
+  EXPECT_EQ(Run.ByName(), Expected);
+  EXPECT_EQ(Run.Check->Totals().Rows, 1300u);
+}
+
 TEST(ListCheck, ReadsSfvAndWindowsListsRelativeToTheirFolder) {
   TTempFolder Folder;
   Folder.MakeFolder("dir");
