@@ -8,6 +8,7 @@
 #include "NameQuoting.h"
 #include "OrderedDigests.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -102,9 +103,14 @@ class TRun {
     if (std::fwrite(Text.data(), 1, Text.size(), Out) != Text.size() || std::fflush(Out) != 0)
       NoteWriteError();
   }
-  void UsageError(const std::string& Text) {
-    Message(Text);
-    std::fputs("Try 'vorbinsum --help' for more information.\n", Err);
+  // Text: one message, or two separated by a newline; Usage adds the hint.
+  void UsageError(const std::string& Text, bool Usage) {
+    for (size_t Start = 0; Start <= Text.size();) {
+      const size_t End = std::min(Text.find('\n', Start), Text.size());
+      Message(Text.substr(Start, End - Start));
+      Start = End + 1;
+    }
+    if (Usage) std::fputs("Try 'vorbinsum --help' for more information.\n", Err);
     Fail();
   }
   void Fail() { Status = ExitFailure; }
@@ -131,7 +137,9 @@ class TRun {
 };
 
 void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run) {
-  const TDigestType Type = Options.Type ? *Options.Type : *DigestTypeFromName("SHA1");
+  TDigestType Type = Options.Type ? *Options.Type : *DigestTypeFromName("SHA1");
+  if (Options.LengthBits) Type = *Blake2bOfBits(*Options.LengthBits);
+  const std::string Tag = BsdTag(Type);
   TLineStyle Style;
   Style.Tag = Options.Tag;
   Style.Binary = Options.BinaryMode == 1;
@@ -142,9 +150,9 @@ void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run) {
   if (Files.empty()) Files.emplace_back("-");
   TOrderedDigests Digests(Options.Jobs);
   for (const std::string& Path : Files)
-    Digests.Add(Path, Type.Type, [&Run, &Style, &Type, End, Path](const TFileDigest& Digest) {
+    Digests.Add(Path, Type, [&Run, &Style, &Tag, End, Path](const TFileDigest& Digest) {
       if (Digest.Ok)
-        Run.Line(FormatDigestLine(Type.Name, Digest.Digest, Path, Style), End);
+        Run.Line(FormatDigestLine(Tag, Digest.Digest, Path, Style), End);
       else {
         Run.Message(QuotedForMessage(Path) + ": " + Digest.Error);
         Run.Fail();
@@ -204,7 +212,7 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
       const TChecksumEntry& Entry = Line->Entry;
       const TDigestType& Type = Line->Types.front();
       ++Counts.Proper;
-      Digests.Add(Entry.Name, Type.Type,
+      Digests.Add(Entry.Name, Type,
                   [&Run, &Counts, &Options, Status, Terminal, Name = Entry.Name,
                    Expected = Entry.Digest](const TFileDigest& Digest) {
                     const std::string Shown = EscapedNameForResult(Name, Terminal);
@@ -263,7 +271,7 @@ int RunVorbinsum(const std::vector<std::string>& Args, std::FILE* Out, std::FILE
   TRun Run(Out, Err);
   const TParsedCommandLine Parsed = ParseCommandLine(Args);
   if (!Parsed.Options) {
-    Run.UsageError(Parsed.Error);
+    Run.UsageError(Parsed.Error, Parsed.Usage);
     return Run.Finish();
   }
   const TOptions& Options = *Parsed.Options;
