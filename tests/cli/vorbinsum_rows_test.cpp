@@ -39,6 +39,8 @@ const std::string Sha384Abc = OracleDigest("SHA384", "abc");
 const std::string Blake2bAbc = OracleDigest("BLAKE2b", "abc");
 // BLAKE2b-256 of "abc", RFC 7693's parameters with a 32-byte digest, as
 // b2sum -l 256 prints it.
+// BLAKE3 of the one byte 0, from its authors' test vectors.
+const std::string Blake3Zero = "2d3adedff11b61f14c886e35afa036736dcd87a74d27b5c1510225d0f592e213";
 const std::string Blake2b256Abc = "bddd813c634239723171ef3fee98579b94964e3bb1cb3e427262c8c068d52319";
 const std::string Zeros40(40, '0');
 const std::string Esc = "\033";
@@ -920,6 +922,36 @@ std::vector<TRow> Rows() {
        0,
        "",
        "BLAKE2b"},
+
+      // BLAKE3: its tag names it; 64 untagged digits stay SHA-256 unless
+      // -a blake3 says otherwise.
+      {"beyond coreutils: BLAKE3 --tag line",
+       {"-a", "blake3", "--tag", "z"},
+       {{"z", std::string(1, '\0')}},
+       "",
+       "BLAKE3 (z) = " + Blake3Zero + "\n",
+       "",
+       0,
+       "",
+       "BLAKE3"},
+      {"beyond coreutils: without -a, a BLAKE3 line by its tag, 64 untagged digits as SHA-256",
+       {"-c", "list"},
+       {{"z", std::string(1, '\0')}, {"list", "BLAKE3 (z) = " + Blake3Zero + "\n" + Blake3Zero + "  z\n"}},
+       "",
+       "z: OK\nz: FAILED\n",
+       "vorbinsum: WARNING: 1 computed checksum did NOT match\n",
+       1,
+       "",
+       "BLAKE3"},
+      {"beyond coreutils: -a blake3 reads both",
+       {"-a", "blake3", "-c", "list"},
+       {{"z", std::string(1, '\0')}, {"list", "BLAKE3 (z) = " + Blake3Zero + "\n" + Blake3Zero + "  z\n"}},
+       "",
+       "z: OK\nz: OK\n",
+       "",
+       0,
+       "",
+       "BLAKE3"},
   };
 }
 
