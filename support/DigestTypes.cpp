@@ -33,8 +33,8 @@ constexpr std::array<TTableRow, 15> Table{{
     {"SHA3-256", "", {}, false},
     {"SHA3-512", "", {}, false},
     // b2sum --tag writes "BLAKE2b", OpenSSL "BLAKE2B-512"; b2sum -l N writes
-    // "BLAKE2b-N", of another length, which is not this type.
-    {"BLAKE2b", "", {"BLAKE2B-512", "BLAKE2b-512"}, false},
+    // "BLAKE2b-N", of another length (Blake2bFromTag).
+    {"BLAKE2b", "b2sum", {"BLAKE2B-512", "BLAKE2b-512"}, false},
     {"BLAKE3", "", {}, false},
     {"XXH64", "", {}, true},
     {"XXH3", "", {}, true},
