@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -14,6 +15,7 @@ enum class TOptionId {
   Help,
   IgnoreMissing,
   Jobs,
+  Length,
   Quiet,
   Status,
   Strict,
@@ -32,13 +34,14 @@ struct TOptionRule {
 };
 
 // In the alphabetical order getopt lists ambiguous possibilities in.
-constexpr std::array<TOptionRule, 14> Rules{{
+constexpr std::array<TOptionRule, 15> Rules{{
     {"algorithm", 'a', true, TOptionId::Algorithm},
     {"binary", 'b', false, TOptionId::Binary},
     {"check", 'c', false, TOptionId::Check},
     {"help", 0, false, TOptionId::Help},
     {"ignore-missing", 0, false, TOptionId::IgnoreMissing},
     {"jobs", 'j', true, TOptionId::Jobs},
+    {"length", 'l', true, TOptionId::Length},
     {"quiet", 0, false, TOptionId::Quiet},
     {"status", 0, false, TOptionId::Status},
     {"strict", 0, false, TOptionId::Strict},
@@ -52,6 +55,29 @@ constexpr std::array<TOptionRule, 14> Rules{{
 // Most files at once: far beyond what helps on any disk, small enough that a
 // typing slip does not start thousands of threads.
 constexpr unsigned MaxJobs = 256;
+
+// b2sum's reading of -l BITS: a decimal number as strtoumax takes it
+// (leading blanks and a '+' allowed, nothing after the digits), 0 for the
+// full 512 bits, else a multiple of 8 up to 512. Its messages, the second
+// one after a newline.
+std::optional<std::string> ReadLength(const std::string& Value, std::optional<unsigned>& Bits) {
+  const std::string Invalid = "invalid length: '" + Value + "'";
+  size_t At = 0;
+  while (At < Value.size() && (Value[At] == ' ' || (Value[At] >= '\t' && Value[At] <= '\r'))) ++At;
+  if (At < Value.size() && Value[At] == '+') ++At;
+  const char* First = Value.data() + At;
+  const char* End = Value.data() + Value.size();
+  uint64_t Number = 0;
+  if (First == End || *First < '0' || *First > '9') return Invalid;
+  const auto [Stop, Error] = std::from_chars(First, End, Number);
+  if (Error == std::errc::result_out_of_range) return Invalid + ": Value too large for defined data type";
+  if (Stop != End) return Invalid;
+  if (Number % 8 != 0) return Invalid + "\nlength is not a multiple of 8";
+  if (Number > 512) return Invalid + "\nmaximum digest length for 'BLAKE2b' is 512 bits";
+  Bits.reset();
+  if (Number != 0) Bits = static_cast<unsigned>(Number);
+  return std::nullopt;
+}
 
 class TParser {
  public:
@@ -100,6 +126,12 @@ class TParser {
         Options.Report = TCheckReport::Warn;
         Options.ReportOption = "--warn";
         break;
+      case TOptionId::Length:
+        if (std::optional<std::string> Error = ReadLength(Value, Options.LengthBits)) {
+          NoUsage = true;
+          return Error;
+        }
+        break;
       case TOptionId::Jobs: {
         unsigned Jobs = 0;
         const char* End = Value.data() + Value.size();
@@ -112,6 +144,9 @@ class TParser {
     }
     return std::nullopt;
   }
+
+  // Set when the last error is one b2sum gives without "Try ... --help".
+  bool NoUsage = false;
 };
 
 // The option Word ("--sta", without "=VALUE") names: an exact name, or the
@@ -137,6 +172,8 @@ const TOptionRule* FindLong(std::string_view Name, std::string& Error) {
 }
 
 std::optional<std::string> CheckCombinations(const TOptions& Options) {
+  if (Options.LengthBits && !(Options.Type && IsBlake2b(*Options.Type)))
+    return "--length is only supported with --algorithm=blake2b";
   if (Options.Check) {
     if (Options.Tag) return "the --tag option is meaningless when verifying checksums";
     if (Options.BinaryMode >= 0)
@@ -158,8 +195,9 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   TParsedCommandLine Parsed;
   TOptions Options;
   TParser Parser;
-  auto Fail = [&Parsed](std::string Error) {
+  auto Fail = [&Parsed, &Parser](std::string Error) {
     Parsed.Error = std::move(Error);
+    Parsed.Usage = !Parser.NoUsage;
     return Parsed;
   };
 
@@ -220,7 +258,12 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
     Parsed.Options = std::move(Options);
     return Parsed;
   }
-  if (std::optional<std::string> Error = CheckCombinations(Options)) return Fail(*Error);
+  if (std::optional<std::string> Error = CheckCombinations(Options)) {
+    // As cksum: the length with another type is reported without the hint.
+    Parser.NoUsage = Options.LengthBits && !(Options.Type && IsBlake2b(*Options.Type));
+    return Fail(*Error);
+  }
+  if (Options.Check) Options.LengthBits.reset();
   Parsed.Options = std::move(Options);
   return Parsed;
 }

@@ -26,6 +26,10 @@ struct TOptions {
   TCheckReport Report = TCheckReport::Normal;
   std::string ReportOption;  // "--quiet", "--status" or "--warn" as given last
   unsigned Jobs = 1;         // -j
+  // -l BITS with -a blake2b: 8..512 in steps of 8; none when not given or 0
+  // (b2sum's default, 512), and when checking (b2sum -c takes the length
+  // from each line).
+  std::optional<unsigned> LengthBits;
   bool Help = false;
   bool Version = false;
   std::vector<std::string> Operands;
@@ -33,7 +37,9 @@ struct TOptions {
 
 struct TParsedCommandLine {
   std::optional<TOptions> Options;  // nothing when the command line is wrong
-  std::string Error;                // then the message (without the program name)
+  std::string Error;                // then the message (without the program name); two
+                                    // messages are separated by a newline
+  bool Usage = true;                // whether "Try 'vorbinsum --help'" follows it
 };
 
 // Reads Args (the program name left out) and checks the options against one

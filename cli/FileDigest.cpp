@@ -4,24 +4,31 @@
 #include <stdexcept>
 
 #include "ReadAhead.h"
+#include "blake2b.h"
 #include "digest_text.h"
 
 TFileDigester::TFileDigester(size_t Slot) : SlotSize(Slot) {}
 
-AHash& TFileDigester::HashFor(TCodeType Type) {
+AHash& TFileDigester::HashFor(TCodeType Type, int32_t DigestSize) {
   std::unique_ptr<AHash>& Hash = Hashes[Type];
   if (!Hash) Hash = CreateHashByType(Type);
-  return *Hash;
+  if (Hash->GetDigestSize() == DigestSize) return *Hash;
+  // Only BLAKE2b comes in other sizes; CreateBlake2bHash refuses the rest.
+  if (DigestSize < 1 || static_cast<size_t>(DigestSize) >= ShorterBlake2b.size())
+    throw std::invalid_argument("no such digest size");
+  std::unique_ptr<AHash>& Sized = ShorterBlake2b[static_cast<size_t>(DigestSize)];
+  if (!Sized) Sized = CreateBlake2bHash(DigestSize);
+  return *Sized;
 }
 
-TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type,
+TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type, int32_t DigestSize,
                                   const std::optional<TStreamId>& Refused) {
   TFileDigest Result;
   if (!File.Open(Path, Result.Error, Refused)) {
     Result.Missing = File.WasMissing();
     return Result;
   }
-  AHash& Hash = HashFor(Type);
+  AHash& Hash = HashFor(Type, DigestSize);
   DigestBytes.resize(static_cast<size_t>(Hash.GetDigestSize()));
   Hash.StartDigest(DigestBytes.data(), nullptr, 0);
 

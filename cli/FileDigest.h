@@ -36,17 +36,21 @@ class TFileDigester {
   // that its read-ahead holds at most ReadSlots * SlotSize bytes.
   explicit TFileDigester(size_t SlotSize = ReadSize);
 
-  // Hashes Path ("-": standard input) with Type, a type the catalogue knows.
-  // Path fails without a byte read when it is the stream Refused.
-  TFileDigest Digest(const std::string& Path, TCodeType Type, const std::optional<TStreamId>& Refused = {});
+  // Hashes Path ("-": standard input) with Type, a type the catalogue knows,
+  // to a digest of DigestSize bytes: the type's own size, or for BLAKE2b any
+  // size 1..64 (b2sum -l). Path fails without a byte read when it is the
+  // stream Refused.
+  TFileDigest Digest(const std::string& Path, TCodeType Type, int32_t DigestSize,
+                     const std::optional<TStreamId>& Refused = {});
 
  private:
-  AHash& HashFor(TCodeType Type);
+  AHash& HashFor(TCodeType Type, int32_t DigestSize);
 
   const size_t SlotSize;
   TReadAheadBuffers Buffers;  // the read-ahead's, kept from file to file
 
   std::array<std::unique_ptr<AHash>, 256> Hashes;
+  std::array<std::unique_ptr<AHash>, 65> ShorterBlake2b;  // by digest size
   std::vector<uint8_t> DigestBytes;
   TInputFile File;
 };

@@ -46,7 +46,7 @@ void TOrderedDigests::WorkerLoop() {
     const std::shared_ptr<TItem> Item = ToHash.front();
     ToHash.pop_front();
     Guard.unlock();
-    TFileDigest Result = Digester.Digest(Item->Path, Item->Type, Refused);
+    TFileDigest Result = Digester.Digest(Item->Path, Item->Type, Item->DigestSize, Refused);
     Guard.lock();
     Item->Result = std::move(Result);
     Item->Done = true;
@@ -54,14 +54,15 @@ void TOrderedDigests::WorkerLoop() {
   }
 }
 
-void TOrderedDigests::Add(std::string Path, TCodeType Type, TReport Report) {
+void TOrderedDigests::Add(std::string Path, const TDigestType& Type, TReport Report) {
   if (Jobs == 1) {
-    Report(Local.Digest(Path, Type, Refused));
+    Report(Local.Digest(Path, Type.Type, DigestBytesOf(Type), Refused));
     return;
   }
   auto Item = std::make_shared<TItem>();
   Item->Path = std::move(Path);
-  Item->Type = Type;
+  Item->Type = Type.Type;
+  Item->DigestSize = DigestBytesOf(Type);
   Item->HasFile = true;
   Item->Report = std::move(Report);
   InOrder.push_back(Item);
@@ -96,7 +97,7 @@ bool TOrderedDigests::ReportFront(bool Wait) {
   if (Item->HasFile && Item->Path == "-" && !Item->Done) {
     // Standard input is read here, in its turn, so two "-" operands or a
     // list on standard input are read in the order they were given.
-    Item->Result = Local.Digest(Item->Path, Item->Type, Refused);
+    Item->Result = Local.Digest(Item->Path, Item->Type, Item->DigestSize, Refused);
     Item->Done = true;
   }
   {

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "DigestTypes.h"
 #include "FileDigest.h"
 
 class TOrderedDigests {
@@ -42,8 +43,9 @@ class TOrderedDigests {
   TOrderedDigests(const TOrderedDigests&) = delete;
   TOrderedDigests& operator=(const TOrderedDigests&) = delete;
 
-  // Hashes Path with Type; Report runs on the caller's thread in order.
-  void Add(std::string Path, TCodeType Type, TReport Report);
+  // Hashes Path with Type (of its length: BLAKE2b may be shorter); Report
+  // runs on the caller's thread in order.
+  void Add(std::string Path, const TDigestType& Type, TReport Report);
   // An action without a file (a message) in its place in the order.
   void Add(std::function<void()> Action);
   // Runs every report still due, in order.
@@ -53,6 +55,7 @@ class TOrderedDigests {
   struct TItem {
     std::string Path;
     TCodeType Type = CodeTypeNone;
+    int32_t DigestSize = 0;
     bool HasFile = false;
     bool Done = false;
     TFileDigest Result;

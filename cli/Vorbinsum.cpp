@@ -8,6 +8,7 @@
 #include "NameQuoting.h"
 #include "OrderedDigests.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -24,18 +25,20 @@ std::string HelpText() {
   std::vector<std::string> ProgramNames;
   std::string Lengths;
   for (const TDigestType& Type : KnownDigestTypes()) {
-    if (Type.Program.empty()) continue;
-    ProgramNames.push_back(Type.Program);
-    Lengths += (Lengths.empty() ? "" : ", ") + std::to_string(Type.HexLength) + " " + Type.Name;
+    if (!Type.Program.empty()) ProgramNames.push_back(Type.Program);
+    // The lengths that name one type alone.
+    const std::vector<TDigestType> ByLength = DigestTypesFromLength(Type.HexLength);
+    if (ByLength.size() == 1 && ByLength.front().Type == Type.Type)
+      Lengths += (Lengths.empty() ? "" : ", ") + std::to_string(Type.HexLength) + " " + Type.Name;
   }
   std::string Programs;
   for (size_t I = 0; I < ProgramNames.size(); ++I)
     Programs += (I == 0 ? "" : I + 1 == ProgramNames.size() ? " or " : ", ") + ProgramNames[I];
   return "Usage: vorbinsum [OPTION]... [FILE]...\n"
          "Print or check digests of files, computed by Vorbin's hash engine.\n"
-         "With -a TYPE it behaves like " +
+         "With -a TYPE it behaves like that type's program of GNU coreutils:\n" +
          Programs +
-         " of GNU coreutils.\n"
+         ".\n"
          "\n"
          "With no FILE, or when FILE is -, read standard input.\n"
          "  -a, --algorithm=TYPE  " +
@@ -45,6 +48,8 @@ std::string HelpText() {
          "  -c, --check           read checksums from the FILEs and check them\n"
          "  -j, --jobs=N          hash up to N files at once, lines still in the\n"
          "                          order of the FILEs (default: 1)\n"
+         "  -l, --length=BITS     with -a blake2b, the digest length in bits: 8 to\n"
+         "                          512 in steps of 8 (default: 512), as b2sum -l\n"
          "      --tag             create a BSD-style checksum\n"
          "  -t, --text            read in text mode (default)\n"
          "  -z, --zero            end each output line with NUL, not newline,\n"
@@ -63,10 +68,16 @@ std::string HelpText() {
          "Where vorbinsum differs from coreutils, on purpose:\n"
          "  - Without -a, -c takes each line's type from the line: a BSD-style\n"
          "    (\"SHA256 (NAME) = DIGEST\") or OpenSSL (\"SHA256(NAME)= DIGEST\") line\n"
-         "    names it, an untagged line's digest length gives it (" +
+         "    names it, an untagged line's digest length gives it\n"
+         "    (" +
          Lengths +
          ");\n"
-         "    8 hex digits (CRC32 or ELF) need -a, except in an SFV list.\n"
+         "    8 hex digits (CRC32 or ELF) and 16 (XXH64 or XXH3) need a tag or -a\n"
+         "    (8 are CRC32 in an SFV list). SHA3-256, SHA3-512, BLAKE2b, BLAKE3\n"
+         "    and XXH128 share their lengths with older types: untagged, they need\n"
+         "    -a; their tags name them (\"SHA3-256\", \"BLAKE2b\", \"BLAKE2b-256\" as\n"
+         "    b2sum -l writes, \"BLAKE3\", \"XXH64\", \"XXH3\", \"XXH128\" as xxhsum\n"
+         "    --tag writes).\n"
          "  - A LIST whose name ends in .sfv is read as an SFV list too: \"NAME\n"
          "    CRC32\" lines, ';' comments, and 8 hex digits are CRC32.\n"
          "  - -c also reads lines with a single space or a tab between digest and\n"
@@ -102,9 +113,14 @@ class TRun {
     if (std::fwrite(Text.data(), 1, Text.size(), Out) != Text.size() || std::fflush(Out) != 0)
       NoteWriteError();
   }
-  void UsageError(const std::string& Text) {
-    Message(Text);
-    std::fputs("Try 'vorbinsum --help' for more information.\n", Err);
+  // Text: one message, or two separated by a newline; Usage adds the hint.
+  void UsageError(const std::string& Text, bool Usage) {
+    for (size_t Start = 0; Start <= Text.size();) {
+      const size_t End = std::min(Text.find('\n', Start), Text.size());
+      Message(Text.substr(Start, End - Start));
+      Start = End + 1;
+    }
+    if (Usage) std::fputs("Try 'vorbinsum --help' for more information.\n", Err);
     Fail();
   }
   void Fail() { Status = ExitFailure; }
@@ -131,7 +147,9 @@ class TRun {
 };
 
 void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run) {
-  const TDigestType Type = Options.Type ? *Options.Type : *DigestTypeFromName("SHA1");
+  TDigestType Type = Options.Type ? *Options.Type : *DigestTypeFromName("SHA1");
+  if (Options.LengthBits) Type = *Blake2bOfBits(*Options.LengthBits);
+  const std::string Tag = BsdTag(Type);
   TLineStyle Style;
   Style.Tag = Options.Tag;
   Style.Binary = Options.BinaryMode == 1;
@@ -142,9 +160,9 @@ void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run) {
   if (Files.empty()) Files.emplace_back("-");
   TOrderedDigests Digests(Options.Jobs);
   for (const std::string& Path : Files)
-    Digests.Add(Path, Type.Type, [&Run, &Style, &Type, End, Path](const TFileDigest& Digest) {
+    Digests.Add(Path, Type, [&Run, &Style, &Tag, End, Path](const TFileDigest& Digest) {
       if (Digest.Ok)
-        Run.Line(FormatDigestLine(Type.Name, Digest.Digest, Path, Style), End);
+        Run.Line(FormatDigestLine(Tag, Digest.Digest, Path, Style), End);
       else {
         Run.Message(QuotedForMessage(Path) + ": " + Digest.Error);
         Run.Fail();
@@ -204,7 +222,7 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
       const TChecksumEntry& Entry = Line->Entry;
       const TDigestType& Type = Line->Types.front();
       ++Counts.Proper;
-      Digests.Add(Entry.Name, Type.Type,
+      Digests.Add(Entry.Name, Type,
                   [&Run, &Counts, &Options, Status, Terminal, Name = Entry.Name,
                    Expected = Entry.Digest](const TFileDigest& Digest) {
                     const std::string Shown = EscapedNameForResult(Name, Terminal);
@@ -263,7 +281,7 @@ int RunVorbinsum(const std::vector<std::string>& Args, std::FILE* Out, std::FILE
   TRun Run(Out, Err);
   const TParsedCommandLine Parsed = ParseCommandLine(Args);
   if (!Parsed.Options) {
-    Run.UsageError(Parsed.Error);
+    Run.UsageError(Parsed.Error, Parsed.Usage);
     return Run.Finish();
   }
   const TOptions& Options = *Parsed.Options;

@@ -11,6 +11,7 @@
 #include "ChecksumOutput.h"
 #include "ChunkFile.h"
 #include "ChunkLoop.h"
+#include "blake2b.h"
 #include "FileHelpers.h"
 #include "ahash.h"
 #include "myConfig.h"
@@ -156,6 +157,7 @@ void TListCheck::ReadList(uint32_t Index) {
       Entry.Expected = Line->Entry.Digest;
       Entry.List = Index;
       Entry.Type = Line->Types.front().Type;
+      Entry.DigestSize = DigestBytesOf(Line->Types.front());
       TCheckRow Row;
       Row.Name = Entry.Name;
       Row.List = Index;
@@ -207,7 +209,12 @@ void TListCheck::CheckEntries(TReader& Reader) {
       Reader.Size.store(File.SizeAtOpen());
       std::unique_ptr<AHash>& Hash = Hashes[Entry.Type];
       if (!Hash) Hash = CreateHashByType(Entry.Type);
-      const std::string Text = HashChunkFile(File, *Hash, Entry.Type, Digest.data(), Hooks, &Buffers);
+      // BLAKE2b of another length (a b2sum -l list) has a hash object of
+      // its own, made for the entry.
+      std::unique_ptr<AHash> Shorter;
+      if (Hash->GetDigestSize() != Entry.DigestSize) Shorter = CreateBlake2bHash(Entry.DigestSize);
+      AHash& Used = Shorter ? *Shorter : *Hash;
+      const std::string Text = HashChunkFile(File, Used, Entry.Type, Digest.data(), Hooks, &Buffers);
       if (StopFlag.load()) {
         Update.Status = TCheckStatus::Waiting;  // left unfinished
       } else {

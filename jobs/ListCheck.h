@@ -141,6 +141,7 @@ class TListCheck {
     std::string Expected;  // lower-case hexadecimal
     uint32_t List = 0;
     TCodeType Type = CodeTypeNone;
+    int32_t DigestSize = 0;  // bytes: the type's own, or fewer for BLAKE2b ("BLAKE2b-256")
   };
 
   // What a hashing thread is reading, for the poll.

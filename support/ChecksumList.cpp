@@ -141,13 +141,23 @@ std::optional<TChecksumEntry> ParseUntagged(std::string_view Line, bool Escaped)
 
 // The types an entry may have: the one its tag names, else those of its
 // digest length (in an SFV list, 8 digits are its CRC32); with Forced, that
-// type only.
+// type only. BLAKE2b comes in any length b2sum -l makes: tagged "BLAKE2b-N",
+// and, as b2sum -c reads it, untagged of any whole number of bytes when
+// Forced is BLAKE2b.
 std::vector<TDigestType> TypesOfEntry(const TChecksumEntry& Entry, const TListOptions& Options) {
   const std::optional<TDigestType>& Forced = Options.Forced;
   std::vector<TDigestType> Types;
   if (!Entry.Tag.empty()) {
-    if (Forced && Entry.Tag != Forced->Name) return Types;
-    if (std::optional<TDigestType> Named = DigestTypeFromName(Entry.Tag)) Types.push_back(std::move(*Named));
+    std::optional<TDigestType> Sized = Blake2bFromTag(Entry.Tag);
+    if (Forced && !(Entry.Tag == Forced->Name || (Sized && IsBlake2b(*Forced)))) return Types;
+    if (Sized)
+      Types.push_back(std::move(*Sized));
+    else if (std::optional<TDigestType> Named = DigestTypeFromName(Entry.Tag))
+      Types.push_back(std::move(*Named));
+  } else if (Forced && IsBlake2b(*Forced)) {
+    if (Entry.Digest.size() % 2 != 0 || Entry.Digest.size() > 128) return Types;
+    if (std::optional<TDigestType> Sized = Blake2bOfBits(static_cast<unsigned>(Entry.Digest.size() * 4)))
+      Types.push_back(std::move(*Sized));
   } else if (Forced)
     Types.push_back(*Forced);
   else if (Options.Sfv && Entry.Digest.size() == 8)

@@ -7,7 +7,8 @@
 // name, "*" or a blank before the name), a name escaped as coreutils escapes
 // it (the line then begins with a backslash: \\ \n \r, and \xHH as vorbinsum
 // shows names on a terminal), BSD tags "TYPE (NAME) = DIGEST" (any spaces and
-// tabs around the "=") and OpenSSL's "TYPE(NAME)= DIGEST". Empty lines and
+// tabs around the "=") and OpenSSL's "TYPE(NAME)= DIGEST" (TYPE as
+// coreutils, OpenSSL, b2sum -l "BLAKE2b-256" and xxhsum --tag write it). Empty lines and
 // lines beginning with '#' are passed over, as coreutils does.
 //
 // A list whose name ends in ".sfv" (any case) is an SFV list: its lines are
@@ -64,7 +65,9 @@ struct TListOptions {
   bool Sfv = false;  // an SFV list (IsSfvListName)
   // The one type every line must have (vorbinsum -a). A tagged line is then
   // read only with the tag that type's own program writes ("SHA256", not
-  // "sha256" or OpenSSL's "SHA2-256"), as coreutils does.
+  // "sha256" or OpenSSL's "SHA2-256"), as coreutils does. BLAKE2b, as b2sum
+  // -c, also takes "BLAKE2b-N" lines and untagged digests of any whole
+  // number of bytes up to 64, each as BLAKE2b of that length.
   std::optional<TDigestType> Forced;
   // A line longer than this (without its newline) is improper and never held
   // whole in memory; 0 reads lines of any length, as coreutils does. The

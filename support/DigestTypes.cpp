@@ -18,6 +18,7 @@ struct TTableRow {
   // they have always had, so SHA3-256, SHA3-512, BLAKE2b, BLAKE3 and XXH128,
   // which share them, need a tag or -a; XXH64 and XXH3 share 16 digits with
   // each other only, which leaves those ambiguous, as CRC32 and ELF are at 8.
+  // BLAKE2b of other lengths (b2sum -l) has its own tag, "BLAKE2b-N".
   bool ByLength;
 };
 
@@ -32,8 +33,8 @@ constexpr std::array<TTableRow, 15> Table{{
     {"SHA3-256", "", {}, false},
     {"SHA3-512", "", {}, false},
     // b2sum --tag writes "BLAKE2b", OpenSSL "BLAKE2B-512"; b2sum -l N writes
-    // "BLAKE2b-N", of another length, which is not this type.
-    {"BLAKE2b", "", {"BLAKE2B-512", "BLAKE2b-512"}, false},
+    // "BLAKE2b-N", of another length (Blake2bFromTag).
+    {"BLAKE2b", "b2sum", {"BLAKE2B-512", "BLAKE2b-512"}, false},
     {"BLAKE3", "", {}, false},
     {"XXH64", "", {}, true},
     {"XXH3", "", {}, true},
@@ -95,4 +96,33 @@ std::string DigestTypeNamesForHumans() {
     Text += AsciiLowerText(std::string(Known[I].Name));
   }
   return Text;
+}
+
+std::optional<TDigestType> Blake2bOfBits(unsigned Bits) {
+  if (Bits < 8 || Bits > 512 || Bits % 8 != 0) return std::nullopt;
+  std::optional<TDigestType> Type = DigestTypeFromName("BLAKE2b");
+  if (Type) Type->HexLength = Bits / 4;
+  return Type;
+}
+
+std::optional<TDigestType> Blake2bFromTag(std::string_view Tag) {
+  constexpr std::string_view Prefix = "BLAKE2b-";
+  if (!Tag.starts_with(Prefix)) return std::nullopt;
+  const std::string_view Digits = Tag.substr(Prefix.size());
+  // At most three digits: no length b2sum takes has more.
+  if (Digits.empty() || Digits.size() > 3 || Digits.front() == '0') return std::nullopt;
+  unsigned Bits = 0;
+  for (const char C : Digits) {
+    if (C < '0' || C > '9') return std::nullopt;
+    Bits = Bits * 10 + static_cast<unsigned>(C - '0');
+  }
+  return Blake2bOfBits(Bits);
+}
+
+bool IsBlake2b(const TDigestType& Type) { return Type.Name == "BLAKE2b"; }
+
+std::string BsdTag(const TDigestType& Type) {
+  constexpr size_t FullHexLength = 128;
+  if (!IsBlake2b(Type) || Type.HexLength == FullHexLength) return Type.Name;
+  return Type.Name + "-" + std::to_string(Type.HexLength * 4);
 }

@@ -5,6 +5,7 @@
 // this table names it. Pure; any thread.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ const std::vector<TDigestType>& KnownDigestTypes();
 // The type named Name, in any case: a catalogue name ("sha256", "sha3-256",
 // "blake2b", "xxh3"), or a tag another tool writes for it ("SHA2-256" and
 // "BLAKE2B-512", as OpenSSL 3 does). Nothing for any other text ("BLAKE2b-256"
-// is BLAKE2b of another length, no catalogue type).
+// is BLAKE2b of another length: Blake2bFromTag).
 std::optional<TDigestType> DigestTypeFromName(std::string_view Name);
 
 // The types an untagged digest text of HexLength characters may be, in the
@@ -38,3 +39,23 @@ std::vector<TDigestType> DigestTypesFromLength(size_t HexLength);
 
 // "md5, sha1, crc32 or elf": the known names in lower case, for messages.
 std::string DigestTypeNamesForHumans();
+
+// BLAKE2b of Bits bits, as b2sum -l takes them: 8..512 in steps of 8. The
+// BLAKE2b type with a digest text of Bits / 4 characters; nothing for any
+// other number of bits, or when the catalogue lacks BLAKE2b.
+std::optional<TDigestType> Blake2bOfBits(unsigned Bits);
+
+// The type a b2sum -l line's tag names: "BLAKE2b-N" exactly as b2sum writes
+// it (that case, N in decimal without leading zeros, a length Blake2bOfBits
+// takes). Nothing for any other tag.
+std::optional<TDigestType> Blake2bFromTag(std::string_view Tag);
+
+// True when Type is BLAKE2b, of any length.
+bool IsBlake2b(const TDigestType& Type);
+
+// The tag a BSD-style line of Type carries: its name, and for BLAKE2b of
+// another length than 512 bits "BLAKE2b-N" (N its bits), as b2sum writes.
+std::string BsdTag(const TDigestType& Type);
+
+// The bytes a digest of Type has.
+inline int32_t DigestBytesOf(const TDigestType& Type) { return static_cast<int32_t>(Type.HexLength / 2); }

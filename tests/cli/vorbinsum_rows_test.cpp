@@ -1,12 +1,12 @@
-// vorbinsum as a drop-in for md5sum/sha1sum/sha256sum/sha512sum, one row per
-// case: the command, the files it finds in an empty folder (its working
-// folder), standard input, and the expected standard output, error output
+// vorbinsum as a drop-in for md5sum/sha1sum/sha224sum/sha256sum/sha384sum/
+// sha512sum/b2sum, one row per case: the command, the files it finds in an
+// empty folder (its working folder), standard input, and the expected standard output, error output
 // and exit status. A row named "coreutils: ..." expects what GNU coreutils
 // documents; where it also names an oracle (md5sum, sha1sum), the real tool
 // on this machine runs the same command in its own copy of the folder and
 // must print the same bytes (its name in messages read as "vorbinsum"). A
 // row named "beyond coreutils: ..." is vorbinsum's own documented behaviour.
-// SHA-256 and SHA-512 rows run once the hash catalogue knows the type; their
+// Rows of the newer types run once the hash catalogue knows the type; their
 // digests come from OpenSSL.
 #include "OracleDigest.h"
 #include "TempFolder.h"
@@ -34,6 +34,14 @@ const std::string Sha1Xyz = OracleDigest("SHA1", "xyz");
 const std::string Sha1Empty = OracleDigest("SHA1", "");
 const std::string Sha256Abc = OracleDigest("SHA256", "abc");
 const std::string Sha512Abc = OracleDigest("SHA512", "abc");
+const std::string Sha224Abc = OracleDigest("SHA224", "abc");
+const std::string Sha384Abc = OracleDigest("SHA384", "abc");
+const std::string Blake2bAbc = OracleDigest("BLAKE2b", "abc");
+// BLAKE2b-256 of "abc", RFC 7693's parameters with a 32-byte digest, as
+// b2sum -l 256 prints it.
+// BLAKE3 of the one byte 0, from its authors' test vectors.
+const std::string Blake3Zero = "2d3adedff11b61f14c886e35afa036736dcd87a74d27b5c1510225d0f592e213";
+const std::string Blake2b256Abc = "bddd813c634239723171ef3fee98579b94964e3bb1cb3e427262c8c068d52319";
 const std::string Zeros40(40, '0');
 const std::string Esc = "\033";
 
@@ -45,7 +53,7 @@ struct TRow {
   std::optional<std::string> Out;            // unset: only the oracle's
   std::optional<std::string> Err;
   std::optional<int> Status;
-  std::string Oracle;     // "md5sum", "sha1sum" or empty
+  std::string Oracle;     // "md5sum", "sha1sum", "b2sum", ... or empty
   std::string NeedsType;  // a catalogue type the row needs, or empty
 
   TRow(std::string RowName, std::vector<std::string> RowArgs, std::map<std::string, std::string> RowFiles,
@@ -751,6 +759,199 @@ std::vector<TRow> Rows() {
        1,
        "",
        "SHA512"},
+
+      // SHA-224 and SHA-384 as sha224sum and sha384sum, BLAKE2b as b2sum
+      // (its -l lengths included): the oracles print what is expected.
+      {"coreutils: sha224sum line and --tag",
+       {"-a", "sha224", "a", "--tag", "a"},
+       Abc,
+       "",
+       "SHA224 (a) = " + Sha224Abc + "\nSHA224 (a) = " + Sha224Abc + "\n",
+       "",
+       0,
+       "sha224sum",
+       "SHA224"},
+      {"coreutils: sha224sum -c of its own lines, a wrong one and an improper one",
+       {"-a", "sha224", "-c", "-w", "list"},
+       {{"a", "abc"},
+        {"x", "xyz"},
+        {"list", Sha224Abc + "  a\nSHA224 (x) = " + Sha224Abc + "\nSHA256 (a) = " + Sha256Abc + "\n"}},
+       "",
+       "a: OK\nx: FAILED\n",
+       std::nullopt,
+       1,
+       "sha224sum",
+       "SHA224"},
+      {"coreutils: sha384sum line, -b and --tag",
+       {"-a", "sha384", "-b", "a", "-"},
+       Abc,
+       "xyz",
+       std::nullopt,
+       "",
+       0,
+       "sha384sum",
+       "SHA384"},
+      {"coreutils: sha384sum --tag read back",
+       {"-a", "sha384", "-c", "list"},
+       {{"a", "abc"}, {"list", "SHA384 (a) = " + Sha384Abc + "\n" + Sha384Abc + " *a\n"}},
+       "",
+       "a: OK\na: OK\n",
+       "",
+       0,
+       "sha384sum",
+       "SHA384"},
+      {"coreutils: b2sum line and --tag",
+       {"-a", "blake2b", "a", "--tag", "a"},
+       Abc,
+       "",
+       "BLAKE2b (a) = " + Blake2bAbc + "\nBLAKE2b (a) = " + Blake2bAbc + "\n",
+       "",
+       0,
+       "b2sum",
+       "BLAKE2b"},
+      {"coreutils: b2sum -l 256, --length=8, -l 0 and -l 512",
+       {"-a", "blake2b", "-l", "256", "a", "--length=8", "a", "-l0", "a", "-l", "512", "a"},
+       Abc,
+       "",
+       std::nullopt,
+       "",
+       0,
+       "b2sum",
+       "BLAKE2b"},
+      {"coreutils: b2sum -l 128 --tag names the length",
+       {"-a", "blake2b", "-l", "128", "--tag", "a", "-"},
+       Abc,
+       "xyz",
+       std::nullopt,
+       "",
+       0,
+       "b2sum",
+       "BLAKE2b"},
+      {"coreutils: b2sum -l 512 --tag is the plain tag",
+       {"-a", "blake2b", "-l", " +512", "--tag", "a"},
+       Abc,
+       "",
+       "BLAKE2b (a) = " + Blake2bAbc + "\n",
+       "",
+       0,
+       "b2sum",
+       "BLAKE2b"},
+      {"coreutils: b2sum -l 7 is no multiple of 8",
+       {"-a", "blake2b", "-l", "7", "a"},
+       Abc,
+       "",
+       "",
+       "vorbinsum: invalid length: '7'\nvorbinsum: length is not a multiple of 8\n",
+       1,
+       "b2sum",
+       "BLAKE2b"},
+      {"coreutils: b2sum -l 520 is too long",
+       {"-a", "blake2b", "-l520", "a"},
+       Abc,
+       "",
+       "",
+       "vorbinsum: invalid length: '520'\nvorbinsum: maximum digest length for 'BLAKE2b' is 512 bits\n",
+       1,
+       "b2sum",
+       "BLAKE2b"},
+      {"coreutils: b2sum -l 513", {"-a", "blake2b", "-l", "513", "a"}, Abc, "", "", std::nullopt, 1, "b2sum", "BLAKE2b"},
+      {"coreutils: b2sum -l -8", {"-a", "blake2b", "-l", "-8", "a"}, Abc, "", "", std::nullopt, 1, "b2sum", "BLAKE2b"},
+      {"coreutils: b2sum -l 16x", {"-a", "blake2b", "--length", "16x", "a"}, Abc, "", "", std::nullopt, 1, "b2sum", "BLAKE2b"},
+      {"coreutils: b2sum -l with no number",
+       {"-a", "blake2b", "--length=", "a"},
+       Abc,
+       "",
+       "",
+       "vorbinsum: invalid length: ''\n",
+       1,
+       "b2sum",
+       "BLAKE2b"},
+      {"coreutils: b2sum -l beyond any number",
+       {"-a", "blake2b", "-l", "99999999999999999999", "a"},
+       Abc,
+       "",
+       "",
+       std::nullopt,
+       1,
+       "b2sum",
+       "BLAKE2b"},
+      {"coreutils: b2sum -c reads -l lines, tagged and by their length",
+       {"-a", "blake2b", "-c", "-w", "list"},
+       {{"a", "abc"},
+        {"x", "xyz"},
+        {"list", "BLAKE2b-256 (a) = " + Blake2b256Abc + "\n" + Blake2b256Abc + "  a\n" + Blake2b256Abc +
+                     "  x\nBLAKE2b-16 (a) = " + Blake2b256Abc + "\nBLAKE2b (a) = " + Blake2bAbc + "\n" +
+                     Blake2bAbc.substr(1) + "  a\nBLAKE2b-512 (a) = " + Blake2bAbc + "\nblake2b-8 (a) = 00\n"}},
+       "",
+       "a: OK\na: OK\nx: FAILED\na: OK\na: OK\n",
+       std::nullopt,
+       1,
+       "b2sum",
+       "BLAKE2b"},
+      {"coreutils: b2sum -c takes the length from the line, not -l",
+       {"-a", "blake2b", "-l", "128", "-c", "list"},
+       {{"a", "abc"}, {"list", "BLAKE2b-256 (a) = " + Blake2b256Abc + "\n" + Blake2b256Abc + "  a\n"}},
+       "",
+       "a: OK\na: OK\n",
+       "",
+       0,
+       "b2sum",
+       "BLAKE2b"},
+      {"coreutils (cksum): -l only with -a blake2b",
+       {"-a", "sha256", "-l", "256", "a"},
+       Abc,
+       "",
+       "",
+       "vorbinsum: --length is only supported with --algorithm=blake2b\n",
+       1,
+       "",
+       "BLAKE2b"},
+      {"coreutils (cksum): -l 0 is no length",
+       {"-l", "0", "a"},
+       Abc,
+       "",
+       Sha1Abc + "  a\n",
+       "",
+       0},
+      {"beyond coreutils: without -a, -c reads b2sum -l lines by their tag",
+       {"-c", "list"},
+       {{"a", "abc"}, {"list", "BLAKE2b-256 (a) = " + Blake2b256Abc + "\nBLAKE2b (a) = " + Blake2bAbc + "\n"}},
+       "",
+       "a: OK\na: OK\n",
+       "",
+       0,
+       "",
+       "BLAKE2b"},
+
+      // BLAKE3: its tag names it; 64 untagged digits stay SHA-256 unless
+      // -a blake3 says otherwise.
+      {"beyond coreutils: BLAKE3 --tag line",
+       {"-a", "blake3", "--tag", "z"},
+       {{"z", std::string(1, '\0')}},
+       "",
+       "BLAKE3 (z) = " + Blake3Zero + "\n",
+       "",
+       0,
+       "",
+       "BLAKE3"},
+      {"beyond coreutils: without -a, a BLAKE3 line by its tag, 64 untagged digits as SHA-256",
+       {"-c", "list"},
+       {{"z", std::string(1, '\0')}, {"list", "BLAKE3 (z) = " + Blake3Zero + "\n" + Blake3Zero + "  z\n"}},
+       "",
+       "z: OK\nz: FAILED\n",
+       "vorbinsum: WARNING: 1 computed checksum did NOT match\n",
+       1,
+       "",
+       "BLAKE3"},
+      {"beyond coreutils: -a blake3 reads both",
+       {"-a", "blake3", "-c", "list"},
+       {{"z", std::string(1, '\0')}, {"list", "BLAKE3 (z) = " + Blake3Zero + "\n" + Blake3Zero + "  z\n"}},
+       "",
+       "z: OK\nz: OK\n",
+       "",
+       0,
+       "",
+       "BLAKE3"},
   };
 }
 
@@ -766,7 +967,8 @@ class VorbinsumRows : public ::testing::TestWithParam<TRow> {
   // Runs Tool with Args in Folder.
   static TChildResult RunIn(const fs::path& Folder, const std::string& Tool,
                             const std::vector<std::string>& Args, const std::string& Input) {
-    std::vector<std::string> ShellArgs = {"-c", "cd -- \"$0\" && exec \"$@\"", Folder.string(), Tool};
+    // The C locale: coreutils quotes 'like this' there, as vorbinsum does.
+    std::vector<std::string> ShellArgs = {"-c", "cd -- \"$0\" && LC_ALL=C exec \"$@\"", Folder.string(), Tool};
     ShellArgs.insert(ShellArgs.end(), Args.begin(), Args.end());
     return RunChild("/bin/sh", ShellArgs, Input);
   }

@@ -559,4 +559,54 @@ TEST_F(VorbinsumTest, ReadsFilesWhoseSizeLiesToTheirEnd) {
   EXPECT_EQ(Result.Out, OracleDigest("MD5", Data) + "  /proc/version\n");
 }
 
+TEST_F(VorbinsumTest, ListsWrittenByXxhsumAreCheckedAndWrittenAlike) {
+  const std::string Xxhsum = "/usr/bin/xxhsum";
+  if (::access(Xxhsum.c_str(), X_OK) != 0) GTEST_SKIP() << "xxhsum is not installed";
+  // Sizes on both sides of XXH3's 240-byte short input path and its stripes.
+  std::vector<std::string> Files;
+  for (const size_t Size : {size_t{0}, size_t{3}, size_t{240}, size_t{241}, size_t{5000}})
+    Files.push_back(Make("f" + std::to_string(Size), RandomData(Size, static_cast<unsigned>(Size) + 7)));
+  struct {
+    const char* Variant;  // xxhsum -H
+    const char* Type;     // vorbinsum -a
+    bool Tag;
+  } Cases[] = {
+      {"-H1", "xxh64", false}, {"-H1", "xxh64", true}, {"-H2", "xxh128", false},
+      {"-H2", "xxh128", true}, {"-H3", "xxh3", true},  // xxhsum tags XXH3 lines always
+  };
+  for (const auto& Case : Cases) {
+    std::vector<std::string> Args = {Case.Variant};
+    if (Case.Tag) Args.emplace_back("--tag");
+    Args.insert(Args.end(), Files.begin(), Files.end());
+    const TChildResult Written = RunChild(Xxhsum, Args);
+    ASSERT_EQ(Written.ExitStatus, 0) << Written.Err;
+    const std::string Label = std::string(Case.Variant) + (Case.Tag ? " --tag" : "");
+
+    // vorbinsum writes the same lines.
+    std::vector<std::string> Own = {"-a", Case.Type};
+    if (Case.Tag) Own.emplace_back("--tag");
+    Own.insert(Own.end(), Files.begin(), Files.end());
+    EXPECT_EQ(Run(Own).Out, Written.Out) << Label;
+
+    // Read back: tagged lines by their tag, untagged ones with -a.
+    const std::string List = Make("list", Written.Out);
+    const std::vector<std::string> Check = Case.Tag ? std::vector<std::string>{"-c", List}
+                                                    : std::vector<std::string>{"-a", Case.Type, "-c", List};
+    std::string AllOk;
+    for (const std::string& File : Files) AllOk += File + ": OK\n";
+    TChildResult Checked = Run(Check);
+    EXPECT_EQ(Checked.ExitStatus, 0) << Label << ": " << Checked.Err;
+    EXPECT_EQ(Checked.Out, AllOk) << Label;
+
+    // One byte changed: that file fails, the others still match.
+    std::string Changed = RandomData(5000, 5007);
+    Changed[2500] = static_cast<char>(Changed[2500] ^ 1);
+    Make("f5000", Changed);
+    Checked = Run(Check);
+    EXPECT_EQ(Checked.ExitStatus, 1) << Label;
+    EXPECT_EQ(Checked.Out, AllOk.substr(0, AllOk.find(Files.back())) + Files.back() + ": FAILED\n") << Label;
+    Make("f5000", RandomData(5000, 5007));
+  }
+}
+
 }  // namespace

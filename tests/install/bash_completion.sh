@@ -48,7 +48,7 @@ check() {  # expected candidates, then the words
   [[ $got == "$expected" ]] || fail "completing '$*': '$got', expected '$expected'"
 }
 # "-" lists every option; an option that takes a value after '=' is offered with it.
-expected_options=$(sed -E 's/--(algorithm|jobs) /--\1= /g' <<<"$options" | tr ' ' '\n' | grep . | sort | tr '\n' ' ')
+expected_options=$(sed -E 's/--(algorithm|jobs|length) /--\1= /g' <<<"$options" | tr ' ' '\n' | grep . | sort | tr '\n' ' ')
 check "$expected_options" vorbinsum -
 check "--status --strict " vorbinsum --st
 check "--algorithm= " vorbinsum --alg

@@ -15,6 +15,7 @@
 #include "ListCheck.h"
 #include "OracleDigest.h"
 #include "TempFolder.h"
+#include "catalogue.h"
 
 namespace {
 
@@ -112,6 +113,48 @@ TEST(ListCheck, LongListsAreHashedWhileTheyAreRead) {
   ASSERT_EQ(Run.Rows.size(), 1300u);
   EXPECT_EQ(Run.ByName(), Expected);
   EXPECT_EQ(Run.Check->Totals().Rows, 1300u);
+}
+
+TEST(ListCheck, TakesEveryNewerTypeFromItsTag) {
+  // Digests from OpenSSL, b2sum -l 256, xxhsum and BLAKE3's authors' test
+  // vectors; each line once right ("ok ...") and once wrong ("bad ...").
+  const std::string Zero(1, '\0');
+  struct {
+    const char* Tag;
+    const char* Type;  // the row's catalogue type
+    std::string Bytes;
+    std::string Digest;
+  } Cases[] = {
+      {"SHA3-256", "SHA3-256", "abc", OracleDigest("SHA3-256", "abc")},
+      {"SHA3-512", "SHA3-512", "abc", OracleDigest("SHA3-512", "abc")},
+      {"SHA224", "SHA224", "abc", OracleDigest("SHA224", "abc")},
+      {"BLAKE2b", "BLAKE2b", "abc", OracleDigest("BLAKE2b", "abc")},
+      {"BLAKE2b-256", "BLAKE2b", "abc", "bddd813c634239723171ef3fee98579b94964e3bb1cb3e427262c8c068d52319"},
+      {"BLAKE3", "BLAKE3", Zero, "2d3adedff11b61f14c886e35afa036736dcd87a74d27b5c1510225d0f592e213"},
+      {"XXH3", "XXH3", "hello", "9555e8555c62dcfd"},
+      {"XXH64", "XXH64", "abc", "44bc2cf5ad770999"},
+      {"XXH128", "XXH128", "abc", "06b05ab6733a618578af5f94892f3950"},
+  };
+  TTempFolder Folder;
+  std::string ListText;
+  std::map<std::string, TCheckStatus> Expected;
+  std::map<std::string, TCodeType> Types;
+  for (const auto& Case : Cases) {
+    const std::string Ok = std::string("ok ") + Case.Tag;
+    const std::string Bad = std::string("bad ") + Case.Tag;
+    Folder.MakeFile(Ok, Case.Bytes);
+    Folder.MakeFile(Bad, Case.Bytes + "!");
+    ListText += std::string(Case.Tag) + " (" + Ok + ") = " + Case.Digest + "\n" + Case.Tag + " (" + Bad +
+                ") = " + Case.Digest + "\n";
+    Expected[Ok] = TCheckStatus::Ok;
+    Expected[Bad] = TCheckStatus::Failed;
+    Types[Ok] = Types[Bad] = CodeTypeFromName(Case.Type);
+  }
+  TCheckRun Run({Folder.MakeFile("mixed.txt", ListText)});
+  ASSERT_TRUE(Run.RunToEnd());
+  EXPECT_EQ(Run.ByName(), Expected);
+  for (const TCheckRow& Row : Run.Rows) EXPECT_EQ(Row.Type, Types[Row.Name]) << Row.Name;
+  EXPECT_EQ(Run.Check->Totals().Improper, 0u);
 }
 
 TEST(ListCheck, ReadsSfvAndWindowsListsRelativeToTheirFolder) {

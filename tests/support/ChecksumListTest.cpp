@@ -130,7 +130,7 @@ TEST(ChecksumLine, ReadsTaggedLines) {
 // The names of Types, joined by "|".
 std::string TypeNames(const std::vector<TDigestType>& Types) {
   std::string Names;
-  for (const TDigestType& Type : Types) Names += (Names.empty() ? "" : "|") + Type.Name;
+  for (const TDigestType& Type : Types) Names += (Names.empty() ? "" : "|") + BsdTag(Type);
   return Names;
 }
 
@@ -174,7 +174,28 @@ TEST(ChecksumListLine, TypesComeFromTheTagOrTheDigestLength) {
       {"SHA3-512(x)= " + std::string(128, 'd'), nullptr, "SHA3-512"},
       {"BLAKE2b (x) = " + std::string(128, 'd'), nullptr, "BLAKE2b"},
       {"BLAKE2B-512(x)= " + std::string(128, 'd'), nullptr, "BLAKE2b"},
-      {"BLAKE2b-256 (x) = " + Sha256, nullptr, ""},  // another length: no type here
+      // b2sum -l: "BLAKE2b-N" names BLAKE2b of N bits; with -a blake2b, an
+      // untagged digest of any whole number of bytes is BLAKE2b of that
+      // length, as b2sum -c reads it.
+      {"BLAKE2b-256 (x) = " + Sha256, nullptr, "BLAKE2b-256"},
+      {"BLAKE2b-8 (x) = 6B", nullptr, "BLAKE2b-8"},
+      {"BLAKE2b-512 (x) = " + std::string(128, 'd'), nullptr, "BLAKE2b"},
+      {"BLAKE2b-256 (x) = " + Sha256, "BLAKE2b", "BLAKE2b-256"},
+      {"BLAKE2b-256 (x) = " + Sha256, "SHA256", ""},
+      {"BLAKE2b-16 (x) = 6b", nullptr, ""},  // the tag's length and the digest's differ
+      {"BLAKE2b (x) = 6b", "BLAKE2b", ""},
+      {"BLAKE2b-7 (x) = 6b", nullptr, ""},
+      {"BLAKE2b-520 (x) = 6b", nullptr, ""},
+      {"BLAKE2b-0 (x) = 6b", nullptr, ""},
+      {"BLAKE2b-008 (x) = 6b", nullptr, ""},
+      {"blake2b-8 (x) = 6b", nullptr, ""},
+      {Sha256 + "  x", "BLAKE2b", "BLAKE2b-256"},
+      {"6b  x", "BLAKE2b", "BLAKE2b-8"},
+      {"6b0  x", "BLAKE2b", ""},
+      {std::string(130, 'c') + "  x", "BLAKE2b", ""},
+      {"SHA3-256 (x) = " + Sha256, nullptr, "SHA3-256"},
+      {"BLAKE3 (x) = " + Sha256, nullptr, "BLAKE3"},
+      {Sha256 + "  x", "BLAKE3", "BLAKE3"},
       {"XXH64 (x) = 44bc2cf5ad770999", nullptr, "XXH64"},
       {"XXH3 (x) = 78af5f94892f3950", nullptr, "XXH3"},
       {"XXH128 (x) = " + Md5, nullptr, "XXH128"},
