@@ -1,8 +1,7 @@
 // Start-up of the Vorbin program: the modules, the application and its
 // title, the hand-over to a window that already runs, the four windows, the
 // files named on the command line (or the lists after --check), the event
-// loop. Shut-down runs when the
-// main window closes.
+// loop. Shut-down runs when the main window closes.
 #include <QApplication>
 
 #include <cstdio>
@@ -17,15 +16,15 @@ int main(int argc, char* argv[]) {
   InitModules();
   QApplication App(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vorbin"));
-  // The arguments Qt left, as the bytes they were given in (a file name need
-  // not be UTF-8), made absolute: the window shows them so, and a window
-  // that already runs has another current folder.
   // "vorbin --check LIST..." checks the files the lists name.
   const bool Check = argc > 1 && std::strcmp(argv[1], kCheckRequest) == 0;
   if (Check && argc < 3) {
     std::fputs("vorbin: --check needs the checksum lists to check\n", stderr);
     return 2;
   }
+  // The arguments Qt left, as the bytes they were given in (a file name need
+  // not be UTF-8), made absolute: the window shows them so, and a window
+  // that already runs has another current folder.
   TStringsArray Paths;
   for (int Index = Check ? 2 : 1; Index < argc; ++Index) {
     const std::optional<std::string> Path = AbsolutePath(argv[Index]);
