@@ -25,7 +25,7 @@ void AHash::StartDigest(uint8_t* Digest, const std::string& KeyText) {
   StartDigest(Digest, reinterpret_cast<const uint8_t*>(KeyText.data()), KeySize);
 }
 
-void AHash::FeedBuffer(const uint8_t* Buf, int32_t BufSize, bool IsLast) {
+void AHash::RefuseUnlessFeeding() const {
   // Misuse is refused before anything changes, so the digest buffer never
   // mixes a finished digest with more input.
   switch (State_) {
@@ -38,6 +38,15 @@ void AHash::FeedBuffer(const uint8_t* Buf, int32_t BufSize, bool IsLast) {
     case TFeedState::Feeding:
       break;
   }
+}
+
+void AHash::CountFedElsewhere(int64_t Bytes) {
+  RefuseUnlessFeeding();
+  BytesFed_ = static_cast<int64_t>(static_cast<uint64_t>(BytesFed_) + static_cast<uint64_t>(Bytes));
+}
+
+void AHash::FeedBuffer(const uint8_t* Buf, int32_t BufSize, bool IsLast) {
+  RefuseUnlessFeeding();
   if (BufSize < 0) throw EHashError(4, "Buffer size must not be negative (" + std::to_string(BufSize) + ")");
 
   // Wrapping addition: no message comes near 2^63 bytes, but overflow must

@@ -72,6 +72,10 @@ class AHash {
   // Absorbs the last 0..63 bytes and completes the digest. TotalSize is
   // BytesFed, this buffer included. AHash's own version calls ProcessBlocks.
   virtual void ProcessLast(const uint8_t* Buf, int32_t BufSize, int64_t TotalSize);
+  // For input a type absorbs through a door of its own (BLAKE3's subtrees,
+  // hashed on other threads): raises as FeedBuffer does when the object
+  // takes no buffers now, else counts Bytes as fed.
+  void CountFedElsewhere(int64_t Bytes);
 
  public:
   // The digest size in bytes.
@@ -79,6 +83,7 @@ class AHash {
 
  private:
   enum class TFeedState : uint8_t { Unbound, Feeding, Finished, Failed };
+  void RefuseUnlessFeeding() const;
 
   uint8_t* DigestBuf_ = nullptr;
   int64_t BytesFed_ = 0;

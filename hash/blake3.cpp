@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
 
 #include "blake3_compress.h"
 #include "byte_order.h"
+#include "hash_error.h"
 #include "kernels.h"
 
 namespace {
@@ -107,6 +109,54 @@ void TBLAKE3Hash::HashSubtree(const uint8_t* Chunks, size_t ChunkCount) {
   }
   PushSubtree(Level.data(), ChunkCount / 2);
   PushSubtree(Level.data() + 32, ChunkCount / 2);
+}
+
+namespace {
+
+// Joins Count values at Values (Count a power of two) level by level until
+// Keep remain, at the start of Values.
+void JoinLevels(uint8_t* Values, size_t Count, size_t Keep) {
+  const TBlake3ManyFn Many = ActiveKernels().Blake3Many;
+  uint8_t Upper[32 * 32];
+  for (; Count > Keep; Count /= 2) {
+    for (size_t Done = 0; Done < Count / 2; Done += 32) {
+      const size_t Pairs = std::min<size_t>(32, Count / 2 - Done);
+      Many(Values + 64 * Done, Pairs, 1, Blake3Iv, 0, false, Blake3Parent, 0, 0, Upper);
+      std::memcpy(Values + 32 * Done, Upper, 32 * Pairs);
+    }
+  }
+}
+
+}  // namespace
+
+void TBLAKE3Hash::SubtreeHalves(const uint8_t* Chunks, size_t ChunkCount, uint64_t FirstChunk,
+                                uint8_t (&Halves)[64]) {
+  if (ChunkCount < 2 || ChunkCount > MaxSplitChunks || !std::has_single_bit(ChunkCount))
+    throw EHashError(4, "A subtree holds a power of two chunks, 2 to " + std::to_string(MaxSplitChunks));
+  const TBlake3ManyFn Many = ActiveKernels().Blake3Many;
+  // Pieces of at most MaxSubtreeChunks chunks, each joined to one value, then
+  // the pieces' values joined down to the two halves.
+  const size_t Piece = std::min(ChunkCount, MaxSubtreeChunks);
+  const size_t PieceCount = ChunkCount / Piece;
+  std::array<uint8_t, 32 * MaxSubtreeChunks> Level;
+  std::array<uint8_t, 32 * (MaxSplitChunks / MaxSubtreeChunks)> Tops;
+  for (size_t P = 0; P < PieceCount; ++P) {
+    Many(Chunks + Blake3ChunkSize * Piece * P, Piece, Blake3BlocksPerChunk, Blake3Iv, FirstChunk + Piece * P, true,
+         0, Blake3ChunkStart, Blake3ChunkEnd, Level.data());
+    JoinLevels(Level.data(), Piece, PieceCount == 1 ? 2 : 1);
+    std::memcpy(Tops.data() + 32 * P, Level.data(), PieceCount == 1 ? 64 : 32);
+  }
+  if (PieceCount > 1) JoinLevels(Tops.data(), PieceCount, 2);
+  std::memcpy(Halves, Tops.data(), 64);
+}
+
+void TBLAKE3Hash::FeedSubtreeHalves(const uint8_t (&Halves)[64], size_t ChunkCount) {
+  if (ChunkCount < 2 || ChunkCount > MaxSplitChunks || !std::has_single_bit(ChunkCount) || HasHeld_ ||
+      ChunkBlocks_ != 0 || ChunksDone_ % ChunkCount != 0)
+    throw EHashError(4, "A subtree's values go only where whole subtrees of its size end");
+  CountFedElsewhere(static_cast<int64_t>(Blake3ChunkSize * ChunkCount));
+  PushSubtree(Halves, ChunkCount / 2);
+  PushSubtree(Halves + 32, ChunkCount / 2);
 }
 
 void TBLAKE3Hash::ProcessBlocks(const uint8_t* Buf, int32_t BufSize) {

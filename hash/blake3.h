@@ -31,6 +31,19 @@ class TBLAKE3Hash final : public AHash {
  public:
   int32_t GetDigestSize() const override { return 32; }
 
+  // Subtrees hashed away from the object, so that two threads can hash one
+  // input: SubtreeHalves writes the values of the two halves of the subtree
+  // of ChunkCount whole chunks (a power of two, 2..MaxSplitChunks) at
+  // Chunks, the first of them chunk number FirstChunk. It touches no object
+  // and may run on any thread. FeedSubtreeHalves then takes them in the
+  // input's place of those chunks, as if their bytes had been fed; it raises
+  // EHashError code 4 unless every byte fed so far makes whole subtrees of
+  // ChunkCount chunks (so each went through this door, or as whole
+  // multiples of ChunkCount chunks, with more after them).
+  static constexpr size_t MaxSplitChunks = 4096;
+  static void SubtreeHalves(const uint8_t* Chunks, size_t ChunkCount, uint64_t FirstChunk, uint8_t (&Halves)[64]);
+  void FeedSubtreeHalves(const uint8_t (&Halves)[64], size_t ChunkCount);
+
  private:
   // Compresses the held block into the open chunk: more bytes follow it, so
   // it is neither the root nor (unless it is the chunk's 16th) a chunk's end.

@@ -15,6 +15,7 @@
 #include "blake3_compress.h"
 #include "blake3_reference.h"
 #include "byte_order.h"
+#include "hash_error.h"
 #include "hash_test_support.h"
 
 namespace {
@@ -171,6 +172,52 @@ TEST(Blake3Differential, LongTreesInRandomChunkings) {
     ASSERT_EQ(Blake3Fed(Message, std::vector<size_t>(Length / 16384, 16384)), Expected)
         << Length << " bytes in 16 KiB buffers";
   }
+}
+
+// Whole subtrees hashed apart (as two threads hash one file) and taken in
+// their place, then the rest fed as the last buffer: the digest of the whole
+// message, for subtrees of every size and ends inside, at and after them.
+TEST(Blake3Subtrees, HalvesTakenInPlaceMakeTheWholeDigest) {
+  std::mt19937 Rng(24);
+  for (const size_t ChunkCount : {size_t{2}, size_t{4}, size_t{64}, size_t{128}, size_t{1024}}) {
+    const size_t Slot = 1024 * ChunkCount;
+    for (const size_t Length : {size_t{0}, Slot - 1, Slot, Slot + 1, 2 * Slot, 3 * Slot + 1024, 5 * Slot + 777}) {
+      SCOPED_TRACE(testing::Message() << ChunkCount << " chunks a subtree, " << Length << " bytes");
+      const std::string Message = RandomMessage(Rng, Length);
+      TBLAKE3Hash Hash;
+      uint8_t Digest[32];
+      Hash.StartDigest(Digest, std::string());
+      size_t At = 0;
+      for (; At + Slot <= Length; At += Slot) {
+        uint8_t Halves[64];
+        TBLAKE3Hash::SubtreeHalves(Bytes(Message) + At, ChunkCount, At / 1024, Halves);
+        Hash.FeedSubtreeHalves(Halves, ChunkCount);
+      }
+      Hash.FeedBuffer(Bytes(Message) + At, static_cast<int32_t>(Length - At), true);
+      EXPECT_EQ(Hash.BytesFed(), static_cast<int64_t>(Length));
+      EXPECT_EQ(Hex(Digest, 32), OneShot(Message));
+    }
+  }
+}
+
+TEST(Blake3Subtrees, HalvesGoOnlyWhereWholeSubtreesEnd) {
+  const std::string Message = VectorInput(8 * 1024);
+  uint8_t Halves[64];
+  EXPECT_THROW(TBLAKE3Hash::SubtreeHalves(Bytes(Message), 3, 0, Halves), EHashError);
+  EXPECT_THROW(TBLAKE3Hash::SubtreeHalves(Bytes(Message), 1, 0, Halves), EHashError);
+  TBLAKE3Hash::SubtreeHalves(Bytes(Message), 4, 0, Halves);
+  TBLAKE3Hash Hash;
+  uint8_t Digest[32];
+  EXPECT_THROW(Hash.FeedSubtreeHalves(Halves, 4), EHashError);  // before StartDigest
+  Hash.StartDigest(Digest, std::string());
+  Hash.FeedBuffer(Bytes(Message), 2048, false);  // half a subtree of 4 chunks
+  EXPECT_THROW(Hash.FeedSubtreeHalves(Halves, 4), EHashError);
+  Hash.StartDigest(Digest, std::string());
+  Hash.FeedBuffer(Bytes(Message), 64, false);  // inside a chunk
+  EXPECT_THROW(Hash.FeedSubtreeHalves(Halves, 2), EHashError);
+  Hash.StartDigest(Digest, std::string());
+  Hash.FeedBuffer(Bytes(Message), 0, true);
+  EXPECT_THROW(Hash.FeedSubtreeHalves(Halves, 4), EHashError);  // after the last buffer
 }
 
 // A new digest after StartDigest starts from nothing, whatever was fed before.
