@@ -42,12 +42,22 @@ class TInputFile {
   // Reads up to Len bytes into Buf, retrying after a signal: the count read,
   // 0 at the end, or -1 with Error set.
   std::ptrdiff_t Read(uint8_t* Buf, size_t Len, std::string& Error);
+  // The size of a regular file when it was opened: such a file may also be
+  // read at any place, by several threads at once (ReadAt). Nothing for a
+  // pipe, FIFO or device, nor for standard input, which is read from
+  // wherever its shared place stands.
+  std::optional<int64_t> RegularSize() const { return Size; }
+  // Reads up to Len bytes at Offset into Buf, retrying after a signal, as
+  // Read does; leaves the place Read reads from alone. Only for a regular
+  // file.
+  std::ptrdiff_t ReadAt(uint8_t* Buf, size_t Len, uint64_t Offset, std::string& Error) const;
   void Close();
 
  private:
   TFileDescriptor Owned;  // what this opened; not standard input
   int Fd = -1;
   bool Missing = false;
+  std::optional<int64_t> Size;
 };
 
 // The bytes of a checksum list: a regular file, a pipe or FIFO, or

@@ -29,6 +29,7 @@ TInputFile::~TInputFile() { Close(); }
 void TInputFile::Close() {
   Owned.Reset();
   Fd = -1;
+  Size.reset();
 }
 
 bool TInputFile::Open(const std::string& Path, std::string& Error, const std::optional<TStreamId>& Refused) {
@@ -67,6 +68,7 @@ bool TInputFile::Open(const std::string& Path, std::string& Error, const std::op
     // of a cold one (a small file is not worth the call).
     if (S_ISREG(Info.st_mode) && Info.st_size > 1024 * 1024)
       (void)::posix_fadvise(Fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (S_ISREG(Info.st_mode)) Size = Info.st_size;
     return true;
   }
   Close();
@@ -76,6 +78,17 @@ bool TInputFile::Open(const std::string& Path, std::string& Error, const std::op
 std::ptrdiff_t TInputFile::Read(uint8_t* Buf, size_t Len, std::string& Error) {
   for (;;) {
     const ssize_t Got = ::read(Fd, Buf, Len);
+    if (Got >= 0) return Got;
+    if (errno != EINTR) {
+      Error = ErrorText(errno);
+      return -1;
+    }
+  }
+}
+
+std::ptrdiff_t TInputFile::ReadAt(uint8_t* Buf, size_t Len, uint64_t Offset, std::string& Error) const {
+  for (;;) {
+    const ssize_t Got = ::pread(Fd, Buf, Len, static_cast<off_t>(Offset));
     if (Got >= 0) return Got;
     if (errno != EINTR) {
       Error = ErrorText(errno);

@@ -4,10 +4,12 @@
 #include <stdexcept>
 
 #include "ReadAhead.h"
+#include "ReadInTurns.h"
 #include "blake2b.h"
+#include "blake3.h"
 #include "digest_text.h"
 
-TFileDigester::TFileDigester(size_t Slot) : SlotSize(Slot) {}
+TFileDigester::TFileDigester(size_t Slot, bool Cores) : SlotSize(Slot), TwoCores(Cores) {}
 
 AHash& TFileDigester::HashFor(TCodeType Type, int32_t DigestSize) {
   std::unique_ptr<AHash>& Hash = Hashes[Type];
@@ -32,34 +34,68 @@ TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type, int32
   DigestBytes.resize(static_cast<size_t>(Hash.GetDigestSize()));
   Hash.StartDigest(DigestBytes.data(), nullptr, 0);
 
-  // Large reads, handed to the engine in chunks; only a whole chunk may go
-  // in before the last buffer (the engine takes multiples of 64 bytes), and
-  // the ring hands out whole chunks until the end. It is gone before the
-  // file is closed.
   bool Failed = false;
-  {
-    TReadAhead Ahead(
-        [this](uint8_t* Buf, size_t Len) {
-          std::string Error;
-          const std::ptrdiff_t Got = File.Read(Buf, Len, Error);
-          if (Got < 0) throw std::runtime_error(Error);
-          return static_cast<size_t>(Got);
-        },
-        -1, ChunkSize, SlotSize, ReadSlots, ReadAheadPays(Type), {}, &Buffers);
-    try {
-      for (;;) {
-        const TReadAhead::TChunk Chunk = Ahead.NextChunk();
-        Hash.FeedBuffer(Chunk.Data, static_cast<int32_t>(Chunk.Bytes), Chunk.Final);
-        if (Chunk.Final) break;
-      }
-    } catch (const std::runtime_error& Error) {
-      Result.Error = Error.what();
-      Failed = true;
-    }
+  try {
+    const std::optional<int64_t> Size = File.RegularSize();
+    if (TwoCores && TurnsPay(Type) && Size && *Size >= TurnsFrom)
+      FeedInTurns(Hash, Type);
+    else
+      FeedFromRing(Hash, Type);
+  } catch (const std::runtime_error& Error) {
+    Result.Error = Error.what();
+    Failed = true;
   }
   File.Close();
   if (Failed) return Result;
   Result.Ok = true;
   Result.Digest = DigestResultText(Hash, DigestBytes.data());
   return Result;
+}
+
+void TFileDigester::FeedFromRing(AHash& Hash, TCodeType Type) {
+  // Large reads, handed to the engine in chunks; only a whole chunk may go
+  // in before the last buffer (the engine takes multiples of 64 bytes), and
+  // the ring hands out whole chunks until the end.
+  TReadAhead Ahead(
+      [this](uint8_t* Buf, size_t Len) {
+        std::string Error;
+        const std::ptrdiff_t Got = File.Read(Buf, Len, Error);
+        if (Got < 0) throw std::runtime_error(Error);
+        return static_cast<size_t>(Got);
+      },
+      -1, ChunkSize, SlotSize, ReadSlots, ReadAheadPays(Type), {}, &Buffers);
+  for (;;) {
+    const TReadAhead::TChunk Chunk = Ahead.NextChunk();
+    Hash.FeedBuffer(Chunk.Data, static_cast<int32_t>(Chunk.Bytes), Chunk.Final);
+    if (Chunk.Final) break;
+  }
+}
+
+void TFileDigester::FeedInTurns(AHash& Hash, TCodeType Type) {
+  // BLAKE3 hashes each whole slot as a subtree on the thread that read it,
+  // both threads at once, and only its two values wait for the slot's turn;
+  // the other types hash each slot in its turn.
+  auto* const Tree = Type == CodeTypeBLAKE3 ? dynamic_cast<TBLAKE3Hash*>(&Hash) : nullptr;
+  constexpr size_t Chunks = TurnSlot / 1024;
+  static_assert(Chunks <= TBLAKE3Hash::MaxSplitChunks && (Chunks & (Chunks - 1)) == 0);
+  TSlotWork Subtree;
+  if (Tree)
+    Subtree = [](const TTurnSlot& Slot, uint8_t* Halves) {
+      if (!Slot.Final) TBLAKE3Hash::SubtreeHalves(Slot.Data, Chunks, Slot.Index * Chunks, Halves);
+    };
+  ReadInTurns(
+      [this](uint8_t* Buf, size_t Len, uint64_t Offset) {
+        std::string Error;
+        const std::ptrdiff_t Got = File.ReadAt(Buf, Len, Offset, Error);
+        if (Got < 0) throw std::runtime_error(Error);
+        return static_cast<size_t>(Got);
+      },
+      TurnSlot, Subtree,
+      [&](const TTurnSlot& Slot, const uint8_t* Halves) {
+        if (Tree && !Slot.Final)
+          Tree->FeedSubtreeHalves(Halves, Chunks);
+        else
+          Hash.FeedBuffer(Slot.Data, static_cast<int32_t>(Slot.Bytes), Slot.Final);
+      },
+      64);
 }

@@ -32,9 +32,18 @@ class TFileDigester {
   static constexpr size_t ReadSlots = 4;              // ... and 4 of them ahead, on a
                                                       // reader thread where it pays
 
+  // A regular file of at least TurnsFrom bytes hashed with a type where it
+  // pays (TurnsPay) is read on two threads in turns, in slots of TurnSlot
+  // bytes (a power of two chunks for BLAKE3's subtrees), when the digester
+  // may use two cores.
+  static constexpr size_t TurnSlot = ReadSize;
+  static constexpr int64_t TurnsFrom = 4 * TurnSlot;
+
   // Reads of SlotSize bytes (a multiple of ChunkSize, at most ReadSize), so
-  // that its read-ahead holds at most ReadSlots * SlotSize bytes.
-  explicit TFileDigester(size_t SlotSize = ReadSize);
+  // that its read-ahead holds at most ReadSlots * SlotSize bytes. TwoCores:
+  // a large file may be read on two threads in turns (the digester is the
+  // only one at work).
+  explicit TFileDigester(size_t SlotSize = ReadSize, bool TwoCores = false);
 
   // Hashes Path ("-": standard input) with Type, a type the catalogue knows,
   // to a digest of DigestSize bytes: the type's own size, or for BLAKE2b any
@@ -45,8 +54,13 @@ class TFileDigester {
 
  private:
   AHash& HashFor(TCodeType Type, int32_t DigestSize);
+  // Feeds the open file to Hash through the read-ahead ring, or on two
+  // threads in turns. Throws std::runtime_error on a read error.
+  void FeedFromRing(AHash& Hash, TCodeType Type);
+  void FeedInTurns(AHash& Hash, TCodeType Type);
 
   const size_t SlotSize;
+  const bool TwoCores;
   TReadAheadBuffers Buffers;  // the read-ahead's, kept from file to file
 
   std::array<std::unique_ptr<AHash>, 256> Hashes;

@@ -15,7 +15,7 @@ TOrderedDigests::TOrderedDigests(unsigned JobCount, std::optional<TStreamId> Ref
     : Jobs(JobCount < 1 ? 1 : JobCount),
       SlotSize(SlotSizeFor(Jobs)),
       Refused(RefusedStream),
-      Local(SlotSize) {
+      Local(SlotSize, Jobs == 1) {
   if (Jobs == 1) return;
   Workers.reserve(Jobs);
   try {

@@ -129,8 +129,7 @@ void JoinLevels(uint8_t* Values, size_t Count, size_t Keep) {
 
 }  // namespace
 
-void TBLAKE3Hash::SubtreeHalves(const uint8_t* Chunks, size_t ChunkCount, uint64_t FirstChunk,
-                                uint8_t (&Halves)[64]) {
+void TBLAKE3Hash::SubtreeHalves(const uint8_t* Chunks, size_t ChunkCount, uint64_t FirstChunk, uint8_t* Halves) {
   if (ChunkCount < 2 || ChunkCount > MaxSplitChunks || !std::has_single_bit(ChunkCount))
     throw EHashError(4, "A subtree holds a power of two chunks, 2 to " + std::to_string(MaxSplitChunks));
   const TBlake3ManyFn Many = ActiveKernels().Blake3Many;
@@ -150,7 +149,7 @@ void TBLAKE3Hash::SubtreeHalves(const uint8_t* Chunks, size_t ChunkCount, uint64
   std::memcpy(Halves, Tops.data(), 64);
 }
 
-void TBLAKE3Hash::FeedSubtreeHalves(const uint8_t (&Halves)[64], size_t ChunkCount) {
+void TBLAKE3Hash::FeedSubtreeHalves(const uint8_t* Halves, size_t ChunkCount) {
   if (ChunkCount < 2 || ChunkCount > MaxSplitChunks || !std::has_single_bit(ChunkCount) || HasHeld_ ||
       ChunkBlocks_ != 0 || ChunksDone_ % ChunkCount != 0)
     throw EHashError(4, "A subtree's values go only where whole subtrees of its size end");

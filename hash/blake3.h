@@ -32,7 +32,7 @@ class TBLAKE3Hash final : public AHash {
   int32_t GetDigestSize() const override { return 32; }
 
   // Subtrees hashed away from the object, so that two threads can hash one
-  // input: SubtreeHalves writes the values of the two halves of the subtree
+  // input: SubtreeHalves writes the values (64 bytes) of the two halves of the subtree
   // of ChunkCount whole chunks (a power of two, 2..MaxSplitChunks) at
   // Chunks, the first of them chunk number FirstChunk. It touches no object
   // and may run on any thread. FeedSubtreeHalves then takes them in the
@@ -41,8 +41,8 @@ class TBLAKE3Hash final : public AHash {
   // ChunkCount chunks (so each went through this door, or as whole
   // multiples of ChunkCount chunks, with more after them).
   static constexpr size_t MaxSplitChunks = 4096;
-  static void SubtreeHalves(const uint8_t* Chunks, size_t ChunkCount, uint64_t FirstChunk, uint8_t (&Halves)[64]);
-  void FeedSubtreeHalves(const uint8_t (&Halves)[64], size_t ChunkCount);
+  static void SubtreeHalves(const uint8_t* Chunks, size_t ChunkCount, uint64_t FirstChunk, uint8_t* Halves);
+  void FeedSubtreeHalves(const uint8_t* Halves, size_t ChunkCount);
 
  private:
   // Compresses the held block into the open chunk: more bytes follow it, so

@@ -71,6 +71,12 @@ constexpr bool ReadAheadPays(TCodeType Type) {
   return Type != CodeTypeCRC32 && Type != CodeTypeXXH64 && Type != CodeTypeXXH3 && Type != CodeTypeXXH128;
 }
 
+// Whether a large file hashed with Type is better read on two threads in
+// turns, each slot hashed by the core that read it: true for the types that
+// hash faster than one thread reads (two readers then feed them faster than
+// one) and for BLAKE3, whose slots two cores hash at once as subtrees.
+constexpr bool TurnsPay(TCodeType Type) { return !ReadAheadPays(Type) || Type == CodeTypeBLAKE3; }
+
 // A new hash object of a type in CodeTypeEntries. Any other number raises
 // std::runtime_error "Unknown hash type: N" (N in decimal) before anything is
 // allocated.

@@ -6,6 +6,7 @@
 #include "OracleDigest.h"
 #include "TempFolder.h"
 #include "Unprivileged.h"
+#include "../hash/blake3_reference.h"
 #include "catalogue.h"
 #include "child_process.h"
 
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -402,6 +404,45 @@ TEST_F(VorbinsumTest, FilesEndingAtAndJustPastTheReadBuffersAreHashedAndEnd) {
       EXPECT_EQ(Result.Out, OracleDigest(Type == std::string("sha1") ? "SHA1" : "CRC32", Part) + "  -\n");
     }
   }
+}
+
+TEST_F(VorbinsumTest, LargeFilesReadOnTwoThreadsMatchTheirOracles) {
+  // Files of 4 MiB and more are read on two threads in turns, 1 MiB a slot,
+  // for the types that hash faster than a read and for BLAKE3's subtrees:
+  // a file ending at a slot's end (its last slot is empty), just past one,
+  // and inside one after a long run of them.
+  constexpr size_t MiB = 1024 * 1024;
+  const std::string Data = RandomData(9 * MiB + 777, 24);
+  std::vector<std::string> Files;
+  for (const size_t Size : {4 * MiB, 4 * MiB + 1, 9 * MiB + 777})
+    Files.push_back(Make("big" + std::to_string(Size), Data.substr(0, Size)));
+  auto Lines = [&](const std::function<std::string(const std::string&)>& Digest) {
+    std::string Out;
+    for (const std::string& File : Files) Out += Digest(ReadFileBytes(File)) + "  " + File + "\n";
+    return Out;
+  };
+  auto Own = [&](const char* Type) {
+    std::vector<std::string> Args = {"-a", Type};
+    Args.insert(Args.end(), Files.begin(), Files.end());
+    const TChildResult Result = RunChild(Program, Args, {}, std::chrono::seconds(30));
+    EXPECT_FALSE(Result.TimedOut) << Type;
+    EXPECT_EQ(Result.ExitStatus, 0) << Type << ": " << Result.Err;
+    return Result.Out;
+  };
+  EXPECT_EQ(Own("crc32"), Lines([](const std::string& B) { return OracleDigest("CRC32", B); }));
+  EXPECT_EQ(Own("blake3"), Lines([](const std::string& B) { return blake3_reference::Digest(B); }));
+  const std::string Xxhsum = "/usr/bin/xxhsum";
+  if (::access(Xxhsum.c_str(), X_OK) != 0) GTEST_SKIP() << "xxhsum is not installed";
+  for (const auto& [Variant, Type] : {std::pair{"-H1", "xxh64"}, {"-H2", "xxh128"}}) {
+    std::vector<std::string> Args = {Variant};
+    Args.insert(Args.end(), Files.begin(), Files.end());
+    EXPECT_EQ(Own(Type), RunChild(Xxhsum, Args).Out) << Type;
+  }
+  std::vector<std::string> Args = {"-a", "xxh3", "--tag"};
+  Args.insert(Args.end(), Files.begin(), Files.end());
+  std::vector<std::string> Written = {"-H3"};
+  Written.insert(Written.end(), Files.begin(), Files.end());
+  EXPECT_EQ(Run(Args).Out, RunChild(Xxhsum, Written).Out);
 }
 
 TEST_F(VorbinsumTest, TwoRunsWritingIntoOnePipeNeverMixTheirLines) {
