@@ -59,6 +59,9 @@ class TChunkFile {
   // Reads up to Len bytes into Buf (retrying after a signal); 0 at the end of
   // the file. Throws TFileFailure on a read error.
   size_t Read(uint8_t* Buf, size_t Len);
+  // Reads up to Len bytes at Offset into Buf, as Read does, leaving the place
+  // Read reads from alone. Any thread, several at once.
+  size_t ReadAt(uint8_t* Buf, size_t Len, uint64_t Offset) const;
 
  private:
   // What must stay as it was while the file is read.

@@ -76,3 +76,11 @@ size_t TChunkFile::Read(uint8_t* Buf, size_t Len) {
     if (errno != EINTR) ThrowErrno(errno);
   }
 }
+
+size_t TChunkFile::ReadAt(uint8_t* Buf, size_t Len, uint64_t Offset) const {
+  for (;;) {
+    const ssize_t Got = ::pread(Fd.Get(), Buf, Len, static_cast<off_t>(Offset));
+    if (Got >= 0) return static_cast<size_t>(Got);
+    if (errno != EINTR) ThrowErrno(errno);
+  }
+}

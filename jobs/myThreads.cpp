@@ -361,7 +361,7 @@ std::string TCoderThread::HashStream(TChunkFile& File) {
     }
     return !StopRequested();
   };
-  std::string Result = HashChunkFile(File, *Hash, HashType, Digest.data(), Hooks);
+  std::string Result = HashChunkFile(File, *Hash, HashType, Digest.data(), Hooks, nullptr, true);
   if (StopRequested()) return std::string();
   return Result;
 }

@@ -25,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../hash/blake3_reference.h"
 #include "ChunkFile.h"
 #include "JobTestSupport.h"
 #include "Unprivileged.h"
@@ -679,6 +680,117 @@ TEST_F(WorkerTest, ChangeAfterTheLastChunkStillFails) {
     EXPECT_EQ(Worker->GetFirstResult(), "FAILED");
     EXPECT_EQ(Worker->GetFirstFailure(), kChangedWhileRead);
   }
+}
+
+// ---- large files read on two threads in turns ------------------------------------
+
+// The digest of a file by a program of the xxHash authors (xxhsum -H1/-H2/-H3),
+// empty when it is not installed.
+std::string XxhsumDigest(const std::string& Variant, const std::string& Path) {
+  if (::access("/usr/bin/xxhsum", X_OK) != 0) return std::string();
+  const std::string Command = "/usr/bin/xxhsum " + Variant + " '" + Path + "'";
+  FILE* Pipe = ::popen(Command.c_str(), "r");
+  if (Pipe == nullptr) return std::string();
+  char Line[512] = {};
+  const bool Got = std::fgets(Line, sizeof Line, Pipe) != nullptr;
+  ::pclose(Pipe);
+  if (!Got) return std::string();
+  std::string Text(Line);
+  // "HEX  NAME" or, tagged, "XXH3 (NAME) = HEX".
+  const size_t Equals = Text.rfind(" = ");
+  if (Equals != std::string::npos) return Text.substr(Equals + 3, Text.find('\n') - Equals - 3);
+  return Text.substr(0, Text.find(' '));
+}
+
+TEST_F(WorkerTest, LargeFilesReadInTurnsMatchTheirOracles) {
+  // From 4 MiB on, CRC32, the xxHash family and BLAKE3 are read on two
+  // threads in 1 MiB slots: a file ending at a slot's end, just past one,
+  // and inside one after a run of them.
+  constexpr size_t MiB = 1024 * 1024;
+  for (const size_t Size : {4 * MiB, 4 * MiB + 1, 9 * MiB + 777}) {
+    SCOPED_TRACE(Size);
+    const std::string Bytes = PatternBytes(Size, static_cast<uint32_t>(Size));
+    const std::string Path = Dir / "big.bin";
+    WriteFileBytes(Path, Bytes);
+    // Progress as the one-thread loop gives it: never backwards, the whole
+    // size at the end.
+    auto Hash = [&](TCodeType Type) {
+      const std::string Result = HashFile(Path, Type);
+      ExpectNeverBackwards(Log.Values());
+      EXPECT_EQ(Log.Values().back(), static_cast<int64_t>(Size)) << Type;
+      std::lock_guard Guard(Log.Lock);
+      Log.Processed.clear();
+      Log.Total.clear();
+      return Result;
+    };
+    EXPECT_EQ(Hash(CodeTypeCRC32), OracleDigest(CodeTypeCRC32, Bytes));
+    EXPECT_EQ(Hash(CodeTypeBLAKE3), blake3_reference::Digest(Bytes));
+    const std::string Xxh3 = XxhsumDigest("-H3", Path);
+    if (Xxh3.empty()) continue;  // xxhsum is not installed
+    EXPECT_EQ(Hash(CodeTypeXXH3), Xxh3);
+    EXPECT_EQ(Hash(CodeTypeXXH128), XxhsumDigest("-H2", Path));
+    EXPECT_EQ(Hash(CodeTypeXXH64), XxhsumDigest("-H1", Path));
+  }
+}
+
+TEST_F(WorkerTest, FileChangedWhileReadInTurnsFails) {
+  const int64_t Size = 12 * 1024 * 1024;
+  const std::vector<TChangeCase> Cases = {
+      {"truncated", [](const std::string& P) { ASSERT_EQ(truncate(P.c_str(), 3 * kChunk), 0); }, true},
+      {"grown", [](const std::string& P) { ASSERT_EQ(truncate(P.c_str(), 13 * 1024 * 1024), 0); }, true},
+      {"rewritten in place, its time put back", RewriteKeepingTheTime, true},
+  };
+  for (const TCodeType Type : {CodeTypeXXH3, CodeTypeBLAKE3}) {
+    for (const auto& Case : Cases) {
+      SCOPED_TRACE(testing::Message() << Case.Name << ", type " << Type);
+      const std::string Path = Dir / "turns.bin";
+      WriteFileBytes(Path, PatternBytes(static_cast<size_t>(Size)));
+      MakeOld(Path);
+      bool Changed = false;  // worker thread only
+      auto Worker = MakeWorker(Path, Type, [&](TCoderThread& W) {
+        if (!Changed && W.Progress.Processed.load() >= kChunk) {
+          Changed = true;
+          Case.Change(Path);
+        }
+      });
+      Worker->start();
+      ASSERT_TRUE(Ends(*Worker));
+      EXPECT_EQ(Worker->GetFirstResult(), "FAILED");
+      EXPECT_EQ(Worker->GetFirstFailure(), kChangedWhileRead);
+      EXPECT_LT(Worker->Progress.Processed.load(), Size);
+      ExpectNeverBackwards(Log.Values());
+      EXPECT_TRUE(StopAndFreeThread(Worker));
+      std::lock_guard Guard(Log.Lock);
+      Log.Processed.clear();
+      Log.Total.clear();
+    }
+  }
+}
+
+TEST_F(WorkerTest, PauseAndStopHoldAFileReadInTurns) {
+  const std::string Bytes = PatternBytes(8 * 1024 * 1024);
+  const std::string Path = Dir / "turns.bin";
+  WriteFileBytes(Path, Bytes);
+  auto Worker = MakeWorker(Path, CodeTypeBLAKE3, [](TCoderThread& W) {
+    if (W.Progress.Processed.load() == kChunk) W.Pause();
+  });
+  Worker->start();
+  ASSERT_TRUE(Worker->WaitUntilHeld(30s));
+  const int64_t Held = Worker->Progress.Processed.load();
+  EXPECT_LT(Held, static_cast<int64_t>(Bytes.size()));
+  EXPECT_EQ(Worker->GetFirstResult(), "");
+  Worker->Resume();
+  ASSERT_TRUE(Ends(*Worker));
+  EXPECT_EQ(Worker->GetFirstResult(), blake3_reference::Digest(Bytes));
+  ExpectNeverBackwards(Log.Values());
+
+  auto Stopped = MakeWorker(Path, CodeTypeXXH3, [](TCoderThread& W) {
+    if (W.Progress.Processed.load() == kChunk) W.RequestStop();
+  });
+  Stopped->start();
+  ASSERT_TRUE(Ends(*Stopped));
+  EXPECT_EQ(Stopped->GetResults(), TStringsArray{""});
+  EXPECT_TRUE(StopAndFreeThread(Stopped));
 }
 
 // ---- pause and stop -------------------------------------------------------------
