@@ -112,6 +112,27 @@ add "read loop (16384 bytes)" "$readloop" "$file"
 add "read loop (131072 bytes)" "$readloop" "$file" 131072
 add "read loop (1 MiB)" "$readloop" "$file" 1048576
 add "vorbinsum -a elf" "$vorbinsum" -a elf "$file"
+add "read loop (1 MiB, two threads)" "$readloop" "$file" 1048576 2
+add "vorbinsum -a xxh3" "$vorbinsum" -a xxh3 "$file"
+have xxhsum && add "xxhsum -H3" xxhsum -H3 "$file"
+add "vorbinsum -a xxh128" "$vorbinsum" -a xxh128 "$file"
+have xxhsum && add "xxhsum -H2" xxhsum -H2 "$file"
+add "vorbinsum -a xxh64" "$vorbinsum" -a xxh64 "$file"
+have xxhsum && add "xxhsum -H1" xxhsum -H1 "$file"
+add "vorbinsum -a blake3" "$vorbinsum" -a blake3 "$file"
+add "vorbinsum -a blake2b" "$vorbinsum" -a blake2b "$file"
+have openssl && add "openssl dgst -blake2b512" openssl dgst -blake2b512 "$file"
+have b2sum && add "b2sum" b2sum "$file"
+add "vorbinsum -a sha224" "$vorbinsum" -a sha224 "$file"
+have openssl && add "openssl dgst -sha224" openssl dgst -sha224 "$file"
+have sha224sum && add "sha224sum" sha224sum "$file"
+add "vorbinsum -a sha384" "$vorbinsum" -a sha384 "$file"
+have openssl && add "openssl dgst -sha384" openssl dgst -sha384 "$file"
+have sha384sum && add "sha384sum" sha384sum "$file"
+add "vorbinsum -a sha3-256" "$vorbinsum" -a sha3-256 "$file"
+have openssl && add "openssl dgst -sha3-256" openssl dgst -sha3-256 "$file"
+add "vorbinsum -a sha3-512" "$vorbinsum" -a sha3-512 "$file"
+have openssl && add "openssl dgst -sha3-512" openssl dgst -sha3-512 "$file"
 measure
 
 for label in "${labels[@]}"; do show "$label"; done
@@ -130,6 +151,16 @@ peer_ratio sha1 "vorbinsum -a sha1" "openssl dgst -sha1" "rhash --sha1" "sha1sum
 peer_ratio md5 "vorbinsum -a md5" "openssl dgst -md5" "rhash --md5" "md5sum"
 peer_ratio sha256 "vorbinsum -a sha256" "openssl dgst -sha256" "sha256sum"
 peer_ratio sha512 "vorbinsum -a sha512" "openssl dgst -sha512" "sha512sum"
+peer_ratio xxh3 "vorbinsum -a xxh3" "xxhsum -H3"
+peer_ratio xxh128 "vorbinsum -a xxh128" "xxhsum -H2"
+peer_ratio xxh64 "vorbinsum -a xxh64" "xxhsum -H1"
+peer_ratio blake2b "vorbinsum -a blake2b" "openssl dgst -blake2b512" "b2sum"
+peer_ratio sha224 "vorbinsum -a sha224" "openssl dgst -sha224" "sha224sum"
+peer_ratio sha384 "vorbinsum -a sha384" "openssl dgst -sha384" "sha384sum"
+peer_ratio sha3-256 "vorbinsum -a sha3-256" "openssl dgst -sha3-256"
+peer_ratio sha3-512 "vorbinsum -a sha3-512" "openssl dgst -sha3-512"
+r=$(ratio "${secs[vorbinsum -a sha256]}" "${secs[vorbinsum -a blake3]}")
+echo "  blake3 vs vorbinsum -a sha256: ${r}x  (goal >= 2.0: $(verdict "$r" 2.0 ge))"
 if [[ -n ${secs[rhash --crc32]:-} ]]; then
   r=$(ratio "${secs[rhash --crc32]}" "${secs[vorbinsum -a crc32]}")
   echo "  crc32 vs rhash --crc32: ${r}x  (goal >= 3.0: $(verdict "$r" 3.0 ge))"
@@ -148,6 +179,17 @@ own_ratio "sha256 / openssl dgst -sha256" "vorbinsum -a sha256" "openssl dgst -s
 own_ratio "sha512 / openssl dgst -sha512" "vorbinsum -a sha512" "openssl dgst -sha512" 1.11
 loop=$(fastest_peer "read loop (16384 bytes)" "read loop (131072 bytes)" "read loop (1 MiB)")
 own_ratio "crc32 / fastest read loop ($loop)" "vorbinsum -a crc32" "$loop" 1.10
+# A large file is read on two threads for the types that hash faster than
+# one thread reads, so the two-thread loop is their ceiling too.
+loop2=$(fastest_peer "read loop (16384 bytes)" "read loop (131072 bytes)" "read loop (1 MiB)" "read loop (1 MiB, two threads)")
+own_ratio "xxh3 / fastest read loop ($loop2)" "vorbinsum -a xxh3" "$loop2" 1.10
+own_ratio "xxh128 / fastest read loop ($loop2)" "vorbinsum -a xxh128" "$loop2" 1.10
+own_ratio "xxh3 / read loop (1 MiB)" "vorbinsum -a xxh3" "read loop (1 MiB)" 1.10
+own_ratio "sha224 / openssl dgst -sha224" "vorbinsum -a sha224" "openssl dgst -sha224" 1.11
+own_ratio "sha384 / openssl dgst -sha384" "vorbinsum -a sha384" "openssl dgst -sha384" 1.11
+own_ratio "sha3-256 / openssl dgst -sha3-256" "vorbinsum -a sha3-256" "openssl dgst -sha3-256" 1.11
+own_ratio "sha3-512 / openssl dgst -sha3-512" "vorbinsum -a sha3-512" "openssl dgst -sha3-512" 1.11
+own_ratio "blake2b / openssl dgst -blake2b512" "vorbinsum -a blake2b" "openssl dgst -blake2b512" 1.11
 own_ratio "worker alone / vorbinsum, SHA1" "worker alone, SHA1" "vorbinsum -a sha1" 1.10
 
 echo
