@@ -105,9 +105,11 @@ VORBIN_AVX2_TARGET void HashGroup(const uint8_t* const (&Input)[Lanes], size_t C
   const __m256i CounterHigh = _mm256_load_si256(reinterpret_cast<const __m256i*>(High));
 
   __m256i Cv[8];
+#pragma GCC unroll 8
   for (int I = 0; I < 8; ++I) Cv[I] = _mm256_set1_epi32(static_cast<int>(Key[I]));
   for (size_t B = 0; B < BlockCount; ++B) {
     __m256i M[16];
+#pragma GCC unroll 8
     for (size_t L = 0; L < Lanes; ++L) {
       const uint8_t* Block = Input[L] + Blake3BlockSize * B;
       M[L] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Block));
@@ -120,13 +122,16 @@ VORBIN_AVX2_TARGET void HashGroup(const uint8_t* const (&Input)[Lanes], size_t C
     if (B == 0) BlockFlags |= FlagsStart;
     if (B + 1 == BlockCount) BlockFlags |= FlagsEnd;
     __m256i V[16];
+#pragma GCC unroll 8
     for (int I = 0; I < 8; ++I) V[I] = Cv[I];
+#pragma GCC unroll 4
     for (int I = 0; I < 4; ++I) V[8 + I] = _mm256_set1_epi32(static_cast<int>(Blake3Iv[I]));
     V[12] = CounterLow;
     V[13] = CounterHigh;
     V[14] = _mm256_set1_epi32(static_cast<int>(Blake3BlockSize));
     V[15] = _mm256_set1_epi32(static_cast<int>(BlockFlags));
     Rounds(V, M, std::make_integer_sequence<int, 7>{});
+#pragma GCC unroll 8
     for (int I = 0; I < 8; ++I) Cv[I] = _mm256_xor_si256(V[I], V[I + 8]);
   }
 
