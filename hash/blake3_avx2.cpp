@@ -22,17 +22,21 @@ namespace {
 
 constexpr size_t Lanes = 8;
 
-VORBIN_AVX2_INLINE __m256i Rotr16(__m256i X) {
-  const __m256i Shuffle = _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13, 2, 3, 0, 1,
-                                           6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
-  return _mm256_shuffle_epi8(X, Shuffle);
+// The byte orders of the rotations by 16 and by 8. VPSHUFB reads them from
+// memory: with sixteen vector registers and sixteen state words, two
+// registers held by constants would push state words out to the stack.
+alignas(32) constexpr uint8_t Rotr16Bytes[32] = {2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13,
+                                                  2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13};
+alignas(32) constexpr uint8_t Rotr8Bytes[32] = {1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12,
+                                                 1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12};
+
+VORBIN_AVX2_INLINE __m256i ShuffleFromMemory(__m256i X, const uint8_t (&Bytes)[32]) {
+  __asm__("vpshufb %1, %0, %0" : "+x"(X) : "m"(Bytes));
+  return X;
 }
 
-VORBIN_AVX2_INLINE __m256i Rotr8(__m256i X) {
-  const __m256i Shuffle = _mm256_setr_epi8(1, 2, 3, 0, 5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12, 1, 2, 3, 0,
-                                           5, 6, 7, 4, 9, 10, 11, 8, 13, 14, 15, 12);
-  return _mm256_shuffle_epi8(X, Shuffle);
-}
+VORBIN_AVX2_INLINE __m256i Rotr16(__m256i X) { return ShuffleFromMemory(X, Rotr16Bytes); }
+VORBIN_AVX2_INLINE __m256i Rotr8(__m256i X) { return ShuffleFromMemory(X, Rotr8Bytes); }
 
 template <int N>
 VORBIN_AVX2_INLINE __m256i Rotr(__m256i X) {
@@ -41,11 +45,11 @@ VORBIN_AVX2_INLINE __m256i Rotr(__m256i X) {
 
 template <int A, int B, int C, int D>
 VORBIN_AVX2_INLINE void G(__m256i (&V)[16], __m256i X, __m256i Y) {
-  V[A] = _mm256_add_epi32(_mm256_add_epi32(V[A], V[B]), X);
+  V[A] = _mm256_add_epi32(_mm256_add_epi32(V[A], X), V[B]);
   V[D] = Rotr16(_mm256_xor_si256(V[D], V[A]));
   V[C] = _mm256_add_epi32(V[C], V[D]);
   V[B] = Rotr<12>(_mm256_xor_si256(V[B], V[C]));
-  V[A] = _mm256_add_epi32(_mm256_add_epi32(V[A], V[B]), Y);
+  V[A] = _mm256_add_epi32(_mm256_add_epi32(V[A], Y), V[B]);
   V[D] = Rotr8(_mm256_xor_si256(V[D], V[A]));
   V[C] = _mm256_add_epi32(V[C], V[D]);
   V[B] = Rotr<7>(_mm256_xor_si256(V[B], V[C]));
