@@ -4,6 +4,8 @@
 // blocks are turned into that layout (and the chaining values back) by an
 // 8x8 word transpose. A last group of fewer than eight inputs runs with its
 // spare lanes repeating the first input and their results left unwritten.
+// Calls with at most four inputs (the top of a tree, a lone chunk) run them
+// two to a register instead, in row order, which leaves no lane idle.
 // Every function here carries its own target attribute: nothing else in the
 // program is compiled for these instructions.
 #include "blake3_compress.h"
@@ -21,6 +23,12 @@
 namespace {
 
 constexpr size_t Lanes = 8;
+// Up to this many inputs run two by two in row order rather than eight side
+// by side: one pair takes about 57% of a group of eight, two pairs side by
+// side about 96%.
+constexpr size_t PairedInputsAtMost = 4;
+// Paired inputs are gathered at int word offsets from the first of a pair.
+constexpr size_t MaxPairedBlocks = size_t{1} << 20;
 
 // The byte orders of the rotations by 16 and by 8. VPSHUFB reads them from
 // memory: with sixteen vector registers and sixteen state words, two
@@ -143,10 +151,144 @@ VORBIN_AVX2_TARGET void HashGroup(const uint8_t* const (&Input)[Lanes], size_t C
   for (size_t L = 0; L < Count; ++L) _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 32 * L), Cv[L]);
 }
 
+// Two inputs, one in each 128-bit half: register I holds row I of the 4x4
+// state of both (words 4I..4I+3), and G runs on the four columns, then on
+// the diagonals once the rows are rotated into columns. The message words
+// of a round are gathered straight into the order in which the columns take
+// them, the second input's at WordOffset words from the first's.
+
+// Word I of the message in the order round R takes it, for G on columns
+// (half 0: first words, half 1: second words) or on diagonals (2 and 3).
+template <int R, int Half>
+VORBIN_AVX2_INLINE __m256i GatherRoundWords(const uint8_t* First, __m256i WordOffset) {
+  constexpr const uint8_t* S = Blake3Schedule[R];
+  constexpr int P = Half / 2 * 8 + Half % 2;
+  const __m256i Index = _mm256_add_epi32(
+      _mm256_setr_epi32(S[P], S[P + 2], S[P + 4], S[P + 6], S[P], S[P + 2], S[P + 4], S[P + 6]), WordOffset);
+  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(First), Index, 4);
+}
+
+VORBIN_AVX2_INLINE void GColumns(__m256i& R0, __m256i& R1, __m256i& R2, __m256i& R3, __m256i X, __m256i Y) {
+  R0 = _mm256_add_epi32(_mm256_add_epi32(R0, X), R1);
+  R3 = Rotr16(_mm256_xor_si256(R3, R0));
+  R2 = _mm256_add_epi32(R2, R3);
+  R1 = Rotr<12>(_mm256_xor_si256(R1, R2));
+  R0 = _mm256_add_epi32(_mm256_add_epi32(R0, Y), R1);
+  R3 = Rotr8(_mm256_xor_si256(R3, R0));
+  R2 = _mm256_add_epi32(R2, R3);
+  R1 = Rotr<7>(_mm256_xor_si256(R1, R2));
+}
+
+// One round of P pairs, each step of each pair next to the same step of the
+// others: a pair alone is one chain of dependent instructions.
+template <int R, size_t P>
+VORBIN_AVX2_INLINE void RowRound(__m256i (&Row)[P][4], const uint8_t* const (&First)[P],
+                                 const __m256i (&WordOffset)[P]) {
+#pragma GCC unroll 2
+  for (size_t K = 0; K < P; ++K)
+    GColumns(Row[K][0], Row[K][1], Row[K][2], Row[K][3], GatherRoundWords<R, 0>(First[K], WordOffset[K]),
+             GatherRoundWords<R, 1>(First[K], WordOffset[K]));
+  // Words 5, 10 and 15 (and their neighbours) move under words 0..3.
+#pragma GCC unroll 2
+  for (size_t K = 0; K < P; ++K) {
+    Row[K][1] = _mm256_shuffle_epi32(Row[K][1], 0x39);
+    Row[K][2] = _mm256_shuffle_epi32(Row[K][2], 0x4E);
+    Row[K][3] = _mm256_shuffle_epi32(Row[K][3], 0x93);
+  }
+#pragma GCC unroll 2
+  for (size_t K = 0; K < P; ++K)
+    GColumns(Row[K][0], Row[K][1], Row[K][2], Row[K][3], GatherRoundWords<R, 2>(First[K], WordOffset[K]),
+             GatherRoundWords<R, 3>(First[K], WordOffset[K]));
+#pragma GCC unroll 2
+  for (size_t K = 0; K < P; ++K) {
+    Row[K][1] = _mm256_shuffle_epi32(Row[K][1], 0x93);
+    Row[K][2] = _mm256_shuffle_epi32(Row[K][2], 0x4E);
+    Row[K][3] = _mm256_shuffle_epi32(Row[K][3], 0x39);
+  }
+}
+
+template <size_t P, int... R>
+VORBIN_AVX2_INLINE void RowRounds(__m256i (&Row)[P][4], const uint8_t* const (&First)[P],
+                                  const __m256i (&WordOffset)[P], std::integer_sequence<int, R...>) {
+  (RowRound<R>(Row, First, WordOffset), ...);
+}
+
+// Pair K hashes Input[2K] (its value to Out + 64K) and Input[2K + 1] (to
+// Out + 64K + 32, when 2K + 1 < Count), with counters Counter[2K] and
+// Counter[2K + 1]. An unused second input repeats the first.
+template <size_t P>
+VORBIN_AVX2_TARGET void HashPairs(const uint8_t* const (&Input)[2 * P], size_t Count, size_t BlockCount,
+                                  const uint32_t Key[8], const uint64_t (&Counter)[2 * P], uint32_t Flags,
+                                  uint32_t FlagsStart, uint32_t FlagsEnd, uint8_t* Out) {
+  const __m256i Iv = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Blake3Iv)));
+  __m256i Cv[P][2], WordOffset[P];
+  for (size_t K = 0; K < P; ++K) {
+    Cv[K][0] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Key)));
+    Cv[K][1] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Key + 4)));
+    const int Offset = static_cast<int>((Input[2 * K + 1] - Input[2 * K]) / 4);
+    WordOffset[K] = _mm256_setr_epi32(0, 0, 0, 0, Offset, Offset, Offset, Offset);
+  }
+  for (size_t B = 0; B < BlockCount; ++B) {
+    uint32_t BlockFlags = Flags;
+    if (B == 0) BlockFlags |= FlagsStart;
+    if (B + 1 == BlockCount) BlockFlags |= FlagsEnd;
+    __m256i Row[P][4];
+    const uint8_t* First[P];
+    for (size_t K = 0; K < P; ++K) {
+      const uint64_t C0 = Counter[2 * K], C1 = Counter[2 * K + 1];
+      Row[K][0] = Cv[K][0];
+      Row[K][1] = Cv[K][1];
+      Row[K][2] = Iv;
+      Row[K][3] = _mm256_setr_epi32(static_cast<int>(C0), static_cast<int>(C0 >> 32),
+                                    static_cast<int>(Blake3BlockSize), static_cast<int>(BlockFlags),
+                                    static_cast<int>(C1), static_cast<int>(C1 >> 32),
+                                    static_cast<int>(Blake3BlockSize), static_cast<int>(BlockFlags));
+      First[K] = Input[2 * K] + Blake3BlockSize * B;
+    }
+    RowRounds(Row, First, WordOffset, std::make_integer_sequence<int, 7>{});
+    for (size_t K = 0; K < P; ++K) {
+      Cv[K][0] = _mm256_xor_si256(Row[K][0], Row[K][2]);
+      Cv[K][1] = _mm256_xor_si256(Row[K][1], Row[K][3]);
+    }
+  }
+  for (size_t K = 0; K < P && 2 * K < Count; ++K) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 64 * K),
+                        _mm256_permute2x128_si256(Cv[K][0], Cv[K][1], 0x20));
+    if (2 * K + 1 < Count)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + 64 * K + 32),
+                          _mm256_permute2x128_si256(Cv[K][0], Cv[K][1], 0x31));
+  }
+}
+
+// Count (at most 2P) inputs at Inputs, as HashPairs takes them.
+template <size_t P>
+VORBIN_AVX2_TARGET void HashFew(const uint8_t* Inputs, size_t Count, size_t BlockCount, const uint32_t Key[8],
+                                uint64_t Counter, bool IncrementCounter, uint32_t Flags, uint32_t FlagsStart,
+                                uint32_t FlagsEnd, uint8_t* Out) {
+  const size_t Stride = Blake3BlockSize * BlockCount;
+  const uint8_t* Input[2 * P];
+  uint64_t Counters[2 * P];
+  for (size_t I = 0; I < 2 * P; ++I) {
+    // A missing second input of a pair repeats the first; missing pairs
+    // repeat input 0.
+    const size_t From = I < Count ? I : I % 2 == 1 && I - 1 < Count ? I - 1 : 0;
+    Input[I] = Inputs + Stride * From;
+    Counters[I] = IncrementCounter ? Counter + From : Counter;
+  }
+  HashPairs<P>(Input, Count, BlockCount, Key, Counters, Flags, FlagsStart, FlagsEnd, Out);
+}
+
 VORBIN_AVX2_TARGET void Blake3ManyAvx2(const uint8_t* Inputs, size_t Count, size_t BlockCount,
                                        const uint32_t Key[8], uint64_t Counter, bool IncrementCounter,
                                        uint32_t Flags, uint32_t FlagsStart, uint32_t FlagsEnd, uint8_t* Out) {
   const size_t Stride = Blake3BlockSize * BlockCount;
+  if (Count <= PairedInputsAtMost && BlockCount <= MaxPairedBlocks) {
+    if (Count <= 2)
+      HashFew<1>(Inputs, Count, BlockCount, Key, Counter, IncrementCounter, Flags, FlagsStart, FlagsEnd, Out);
+    else
+      HashFew<2>(Inputs, Count, BlockCount, Key, Counter, IncrementCounter, Flags, FlagsStart, FlagsEnd, Out);
+    return;
+  }
   while (Count > 0) {
     const size_t Group = std::min(Count, Lanes);
     const uint8_t* Input[Lanes];
