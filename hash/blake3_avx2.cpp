@@ -27,8 +27,6 @@ constexpr size_t Lanes = 8;
 // by side: one pair takes about 57% of a group of eight, two pairs side by
 // side about 96%.
 constexpr size_t PairedInputsAtMost = 4;
-// Paired inputs are gathered at int word offsets from the first of a pair.
-constexpr size_t MaxPairedBlocks = size_t{1} << 20;
 
 // The byte orders of the rotations by 16 and by 8. VPSHUFB reads them from
 // memory: with sixteen vector registers and sixteen state words, two
@@ -153,64 +151,70 @@ VORBIN_AVX2_TARGET void HashGroup(const uint8_t* const (&Input)[Lanes], size_t C
 
 // Two inputs, one in each 128-bit half: register I holds row I of the 4x4
 // state of both (words 4I..4I+3), and G runs on the four columns, then on
-// the diagonals once the rows are rotated into columns. The message words
-// of a round are gathered straight into the order in which the columns take
-// them, the second input's at WordOffset words from the first's.
+// the diagonals once the rows are rotated into columns. The message is kept
+// as the four registers the G steps of a round take, X and Y (first and
+// second word of each column step), Z and W (of each diagonal step); one
+// fixed reordering of those sixteen words gives the next round's.
 
-// Word I of the message in the order round R takes it, for G on columns
-// (half 0: first words, half 1: second words) or on diagonals (2 and 3).
-template <int R, int Half>
-VORBIN_AVX2_INLINE __m256i GatherRoundWords(const uint8_t* First, __m256i WordOffset) {
-  constexpr const uint8_t* S = Blake3Schedule[R];
-  constexpr int P = Half / 2 * 8 + Half % 2;
-  const __m256i Index = _mm256_add_epi32(
-      _mm256_setr_epi32(S[P], S[P + 2], S[P + 4], S[P + 6], S[P], S[P + 2], S[P + 4], S[P + 6]), WordOffset);
-  return _mm256_i32gather_epi32(reinterpret_cast<const int*>(First), Index, 4);
+// (A[I0], A[I1], B[I2], B[I3]) in each 128-bit half.
+template <int I0, int I1, int I2, int I3>
+VORBIN_AVX2_INLINE __m256i Pick(__m256i A, __m256i B) {
+  return _mm256_castps_si256(
+      _mm256_shuffle_ps(_mm256_castsi256_ps(A), _mm256_castsi256_ps(B), _MM_SHUFFLE(I3, I2, I1, I0)));
 }
 
-VORBIN_AVX2_INLINE void GColumns(__m256i& R0, __m256i& R1, __m256i& R2, __m256i& R3, __m256i X, __m256i Y) {
-  R0 = _mm256_add_epi32(_mm256_add_epi32(R0, X), R1);
-  R3 = Rotr16(_mm256_xor_si256(R3, R0));
-  R2 = _mm256_add_epi32(R2, R3);
-  R1 = Rotr<12>(_mm256_xor_si256(R1, R2));
-  R0 = _mm256_add_epi32(_mm256_add_epi32(R0, Y), R1);
-  R3 = Rotr8(_mm256_xor_si256(R3, R0));
-  R2 = _mm256_add_epi32(R2, R3);
-  R1 = Rotr<7>(_mm256_xor_si256(R1, R2));
+// Rows L[0..3] (message words 0-3, 4-7, 8-11, 12-15) into the order of the
+// first round: X = words 0 2 4 6, Y = 1 3 5 7, Z = 8 10 12 14, W = 9 11 13 15.
+VORBIN_AVX2_INLINE void FirstRoundOrder(const __m256i (&L)[4], __m256i (&Msg)[4]) {
+  Msg[0] = Pick<0, 2, 0, 2>(L[0], L[1]);
+  Msg[1] = Pick<1, 3, 1, 3>(L[0], L[1]);
+  Msg[2] = Pick<0, 2, 0, 2>(L[2], L[3]);
+  Msg[3] = Pick<1, 3, 1, 3>(L[2], L[3]);
+}
+
+// From one round's order to the next's (the message permutation, seen
+// through the order in which the G steps take the words):
+//   X' = X1 Y1 Y3 X2,  Y' = X3 Z1 X0 W2,  Z' = Y0 Z2 W0 W3,  W' = W1 Y2 Z3 Z0.
+VORBIN_AVX2_INLINE void NextRoundOrder(__m256i (&Msg)[4]) {
+  const __m256i X = Msg[0], Y = Msg[1], Z = Msg[2], W = Msg[3];
+  Msg[0] = _mm256_shuffle_epi32(Pick<1, 2, 1, 3>(X, Y), _MM_SHUFFLE(1, 3, 2, 0));
+  Msg[1] = _mm256_shuffle_epi32(Pick<3, 0, 0, 2>(X, Pick<1, 1, 2, 2>(Z, W)), _MM_SHUFFLE(3, 1, 2, 0));
+  Msg[2] = Pick<0, 2, 0, 3>(Pick<0, 0, 2, 2>(Y, Z), W);
+  Msg[3] = Pick<0, 2, 3, 0>(Pick<1, 1, 2, 2>(W, Y), Z);
+}
+
+VORBIN_AVX2_INLINE void GColumns(__m256i (&Row)[4], __m256i X, __m256i Y) {
+  Row[0] = _mm256_add_epi32(_mm256_add_epi32(Row[0], X), Row[1]);
+  Row[3] = Rotr16(_mm256_xor_si256(Row[3], Row[0]));
+  Row[2] = _mm256_add_epi32(Row[2], Row[3]);
+  Row[1] = Rotr<12>(_mm256_xor_si256(Row[1], Row[2]));
+  Row[0] = _mm256_add_epi32(_mm256_add_epi32(Row[0], Y), Row[1]);
+  Row[3] = Rotr8(_mm256_xor_si256(Row[3], Row[0]));
+  Row[2] = _mm256_add_epi32(Row[2], Row[3]);
+  Row[1] = Rotr<7>(_mm256_xor_si256(Row[1], Row[2]));
 }
 
 // One round of P pairs, each step of each pair next to the same step of the
 // others: a pair alone is one chain of dependent instructions.
-template <int R, size_t P>
-VORBIN_AVX2_INLINE void RowRound(__m256i (&Row)[P][4], const uint8_t* const (&First)[P],
-                                 const __m256i (&WordOffset)[P]) {
+template <size_t P>
+VORBIN_AVX2_INLINE void RowRound(__m256i (&Row)[P][4], const __m256i (&Msg)[P][4]) {
 #pragma GCC unroll 2
-  for (size_t K = 0; K < P; ++K)
-    GColumns(Row[K][0], Row[K][1], Row[K][2], Row[K][3], GatherRoundWords<R, 0>(First[K], WordOffset[K]),
-             GatherRoundWords<R, 1>(First[K], WordOffset[K]));
+  for (size_t K = 0; K < P; ++K) GColumns(Row[K], Msg[K][0], Msg[K][1]);
   // Words 5, 10 and 15 (and their neighbours) move under words 0..3.
 #pragma GCC unroll 2
   for (size_t K = 0; K < P; ++K) {
-    Row[K][1] = _mm256_shuffle_epi32(Row[K][1], 0x39);
-    Row[K][2] = _mm256_shuffle_epi32(Row[K][2], 0x4E);
-    Row[K][3] = _mm256_shuffle_epi32(Row[K][3], 0x93);
+    Row[K][1] = _mm256_shuffle_epi32(Row[K][1], _MM_SHUFFLE(0, 3, 2, 1));
+    Row[K][2] = _mm256_shuffle_epi32(Row[K][2], _MM_SHUFFLE(1, 0, 3, 2));
+    Row[K][3] = _mm256_shuffle_epi32(Row[K][3], _MM_SHUFFLE(2, 1, 0, 3));
   }
 #pragma GCC unroll 2
-  for (size_t K = 0; K < P; ++K)
-    GColumns(Row[K][0], Row[K][1], Row[K][2], Row[K][3], GatherRoundWords<R, 2>(First[K], WordOffset[K]),
-             GatherRoundWords<R, 3>(First[K], WordOffset[K]));
+  for (size_t K = 0; K < P; ++K) GColumns(Row[K], Msg[K][2], Msg[K][3]);
 #pragma GCC unroll 2
   for (size_t K = 0; K < P; ++K) {
-    Row[K][1] = _mm256_shuffle_epi32(Row[K][1], 0x93);
-    Row[K][2] = _mm256_shuffle_epi32(Row[K][2], 0x4E);
-    Row[K][3] = _mm256_shuffle_epi32(Row[K][3], 0x39);
+    Row[K][1] = _mm256_shuffle_epi32(Row[K][1], _MM_SHUFFLE(2, 1, 0, 3));
+    Row[K][2] = _mm256_shuffle_epi32(Row[K][2], _MM_SHUFFLE(1, 0, 3, 2));
+    Row[K][3] = _mm256_shuffle_epi32(Row[K][3], _MM_SHUFFLE(0, 3, 2, 1));
   }
-}
-
-template <size_t P, int... R>
-VORBIN_AVX2_INLINE void RowRounds(__m256i (&Row)[P][4], const uint8_t* const (&First)[P],
-                                  const __m256i (&WordOffset)[P], std::integer_sequence<int, R...>) {
-  (RowRound<R>(Row, First, WordOffset), ...);
 }
 
 // Pair K hashes Input[2K] (its value to Out + 64K) and Input[2K + 1] (to
@@ -221,19 +225,17 @@ VORBIN_AVX2_TARGET void HashPairs(const uint8_t* const (&Input)[2 * P], size_t C
                                   const uint32_t Key[8], const uint64_t (&Counter)[2 * P], uint32_t Flags,
                                   uint32_t FlagsStart, uint32_t FlagsEnd, uint8_t* Out) {
   const __m256i Iv = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Blake3Iv)));
-  __m256i Cv[P][2], WordOffset[P];
+  __m256i Cv[P][2];
   for (size_t K = 0; K < P; ++K) {
     Cv[K][0] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Key)));
     Cv[K][1] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Key + 4)));
-    const int Offset = static_cast<int>((Input[2 * K + 1] - Input[2 * K]) / 4);
-    WordOffset[K] = _mm256_setr_epi32(0, 0, 0, 0, Offset, Offset, Offset, Offset);
   }
   for (size_t B = 0; B < BlockCount; ++B) {
     uint32_t BlockFlags = Flags;
     if (B == 0) BlockFlags |= FlagsStart;
     if (B + 1 == BlockCount) BlockFlags |= FlagsEnd;
-    __m256i Row[P][4];
-    const uint8_t* First[P];
+    __m256i Row[P][4], Msg[P][4];
+#pragma GCC unroll 2
     for (size_t K = 0; K < P; ++K) {
       const uint64_t C0 = Counter[2 * K], C1 = Counter[2 * K + 1];
       Row[K][0] = Cv[K][0];
@@ -243,9 +245,24 @@ VORBIN_AVX2_TARGET void HashPairs(const uint8_t* const (&Input)[2 * P], size_t C
                                     static_cast<int>(Blake3BlockSize), static_cast<int>(BlockFlags),
                                     static_cast<int>(C1), static_cast<int>(C1 >> 32),
                                     static_cast<int>(Blake3BlockSize), static_cast<int>(BlockFlags));
-      First[K] = Input[2 * K] + Blake3BlockSize * B;
+      const uint8_t* First = Input[2 * K] + Blake3BlockSize * B;
+      const uint8_t* Second = Input[2 * K + 1] + Blake3BlockSize * B;
+      __m256i L[4];
+#pragma GCC unroll 4
+      for (size_t I = 0; I < 4; ++I)
+        L[I] = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(First + 16 * I))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(Second + 16 * I)), 1);
+      FirstRoundOrder(L, Msg[K]);
     }
-    RowRounds(Row, First, WordOffset, std::make_integer_sequence<int, 7>{});
+#pragma GCC unroll 7
+    for (int R = 0; R < 7; ++R) {
+      RowRound(Row, Msg);
+      if (R < 6)
+#pragma GCC unroll 2
+        for (size_t K = 0; K < P; ++K) NextRoundOrder(Msg[K]);
+    }
+#pragma GCC unroll 2
     for (size_t K = 0; K < P; ++K) {
       Cv[K][0] = _mm256_xor_si256(Row[K][0], Row[K][2]);
       Cv[K][1] = _mm256_xor_si256(Row[K][1], Row[K][3]);
@@ -282,7 +299,7 @@ VORBIN_AVX2_TARGET void Blake3ManyAvx2(const uint8_t* Inputs, size_t Count, size
                                        const uint32_t Key[8], uint64_t Counter, bool IncrementCounter,
                                        uint32_t Flags, uint32_t FlagsStart, uint32_t FlagsEnd, uint8_t* Out) {
   const size_t Stride = Blake3BlockSize * BlockCount;
-  if (Count <= PairedInputsAtMost && BlockCount <= MaxPairedBlocks) {
+  if (Count <= PairedInputsAtMost) {
     if (Count <= 2)
       HashFew<1>(Inputs, Count, BlockCount, Key, Counter, IncrementCounter, Flags, FlagsStart, FlagsEnd, Out);
     else
