@@ -177,8 +177,11 @@ VORBIN_AVX2_INLINE void FirstRoundOrder(const __m256i (&L)[4], __m256i (&Msg)[4]
 //   X' = X1 Y1 Y3 X2,  Y' = X3 Z1 X0 W2,  Z' = Y0 Z2 W0 W3,  W' = W1 Y2 Z3 Z0.
 VORBIN_AVX2_INLINE void NextRoundOrder(__m256i (&Msg)[4]) {
   const __m256i X = Msg[0], Y = Msg[1], Z = Msg[2], W = Msg[3];
-  Msg[0] = _mm256_shuffle_epi32(Pick<1, 2, 1, 3>(X, Y), _MM_SHUFFLE(1, 3, 2, 0));
-  Msg[1] = _mm256_shuffle_epi32(Pick<3, 0, 0, 2>(X, Pick<1, 1, 2, 2>(Z, W)), _MM_SHUFFLE(3, 1, 2, 0));
+  // X1 X2 Y1 Y3 and X3 X0 Z1 W2, each then put in order.
+  const __m256i NextX = Pick<1, 2, 1, 3>(X, Y);
+  const __m256i NextY = Pick<3, 0, 0, 2>(X, Pick<1, 1, 2, 2>(Z, W));
+  Msg[0] = _mm256_shuffle_epi32(NextX, _MM_SHUFFLE(1, 3, 2, 0));
+  Msg[1] = _mm256_shuffle_epi32(NextY, _MM_SHUFFLE(3, 1, 2, 0));
   Msg[2] = Pick<0, 2, 0, 3>(Pick<0, 0, 2, 2>(Y, Z), W);
   Msg[3] = Pick<0, 2, 3, 0>(Pick<1, 1, 2, 2>(W, Y), Z);
 }
@@ -299,6 +302,7 @@ VORBIN_AVX2_TARGET void Blake3ManyAvx2(const uint8_t* Inputs, size_t Count, size
                                        const uint32_t Key[8], uint64_t Counter, bool IncrementCounter,
                                        uint32_t Flags, uint32_t FlagsStart, uint32_t FlagsEnd, uint8_t* Out) {
   const size_t Stride = Blake3BlockSize * BlockCount;
+  if (Count == 0) return;  // Inputs may then point at no readable byte.
   if (Count <= PairedInputsAtMost) {
     if (Count <= 2)
       HashFew<1>(Inputs, Count, BlockCount, Key, Counter, IncrementCounter, Flags, FlagsStart, FlagsEnd, Out);
