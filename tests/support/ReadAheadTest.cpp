@@ -11,18 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "PatternText.h"
 #include "ReadAhead.h"
 
 namespace {
 
 constexpr size_t kChunk = 64;
 constexpr size_t kSlot = 4 * kChunk;
-
-std::string Pattern(size_t Size) {
-  std::string Bytes(Size, '\0');
-  for (size_t I = 0; I < Size; ++I) Bytes[I] = static_cast<char>((I * 131 + I / 7) & 0xFF);
-  return Bytes;
-}
 
 // An input that gives at most Step bytes a read (short reads, as some file
 // systems give them) and fails at FailAt bytes when that is set.
@@ -76,7 +71,7 @@ TEST_P(ReadAheadTest, ChunksPutTheInputBackTogether) {
                             7 * kSlot + kChunk, 10 * kSlot + 3}) {
     for (const size_t Step : {size_t{1000}, size_t{37}}) {
       SCOPED_TRACE(testing::Message() << "size " << Size << " step " << Step);
-      TSource Source{Pattern(Size), Step};
+      TSource Source{PatternText(Size), Step};
       const TOutcome Out = Drain(Source, -1, GetParam());
       EXPECT_FALSE(Out.Failed);
       EXPECT_TRUE(Out.AtEnd);
@@ -92,7 +87,7 @@ TEST_P(ReadAheadTest, ChunksPutTheInputBackTogether) {
 TEST_P(ReadAheadTest, LimitStopsTheReadsWithoutAnEmptyRead) {
   for (const size_t Size : {kChunk, 3 * kSlot, 3 * kSlot + 9}) {
     SCOPED_TRACE(Size);
-    TSource Source{Pattern(Size), 1000};
+    TSource Source{PatternText(Size), 1000};
     const TOutcome Out = Drain(Source, static_cast<int64_t>(Size), GetParam());
     EXPECT_FALSE(Out.AtEnd);
     EXPECT_EQ(Out.Bytes, Source.Bytes);
@@ -102,7 +97,7 @@ TEST_P(ReadAheadTest, LimitStopsTheReadsWithoutAnEmptyRead) {
   }
   // Content longer than the limit: the read that passes it is handed out
   // whole, so the consumer sees more bytes than it expected.
-  TSource Longer{Pattern(5 * kChunk), 1000};
+  TSource Longer{PatternText(5 * kChunk), 1000};
   const TOutcome Out = Drain(Longer, 2 * kChunk + 1, GetParam());
   EXPECT_GT(Out.Bytes.size(), 2 * kChunk + 1);
 }
@@ -110,7 +105,7 @@ TEST_P(ReadAheadTest, LimitStopsTheReadsWithoutAnEmptyRead) {
 TEST_P(ReadAheadTest, ReadErrorComesAfterTheWholeChunksBeforeIt) {
   for (const size_t FailAt : {size_t{0}, kChunk, kChunk + 10, kSlot, 2 * kSlot + kChunk + 1}) {
     SCOPED_TRACE(FailAt);
-    TSource Source{Pattern(4 * kSlot), 50, FailAt};
+    TSource Source{PatternText(4 * kSlot), 50, FailAt};
     const TOutcome Out = Drain(Source, -1, GetParam());
     EXPECT_TRUE(Out.Failed);
     EXPECT_EQ(Out.Bytes, Source.Bytes.substr(0, FailAt / kChunk * kChunk));
@@ -118,7 +113,7 @@ TEST_P(ReadAheadTest, ReadErrorComesAfterTheWholeChunksBeforeIt) {
 }
 
 TEST_P(ReadAheadTest, ConsumerLeavingEarlyEndsTheReader) {
-  TSource Source{Pattern(50 * kSlot), 1000};
+  TSource Source{PatternText(50 * kSlot), 1000};
   {
     TReadAhead Ahead([&](uint8_t* B, size_t L) { return Source.Read(B, L); }, -1, kChunk, kSlot, 3,
                      GetParam());
@@ -135,7 +130,7 @@ TEST_P(ReadAheadTest, LentBuffersServeInputAfterInput) {
   std::set<const uint8_t*> First;
   for (const size_t Size : {size_t{10} * kSlot, kSlot + 3, size_t{0}, size_t{9} * kSlot}) {
     SCOPED_TRACE(Size);
-    TSource Source{Pattern(Size), 1000};
+    TSource Source{PatternText(Size), 1000};
     std::string Got;
     {
       TReadAhead Ahead([&](uint8_t* B, size_t L) { return Source.Read(B, L); }, -1, kChunk, kSlot, 3,

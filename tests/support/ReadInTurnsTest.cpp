@@ -11,17 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "PatternText.h"
 #include "ReadInTurns.h"
 
 namespace {
 
 constexpr size_t kSlot = 256;
-
-std::string Pattern(size_t Size) {
-  std::string Bytes(Size, '\0');
-  for (size_t I = 0; I < Size; ++I) Bytes[I] = static_cast<char>((I * 131 + I / 7) & 0xFF);
-  return Bytes;
-}
 
 // A file read at any place: at most Step bytes a read, an error for a read
 // at FailAt, and GrowsTo bytes for reads that start past the first short
@@ -36,7 +31,7 @@ struct TSource {
     const size_t Size = Offset >= Bytes.size() + kSlot && GrowsTo > 0 ? GrowsTo : Bytes.size();
     if (Offset >= Size) return 0;
     const size_t Got = std::min({Len, Step, Size - static_cast<size_t>(Offset)});
-    std::memcpy(Buf, Pattern(Size).data() + Offset, Got);
+    std::memcpy(Buf, PatternText(Size).data() + Offset, Got);
     return Got;
   }
 };
@@ -68,8 +63,8 @@ TEST(ReadInTurns, SlotsPutTheInputBackTogetherInOrder) {
   for (const size_t Size : {size_t{0}, size_t{1}, kSlot - 1, kSlot, kSlot + 1, 2 * kSlot, 7 * kSlot + 3, 64 * kSlot}) {
     for (const size_t Step : {size_t{1000}, size_t{37}}) {
       SCOPED_TRACE(testing::Message() << "size " << Size << " step " << Step);
-      const TOutcome Out = Drain(TSource{Pattern(Size), Step});
-      EXPECT_EQ(Out.Bytes, Pattern(Size));
+      const TOutcome Out = Drain(TSource{PatternText(Size), Step});
+      EXPECT_EQ(Out.Bytes, PatternText(Size));
       EXPECT_TRUE(Out.Final);
       EXPECT_EQ(Out.Error, "");
       // A whole last slot is followed by an empty final one.
@@ -80,30 +75,30 @@ TEST(ReadInTurns, SlotsPutTheInputBackTogetherInOrder) {
 }
 
 TEST(ReadInTurns, TheFirstShortSlotEndsTheInputThoughTheFileGrew) {
-  const TOutcome Out = Drain(TSource{Pattern(3 * kSlot + 10), 1000, std::string::npos, 9 * kSlot});
-  EXPECT_EQ(Out.Bytes, Pattern(3 * kSlot + 10));
+  const TOutcome Out = Drain(TSource{PatternText(3 * kSlot + 10), 1000, std::string::npos, 9 * kSlot});
+  EXPECT_EQ(Out.Bytes, PatternText(3 * kSlot + 10));
   EXPECT_TRUE(Out.Final);
 }
 
 TEST(ReadInTurns, AReadErrorComesAfterTheSlotsBeforeIt) {
-  for (const size_t FailSlot : {0, 1, 2, 5}) {
+  for (const size_t FailSlot : std::initializer_list<size_t>{0, 1, 2, 5}) {
     SCOPED_TRACE(FailSlot);
-    const TOutcome Out = Drain(TSource{Pattern(9 * kSlot), 1000, FailSlot * kSlot});
+    const TOutcome Out = Drain(TSource{PatternText(9 * kSlot), 1000, FailSlot * kSlot});
     EXPECT_EQ(Out.Error, "read error");
-    EXPECT_EQ(Out.Bytes, Pattern(FailSlot * kSlot));
+    EXPECT_EQ(Out.Bytes, PatternText(FailSlot * kSlot));
     EXPECT_FALSE(Out.Final);
   }
   // Past the end nothing is read that could fail.
-  const TOutcome Out = Drain(TSource{Pattern(2 * kSlot + 5), 1000, 4 * kSlot});
+  const TOutcome Out = Drain(TSource{PatternText(2 * kSlot + 5), 1000, 4 * kSlot});
   EXPECT_EQ(Out.Error, "");
-  EXPECT_EQ(Out.Bytes, Pattern(2 * kSlot + 5));
+  EXPECT_EQ(Out.Bytes, PatternText(2 * kSlot + 5));
 }
 
 // Work runs on both threads at once and leaves its result in the thread's
 // scratch for the slot's turn; the turns are what hands ordered state from
 // one thread to the other.
 TEST(ReadInTurns, WorkReachesItsTurnOnBothThreads) {
-  const TSource Source{Pattern(40 * kSlot + 7)};
+  const TSource Source{PatternText(40 * kSlot + 7)};
   std::vector<std::thread::id> Threads;
   std::string Sums;
   std::atomic<int> Working{0};
@@ -127,7 +122,7 @@ TEST(ReadInTurns, WorkReachesItsTurnOnBothThreads) {
       },
       sizeof(unsigned));
   std::string Expected;
-  const std::string Bytes = Pattern(40 * kSlot + 7);
+  const std::string Bytes = PatternText(40 * kSlot + 7);
   for (size_t Index = 0; Index * kSlot <= Bytes.size(); ++Index) {
     unsigned Sum = 0;
     for (size_t I = Index * kSlot; I < std::min(Bytes.size(), (Index + 1) * kSlot); ++I)
@@ -142,7 +137,7 @@ TEST(ReadInTurns, WorkReachesItsTurnOnBothThreads) {
 }
 
 TEST(ReadInTurns, AFailedTurnStopsBothThreads) {
-  const TSource Source{Pattern(30 * kSlot)};
+  const TSource Source{PatternText(30 * kSlot)};
   std::vector<uint64_t> Turns;
   EXPECT_THROW(ReadInTurns([&](uint8_t* B, size_t L, uint64_t O) { return Source.Read(B, L, O); }, kSlot, {},
                            [&](const TTurnSlot& Slot, uint8_t*) {
