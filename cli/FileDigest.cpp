@@ -3,10 +3,9 @@
 
 #include <stdexcept>
 
+#include "HashInTurns.h"
 #include "ReadAhead.h"
-#include "ReadInTurns.h"
 #include "blake2b.h"
-#include "blake3.h"
 #include "digest_text.h"
 
 TFileDigester::TFileDigester(size_t Slot, bool Cores) : SlotSize(Slot), TwoCores(Cores) {}
@@ -37,7 +36,7 @@ TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type, int32
   bool Failed = false;
   try {
     const std::optional<int64_t> Size = File.RegularSize();
-    if (TwoCores && TurnsPay(Type) && Size && *Size >= TurnsFrom)
+    if (TwoCores && Size && HashInTurnsPays(Type, *Size))
       FeedInTurns(Hash, Type);
     else
       FeedFromRing(Hash, Type);
@@ -72,30 +71,12 @@ void TFileDigester::FeedFromRing(AHash& Hash, TCodeType Type) {
 }
 
 void TFileDigester::FeedInTurns(AHash& Hash, TCodeType Type) {
-  // BLAKE3 hashes each whole slot as a subtree on the thread that read it,
-  // both threads at once, and only its two values wait for the slot's turn;
-  // the other types hash each slot in its turn.
-  auto* const Tree = Type == CodeTypeBLAKE3 ? dynamic_cast<TBLAKE3Hash*>(&Hash) : nullptr;
-  constexpr size_t Chunks = TurnSlot / 1024;
-  static_assert(Chunks <= TBLAKE3Hash::MaxSplitChunks && (Chunks & (Chunks - 1)) == 0);
-  TSlotWork Subtree;
-  if (Tree)
-    Subtree = [](const TTurnSlot& Slot, uint8_t* Halves) {
-      if (!Slot.Final) TBLAKE3Hash::SubtreeHalves(Slot.Data, Chunks, Slot.Index * Chunks, Halves);
-    };
-  ReadInTurns(
+  FeedHashInTurns(
       [this](uint8_t* Buf, size_t Len, uint64_t Offset) {
         std::string Error;
         const std::ptrdiff_t Got = File.ReadAt(Buf, Len, Offset, Error);
         if (Got < 0) throw std::runtime_error(Error);
         return static_cast<size_t>(Got);
       },
-      TurnSlot, Subtree,
-      [&](const TTurnSlot& Slot, const uint8_t* Halves) {
-        if (Tree && !Slot.Final)
-          Tree->FeedSubtreeHalves(Halves, Chunks);
-        else
-          Hash.FeedBuffer(Slot.Data, static_cast<int32_t>(Slot.Bytes), Slot.Final);
-      },
-      64);
+      Hash, Type);
 }

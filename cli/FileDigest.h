@@ -2,7 +2,8 @@
 // 1 MiB (a read call costs more than its bytes) and fed in 16384-byte chunks, each
 // whole unless the file ends, until a read returns nothing. A regular file whose size lies (/proc/version
 // reports 0 bytes) is read to its real end, as coreutils reads it; the window's worker keeps its own rule of
-// failing a file that changes while it is read.
+// failing a file that changes while it is read. A large regular file hashed with CRC32, the xxHash family or
+// BLAKE3 is read on two threads in turns instead (support's HashInTurns), in 1 MiB slots, to its real end too.
 #pragma once
 
 #include <array>
@@ -32,17 +33,10 @@ class TFileDigester {
   static constexpr size_t ReadSlots = 4;              // ... and 4 of them ahead, on a
                                                       // reader thread where it pays
 
-  // A regular file of at least TurnsFrom bytes hashed with a type where it
-  // pays (TurnsPay) is read on two threads in turns, in slots of TurnSlot
-  // bytes (a power of two chunks for BLAKE3's subtrees), when the digester
-  // may use two cores.
-  static constexpr size_t TurnSlot = ReadSize;
-  static constexpr int64_t TurnsFrom = 4 * TurnSlot;
-
   // Reads of SlotSize bytes (a multiple of ChunkSize, at most ReadSize), so
   // that its read-ahead holds at most ReadSlots * SlotSize bytes. TwoCores:
-  // a large file may be read on two threads in turns (the digester is the
-  // only one at work).
+  // a large regular file hashed with a type where it pays (HashInTurnsPays)
+  // is read on two threads in turns (the digester is the only one at work).
   explicit TFileDigester(size_t SlotSize = ReadSize, bool TwoCores = false);
 
   // Hashes Path ("-": standard input) with Type, a type the catalogue knows,

@@ -6,9 +6,8 @@
 #include <utility>
 
 #include "ChunkFile.h"
-#include "ReadInTurns.h"
+#include "HashInTurns.h"
 #include "ahash.h"
-#include "blake3.h"
 #include "digest_text.h"
 
 namespace {
@@ -26,45 +25,38 @@ void ReportChunks(const TChunkLoopHooks& Hooks, size_t Bytes) {
 
 // The file read on two threads in turns. The checks of the one-thread loop
 // hold: the file is asked again after each slot's reads (on the thread that
-// read it) and nothing past its size at open is read.
+// read it) and nothing past its size at open is read. The hooks run on the
+// caller's thread only, in its own turns, with the chunks the other thread
+// hashed meanwhile.
 std::string HashInTurns(TChunkFile& File, AHash& Hash, TCodeType Type, uint8_t* Digest,
                         const TChunkLoopHooks& Hooks) {
   const int64_t Size = File.SizeAtOpen();
-  auto* const Tree = Type == CodeTypeBLAKE3 ? dynamic_cast<TBLAKE3Hash*>(&Hash) : nullptr;
-  constexpr size_t Chunks = kTurnSlotSize / 1024;
-  static_assert(Chunks <= TBLAKE3Hash::MaxSplitChunks && (Chunks & (Chunks - 1)) == 0);
   const std::thread::id Owner = std::this_thread::get_id();
   int64_t Count = 0;
   size_t Unreported = 0;  // hashed on the other thread; handed over in turn order
+  TTurnHooks Turns;
+  Turns.SlotRead = [&File](const TTurnSlot&) { File.CheckUnchanged(); };
+  Turns.BeforeFeed = [&](const TTurnSlot& Slot) {
+    if (std::this_thread::get_id() == Owner) {
+      ReportChunks(Hooks, std::exchange(Unreported, 0));
+      if (Hooks.MayGoOn && !Hooks.MayGoOn()) throw TStopped{};
+    }
+    Count += static_cast<int64_t>(Slot.Bytes);
+    if (Count > Size || (Slot.Final && Count < Size)) throw TFileFailure(kContentNotItsSize);
+  };
+  Turns.AfterFeed = [&](const TTurnSlot& Slot) {
+    if (std::this_thread::get_id() == Owner)
+      ReportChunks(Hooks, Slot.Bytes);
+    else
+      Unreported += Slot.Bytes;
+  };
   try {
-    ReadInTurns(
+    FeedHashInTurns(
         [&File, Size](uint8_t* Buf, size_t Len, uint64_t Offset) -> size_t {
           if (Offset >= static_cast<uint64_t>(Size)) return 0;
           return File.ReadAt(Buf, std::min<uint64_t>(Len, static_cast<uint64_t>(Size) - Offset), Offset);
         },
-        kTurnSlotSize,
-        [&File, Tree](const TTurnSlot& Slot, uint8_t* Halves) {
-          File.CheckUnchanged();
-          if (Tree && !Slot.Final) TBLAKE3Hash::SubtreeHalves(Slot.Data, Chunks, Slot.Index * Chunks, Halves);
-        },
-        [&](const TTurnSlot& Slot, const uint8_t* Halves) {
-          const bool OnOwner = std::this_thread::get_id() == Owner;
-          if (OnOwner) {
-            ReportChunks(Hooks, std::exchange(Unreported, 0));
-            if (Hooks.MayGoOn && !Hooks.MayGoOn()) throw TStopped{};
-          }
-          Count += static_cast<int64_t>(Slot.Bytes);
-          if (Count > Size || (Slot.Final && Count < Size)) throw TFileFailure(kContentNotItsSize);
-          if (Tree && !Slot.Final)
-            Tree->FeedSubtreeHalves(Halves, Chunks);
-          else
-            Hash.FeedBuffer(Slot.Data, static_cast<int32_t>(Slot.Bytes), Slot.Final);
-          if (OnOwner)
-            ReportChunks(Hooks, Slot.Bytes);
-          else
-            Unreported += Slot.Bytes;
-        },
-        64);
+        Hash, Type, Turns);
     ReportChunks(Hooks, Unreported);
   } catch (const TStopped&) {
     return std::string();
@@ -78,7 +70,7 @@ std::string HashInTurns(TChunkFile& File, AHash& Hash, TCodeType Type, uint8_t* 
 std::string HashChunkFile(TChunkFile& File, AHash& Hash, TCodeType Type, uint8_t* Digest,
                           const TChunkLoopHooks& Hooks, TReadAheadBuffers* Buffers, bool TwoCores) {
   Hash.StartDigest(Digest, std::string());
-  if (TwoCores && TurnsPay(Type) && File.SizeAtOpen() >= kTurnsFrom)
+  if (TwoCores && HashInTurnsPays(Type, File.SizeAtOpen()))
     return HashInTurns(File, Hash, Type, Digest, Hooks);
   // The file must stay as it was before it was opened: its size and times
   // are asked again after each read of the read-ahead ring (one system call

@@ -31,21 +31,15 @@ inline constexpr size_t kLoopChunkSize = 16384;
 inline constexpr size_t kLoopSlotSize = 16 * kLoopChunkSize;
 inline constexpr size_t kLoopSlots = 4;
 
-// With TwoCores, a file of at least kTurnsFrom bytes hashed with a type
-// where it pays (TurnsPay) is read on two threads in turns instead (support's
-// ReadInTurns), in slots of kTurnSlotSize bytes: a power of two chunks, so
-// that BLAKE3 hashes each as a subtree.
-inline constexpr size_t kTurnSlotSize = 64 * kLoopChunkSize;
-inline constexpr int64_t kTurnsFrom = 4 * kTurnSlotSize;
-
 // Hashes File to its end with Hash (of type Type): the digest text, or empty
 // when a hook stopped the loop. Throws TFileFailure on a read failure, a
 // change of the file's size or times since it was opened, or content that is
 // not its size; hash engine errors pass on as they are. Buffers (may be null)
 // lends the read-ahead's buffers, so a caller of many files allocates them
-// once. Digest holds at least Hash's digest size. The hooks run on the
-// caller's thread only, with TwoCores too (there once every other slot, with
-// the chunks hashed meanwhile).
+// once. Digest holds at least Hash's digest size. With TwoCores, a file
+// where it pays (HashInTurnsPays) is read on two threads in turns instead;
+// the hooks still run on the caller's thread only (then once every other
+// slot, with the chunks hashed meanwhile).
 std::string HashChunkFile(TChunkFile& File, AHash& Hash, TCodeType Type, uint8_t* Digest,
                           const TChunkLoopHooks& Hooks, TReadAheadBuffers* Buffers = nullptr,
                           bool TwoCores = false);
