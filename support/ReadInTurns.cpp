@@ -20,39 +20,52 @@ class TTurns {
       : Read_(Read), SlotSize_(SlotSize), Work_(Work), Turn_(Turn), ScratchSize_(ScratchSize) {}
 
   void Run() {
+    // Both threads' buffers are made here, before any thread starts, so that
+    // running out of memory is the caller's error, not the helper's end.
+    const TBuffers Mine(SlotSize_, ScratchSize_);
+    const TBuffers Helpers(SlotSize_, ScratchSize_);
     std::thread Helper;
     uint64_t Step = 2;
     try {
-      Helper = std::thread([this] { Loop(1, 2); });
+      Helper = std::thread([this, &Helpers] { Loop(1, 2, Helpers); });
     } catch (const std::system_error&) {
       Step = 1;
     }
-    Loop(0, Step);
+    Loop(0, Step, Mine);
     if (Helper.joinable()) Helper.join();
     if (Error) std::rethrow_exception(Error);
   }
 
  private:
+  struct TBuffers {
+    TBuffers(size_t SlotSize, size_t ScratchSize)
+        : Slot(std::make_unique_for_overwrite<uint8_t[]>(SlotSize)),
+          Scratch(std::make_unique_for_overwrite<uint8_t[]>(ScratchSize + 1)) {}
+    std::unique_ptr<uint8_t[]> Slot;
+    std::unique_ptr<uint8_t[]> Scratch;
+  };
+
   // Reads slots First, First + Step, ... until the final slot or a failure.
-  void Loop(uint64_t First, uint64_t Step) {
-    const auto Buffer = std::make_unique_for_overwrite<uint8_t[]>(SlotSize_);
-    const auto Scratch = std::make_unique_for_overwrite<uint8_t[]>(ScratchSize_ + 1);
+  // Every error of a slot is caught and handed to the caller in its turn.
+  void Loop(uint64_t First, uint64_t Step, const TBuffers& Buffers) noexcept {
+    uint8_t* const Buffer = Buffers.Slot.get();
+    uint8_t* const Scratch = Buffers.Scratch.get();
     for (uint64_t Index = First;; Index += Step) {
       if (Beyond(Index)) return;
-      TTurnSlot Slot{Buffer.get(), 0, Index, false};
+      TTurnSlot Slot{Buffer, 0, Index, false};
       std::exception_ptr Failure;
       try {
-        Slot.Bytes = Fill(Buffer.get(), Index);
+        Slot.Bytes = Fill(Buffer, Index);
         Slot.Final = Slot.Bytes < SlotSize_;
         if (Slot.Final) EndAt(Index);
-        if (Work_) Work_(Slot, Scratch.get());
+        if (Work_) Work_(Slot, Scratch);
       } catch (...) {
         Failure = std::current_exception();
       }
       if (!WaitForTurn(Index)) return;
       if (!Failure) {
         try {
-          Turn_(Slot, Scratch.get());
+          Turn_(Slot, Scratch);
         } catch (...) {
           Failure = std::current_exception();
         }
