@@ -50,7 +50,10 @@ shoot() {  # picture, seconds to wait, program arguments...
     sleep 0.1
   done
   sleep "\$wait"
-  [[ -n \$id ]] && timeout 20 import -window "\$id" "$out/\$name.png"
+  # A window busy hashing may miss one grab: try once more.
+  [[ -n \$id ]] && { timeout 20 import -window "\$id" "$out/\$name.png" ||
+    { sleep 0.5; timeout 20 import -window "\$id" "$out/\$name.png"; }; }
+  [[ -f "$out/\$name.png" ]] || echo "screenshot.sh: could not take \$name" >&2
   kill -TERM "\$pid"; wait "\$pid"
 }
 shoot main-startup 1
@@ -58,6 +61,9 @@ shoot main-startup 1
 printf '[Formats]\r\nCodeType=SHA512\r\n' > Vorbin.ini
 shoot main-running 1.5 disk-image.iso
 shoot main-finished 3 backup-2026-12.tar.gz
+# A newer type: the longest name in the type list, with a 128-digit digest.
+printf '[Formats]\r\nCodeType=SHA3-512\r\n' > Vorbin.ini
+shoot main-sha3-512 3 backup-2026-12.tar.gz
 # A verdict under the digest: the list beside the file names it.
 printf '[Formats]\r\nCodeType=SHA256\r\n' > Vorbin.ini
 shoot main-verdict 2 release/vorbin-2.1-linux-x86_64.tar.gz

@@ -85,6 +85,11 @@ int main(int argc, char* argv[]) {
   Types->setCurrentText(QStringLiteral("SHA256"));
   StringHashForm.findChild<QPushButton*>(QStringLiteral("Button_Calculate"))->click();
   Ok = Shoot(StringHashForm, Folder, QStringLiteral("string-hash")) && Ok;
+  // The longest type name with the longest digest (128 digits, four rows);
+  // still shown, so that showing it again does not pick the saved type.
+  Types->setCurrentText(QStringLiteral("BLAKE2b"));
+  StringHashForm.findChild<QPushButton*>(QStringLiteral("Button_Calculate"))->click();
+  Ok = Shoot(StringHashForm, Folder, QStringLiteral("string-hash-blake2b")) && Ok;
 
   TForm_About AboutForm;
   Ok = Shoot(AboutForm, Folder, QStringLiteral("about")) && Ok;
