@@ -20,19 +20,13 @@
 
 #include "CheckForm.h"
 #include "CheckModel.h"
+#include "DialogTestSupport.h"
 #include "ModalBoxes.h"
 #include "OpenUrl.h"
 #include "OracleDigest.h"
 #include "TempFolder.h"
 
 namespace {
-
-template <typename T>
-T* Find(QWidget& Window, const char* Name) {
-  T* Control = Window.findChild<T*>(QLatin1String(Name));
-  EXPECT_NE(Control, nullptr) << Name;
-  return Control;
-}
 
 std::string Sha256(const std::string& Bytes) { return OracleDigest("SHA256", Bytes); }
 
@@ -120,26 +114,26 @@ TEST_F(CheckFormTest, ShowsRowsSummaryAndTitle) {
   auto Form = Open({Files.List});
   EXPECT_EQ(Form->windowTitle(), QStringLiteral("Check SHA256SUMS - Vorbin"));
   QTRY_VERIFY(!Form->Running());
-  auto* Table = Find<QTableView>(*Form, "CheckTable");
+  auto* Table = Control<QTableView>(*Form, "CheckTable");
   ASSERT_EQ(Table->model()->rowCount(), 3);
   EXPECT_EQ(Table->model()->index(1, TCheckModel::ColumnStatus).data().toString(),
             QStringLiteral("✘ FAILED"));
-  const QString Summary = Find<QLabel>(*Form, "CheckSummary")->text();
+  const QString Summary = Control<QLabel>(*Form, "CheckSummary")->text();
   EXPECT_TRUE(Summary.startsWith(QStringLiteral("1 OK, 1 FAILED, 1 missing: 12 bytes in ")))
       << Summary.toStdString();
   EXPECT_TRUE(Summary.endsWith(QStringLiteral(" s; 1 line improperly formatted"))) << Summary.toStdString();
-  EXPECT_EQ(Find<QProgressBar>(*Form, "CheckProgress")->value(), 1000);
-  EXPECT_FALSE(Find<QPushButton>(*Form, "CheckStop")->isEnabled());
+  EXPECT_EQ(Control<QProgressBar>(*Form, "CheckProgress")->value(), 1000);
+  EXPECT_FALSE(Control<QPushButton>(*Form, "CheckStop")->isEnabled());
   // A screen reader reads the summary itself, not only a caption.
-  EXPECT_EQ(Find<QLabel>(*Form, "CheckSummary")->accessibleName(), Summary);
+  EXPECT_EQ(Control<QLabel>(*Form, "CheckSummary")->accessibleName(), Summary);
 }
 
 TEST_F(CheckFormTest, ProblemsOnlyShowsTheFailedAndMissingFiles) {
   TThreeFiles Files;
   auto Form = Open({Files.List});
   QTRY_VERIFY(!Form->Running());
-  auto* Table = Find<QTableView>(*Form, "CheckTable");
-  auto* Problems = Find<QCheckBox>(*Form, "CheckProblemsOnly");
+  auto* Table = Control<QTableView>(*Form, "CheckTable");
+  auto* Problems = Control<QCheckBox>(*Form, "CheckProblemsOnly");
   Problems->setFocus();
   QTest::keyClick(Problems, Qt::Key_Space);
   ASSERT_EQ(Table->model()->rowCount(), 2);
@@ -149,7 +143,7 @@ TEST_F(CheckFormTest, ProblemsOnlyShowsTheFailedAndMissingFiles) {
   std::vector<QUrl> Opened;
   SetOpenUrlHook([&Opened](const QUrl& Url) { Opened.push_back(Url); });
   Table->setCurrentIndex(Table->model()->index(0, 0));
-  QTest::mouseClick(Find<QPushButton>(*Form, "CheckOpenFolder"), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*Form, "CheckOpenFolder"), Qt::LeftButton);
   ASSERT_EQ(Opened.size(), 1u);
   EXPECT_EQ(Opened[0].toLocalFile().toStdString(), Files.Folder.Path());
   QTest::keyClick(Problems, Qt::Key_Space);
@@ -161,7 +155,7 @@ TEST_F(CheckFormTest, CopiesAndSavesTheReportAsVorbinsumPrintsIt) {
   auto Form = Open({Files.List});
   QTRY_VERIFY(!Form->Running());
   const QString Expected = QStringLiteral("good.iso: OK\nlinux.iso: FAILED\ngone.iso: FAILED open or read\n");
-  QTest::mouseClick(Find<QPushButton>(*Form, "CheckCopy"), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*Form, "CheckCopy"), Qt::LeftButton);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), Expected);
 
   const std::string Saved = Files.Folder / "report.txt";
@@ -172,7 +166,7 @@ TEST_F(CheckFormTest, CopiesAndSavesTheReportAsVorbinsumPrintsIt) {
     Answer.Text = QString::fromStdString(Saved);
     return Answer;
   });
-  QTest::mouseClick(Find<QPushButton>(*Form, "CheckSave"), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*Form, "CheckSave"), Qt::LeftButton);
   ASSERT_EQ(Requests.size(), 1u);
   EXPECT_EQ(Requests[0].Kind, TModalRequest::TKind::SaveFile);
   EXPECT_EQ(QString::fromStdString(ReadFileBytes(Saved)), Expected);
@@ -185,7 +179,7 @@ TEST_F(CheckFormTest, CopiesAndSavesTheReportAsVorbinsumPrintsIt) {
     Answer.Text = QString::fromStdString(Files.Folder / "no such folder/report.txt");
     return Answer;
   });
-  QTest::mouseClick(Find<QPushButton>(*Form, "CheckSave"), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*Form, "CheckSave"), Qt::LeftButton);
   ASSERT_EQ(Requests.size(), 2u);
   EXPECT_EQ(Requests[1].Kind, TModalRequest::TKind::Warning);
   EXPECT_TRUE(Requests[1].Text.contains(QStringLiteral("No such file or directory")))
@@ -203,13 +197,13 @@ TEST_F(CheckFormTest, EscapeStopsARunningCheckThenClosesTheWindow) {
   const std::string List = Folder.MakeFile("big.sha512", Lines);
   auto Form = Open({List});
   Form->activateWindow();
-  auto* Table = Find<QTableView>(*Form, "CheckTable");
+  auto* Table = Control<QTableView>(*Form, "CheckTable");
   QTRY_COMPARE(Table->model()->rowCount(), 16);
   ASSERT_TRUE(Form->Running());
   QTest::keyClick(Table, Qt::Key_Escape);
   QTRY_VERIFY(!Form->Running());
   EXPECT_TRUE(Form->isVisible());
-  EXPECT_TRUE(Find<QLabel>(*Form, "CheckSummary")->text().startsWith(QStringLiteral("Stopped, ")));
+  EXPECT_TRUE(Control<QLabel>(*Form, "CheckSummary")->text().startsWith(QStringLiteral("Stopped, ")));
   QTest::keyClick(Table, Qt::Key_Escape);
   EXPECT_FALSE(Form->isVisible());
 }

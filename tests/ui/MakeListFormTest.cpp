@@ -20,20 +20,14 @@
 
 #include "CheckForm.h"
 #include "CheckModel.h"
+#include "DialogTestSupport.h"
 #include "ModalBoxes.h"
 #include "OracleDigest.h"
 #include "TempFolder.h"
 
 namespace {
 
-template <typename T>
-T* Find(QWidget& Window, const char* Name) {
-  T* Control = Window.findChild<T*>(QLatin1String(Name));
-  EXPECT_NE(Control, nullptr) << Name;
-  return Control;
-}
-
-QString Summary(QWidget& Window) { return Find<QLabel>(Window, "CheckSummary")->text(); }
+QString Summary(QWidget& Window) { return Control<QLabel>(Window, "CheckSummary")->text(); }
 
 // What coreutils says of the list at List, run in the list's folder.
 struct TCoreutilsCheck {
@@ -65,7 +59,7 @@ class MakeListFormTest : public ::testing::Test {
       if (Request.Kind == TModalRequest::TKind::Question) Answer.Button = QMessageBox::No;
       return Answer;
     });
-    QTest::mouseClick(Find<QPushButton>(*Form, "MakeBrowse"), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(*Form, "MakeBrowse"), Qt::LeftButton);
     return Form;
   }
 
@@ -89,11 +83,11 @@ TEST_F(MakeListFormTest, ListsATreeThatSha256sumChecks) {
     Folder.MakeFile("empty");
     auto Form = OpenOn(Folder.Path());
     ASSERT_EQ(Requests.size(), 1u);
-    EXPECT_EQ(Find<QLineEdit>(*Form, "MakeFolder")->text().toStdString(), Folder.Path());
-    EXPECT_EQ(Find<QComboBox>(*Form, "MakeType")->currentText(), QStringLiteral("SHA256"));
-    EXPECT_EQ(Find<QLineEdit>(*Form, "MakeListName")->text(), QStringLiteral("SHA256SUMS"));
-    Find<QCheckBox>(*Form, "MakeListTagged")->setChecked(Case.Tagged);
-    QTest::mouseClick(Find<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+    EXPECT_EQ(Control<QLineEdit>(*Form, "MakeFolder")->text().toStdString(), Folder.Path());
+    EXPECT_EQ(Control<QComboBox>(*Form, "MakeType")->currentText(), QStringLiteral("SHA256"));
+    EXPECT_EQ(Control<QLineEdit>(*Form, "MakeListName")->text(), QStringLiteral("SHA256SUMS"));
+    Control<QCheckBox>(*Form, "MakeListTagged")->setChecked(Case.Tagged);
+    QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
     QTRY_VERIFY(!Form->Running());
     EXPECT_TRUE(Summary(*Form).startsWith(QStringLiteral("Saved SHA256SUMS: 5 files, ")))
         << Summary(*Form).toStdString();
@@ -115,7 +109,7 @@ TEST_F(MakeListFormTest, ReplaceAnsweredNoKeepsTheOldList) {
   Folder.MakeFile("a.txt", "alpha");
   const std::string Old = Folder.MakeFile("SHA256SUMS", "an old list\r\n");
   auto Form = OpenOn(Folder.Path());
-  QTest::mouseClick(Find<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
   ASSERT_EQ(Requests.size(), 2u);
   EXPECT_EQ(Requests[1].Kind, TModalRequest::TKind::Question);
   EXPECT_TRUE(Requests[1].Text.contains(QStringLiteral("SHA256SUMS"))) << Requests[1].Text.toStdString();
@@ -128,18 +122,18 @@ TEST_F(MakeListFormTest, StopSavesNothingThenEscapeClosesTheIdleWindow) {
   const std::string Big(8 << 20, 'e');
   for (int Index = 0; Index < 16; ++Index) Folder.MakeFile("f" + std::to_string(Index), Big);
   auto Form = OpenOn(Folder.Path());
-  QTest::mouseClick(Find<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
   ASSERT_TRUE(Form->Running());
-  auto* Stop = Find<QPushButton>(*Form, "CheckStop");
+  auto* Stop = Control<QPushButton>(*Form, "CheckStop");
   EXPECT_TRUE(Stop->isEnabled());
   QTest::mouseClick(Stop, Qt::LeftButton);
   QTRY_VERIFY(!Form->Running());
   EXPECT_TRUE(Summary(*Form).startsWith(QStringLiteral("Stopped"))) << Summary(*Form).toStdString();
   EXPECT_FALSE(Stop->isEnabled());
   EXPECT_TRUE(ReadFileBytes(Folder / "SHA256SUMS").empty());
-  EXPECT_FALSE(Find<QPushButton>(*Form, "CheckNewList")->isVisible());
+  EXPECT_FALSE(Control<QPushButton>(*Form, "CheckNewList")->isVisible());
   // A second run stopped by Escape, then Escape closes the idle window.
-  QTest::mouseClick(Find<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
   ASSERT_TRUE(Form->Running());
   QTest::keyClick(Form.get(), Qt::Key_Escape);
   QTRY_VERIFY(!Form->Running());
@@ -153,29 +147,29 @@ TEST_F(MakeListFormTest, AFifoLeftOutIsARowWithItsCauseAndTheNewListIsChecked) {
   Folder.MakeFile("good.txt", "good");
   Folder.MakeFifo("pipe");
   auto Form = OpenOn(Folder.Path());
-  Find<QComboBox>(*Form, "MakeType")->setCurrentText(QStringLiteral("MD5"));
-  EXPECT_EQ(Find<QLineEdit>(*Form, "MakeListName")->text(), QStringLiteral("MD5SUMS"));
+  Control<QComboBox>(*Form, "MakeType")->setCurrentText(QStringLiteral("MD5"));
+  EXPECT_EQ(Control<QLineEdit>(*Form, "MakeListName")->text(), QStringLiteral("MD5SUMS"));
   // CRC32 lines carry their tags, as a plain 8-digit line names no one type.
-  Find<QComboBox>(*Form, "MakeType")->setCurrentText(QStringLiteral("CRC32"));
-  EXPECT_EQ(Find<QLineEdit>(*Form, "MakeListName")->text(), QStringLiteral("CHECKSUMS"));
-  EXPECT_TRUE(Find<QCheckBox>(*Form, "MakeListTagged")->isChecked());
-  EXPECT_FALSE(Find<QCheckBox>(*Form, "MakeListTagged")->isEnabled());
-  Find<QComboBox>(*Form, "MakeType")->setCurrentText(QStringLiteral("SHA256"));
-  EXPECT_FALSE(Find<QCheckBox>(*Form, "MakeListTagged")->isChecked());
-  QTest::mouseClick(Find<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  Control<QComboBox>(*Form, "MakeType")->setCurrentText(QStringLiteral("CRC32"));
+  EXPECT_EQ(Control<QLineEdit>(*Form, "MakeListName")->text(), QStringLiteral("CHECKSUMS"));
+  EXPECT_TRUE(Control<QCheckBox>(*Form, "MakeListTagged")->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(*Form, "MakeListTagged")->isEnabled());
+  Control<QComboBox>(*Form, "MakeType")->setCurrentText(QStringLiteral("SHA256"));
+  EXPECT_FALSE(Control<QCheckBox>(*Form, "MakeListTagged")->isChecked());
+  QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
   QTRY_VERIFY(!Form->Running());
   EXPECT_TRUE(Summary(*Form).startsWith(QStringLiteral("Saved SHA256SUMS: 1 file, ")))
       << Summary(*Form).toStdString();
   EXPECT_TRUE(Summary(*Form).endsWith(QStringLiteral("; 1 file could not be hashed")))
       << Summary(*Form).toStdString();
-  auto* Table = Find<QTableView>(*Form, "CheckTable");
+  auto* Table = Control<QTableView>(*Form, "CheckTable");
   ASSERT_EQ(Table->model()->rowCount(), 1);
   EXPECT_EQ(Table->model()->index(0, TCheckModel::ColumnName).data().toString(), QStringLiteral("pipe"));
   const QString Status = Table->model()->index(0, TCheckModel::ColumnStatus).data().toString();
   EXPECT_TRUE(Status.startsWith(QStringLiteral("⚠ unreadable: "))) << Status.toStdString();
   EXPECT_GT(Status.size(), 15);
 
-  auto* CheckNew = Find<QPushButton>(*Form, "CheckNewList");
+  auto* CheckNew = Control<QPushButton>(*Form, "CheckNewList");
   ASSERT_TRUE(CheckNew->isVisible());
   QTest::mouseClick(CheckNew, Qt::LeftButton);
   EXPECT_FALSE(Form->Making());
@@ -191,16 +185,16 @@ TEST_F(MakeListFormTest, AnIdleCheckWindowMakesAListOfTheListsFolder) {
   const std::string List = Folder.MakeFile("MD5SUMS", OracleDigest("MD5", "alpha") + "  a.txt\n");
   TForm_Check Form({List});
   Form.show();
-  auto* MakeList = Find<QPushButton>(Form, "CheckMakeList");
+  auto* MakeList = Control<QPushButton>(Form, "CheckMakeList");
   QTRY_VERIFY(!Form.Running());
   ASSERT_TRUE(MakeList->isEnabled());
   QTest::mouseClick(MakeList, Qt::LeftButton);
   EXPECT_TRUE(Form.Making());
-  EXPECT_TRUE(Find<QWidget>(Form, "MakePanel")->isVisible());
+  EXPECT_TRUE(Control<QWidget>(Form, "MakePanel")->isVisible());
   EXPECT_FALSE(MakeList->isVisible());
   EXPECT_EQ(Form.Model().rowCount(), 0);
-  EXPECT_EQ(Find<QLineEdit>(Form, "MakeFolder")->text().toStdString(), Folder.Path());
-  EXPECT_FALSE(Find<QLineEdit>(Form, "MakeListName")->text().isEmpty());
+  EXPECT_EQ(Control<QLineEdit>(Form, "MakeFolder")->text().toStdString(), Folder.Path());
+  EXPECT_FALSE(Control<QLineEdit>(Form, "MakeListName")->text().isEmpty());
 }
 
 }  // namespace
