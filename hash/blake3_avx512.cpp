@@ -8,6 +8,7 @@
 // Every function here carries its own target attribute: nothing else in the
 // program is compiled for these instructions.
 #include "blake3_compress.h"
+#include "blake3_lanes.h"
 #include "byte_order.h"
 #include "cpu_features.h"
 #include "kernels_accelerated.h"
@@ -134,22 +135,11 @@ VORBIN_AVX512_TARGET void Blake3ManyAvx512(const uint8_t* Inputs, size_t Count, 
                                            const uint32_t Key[8], uint64_t Counter, bool IncrementCounter,
                                            uint32_t Flags, uint32_t FlagsStart, uint32_t FlagsEnd,
                                            uint8_t* Out) {
-  const size_t Stride = Blake3BlockSize * BlockCount;
-  while (Count > 0) {
-    const size_t Group = std::min(Count, Lanes);
-    const uint8_t* Input[Lanes];
-    uint64_t Counters[Lanes];
-    for (size_t L = 0; L < Lanes; ++L) {
-      const size_t From = L < Group ? L : 0;
-      Input[L] = Inputs + Stride * From;
-      Counters[L] = IncrementCounter ? Counter + From : Counter;
-    }
-    HashGroup(Input, Group, BlockCount, Key, Counters, Flags, FlagsStart, FlagsEnd, Out);
-    Inputs += Stride * Group;
-    Out += 32 * Group;
-    if (IncrementCounter) Counter += Group;
-    Count -= Group;
-  }
+  Blake3InGroups<Lanes>(Inputs, Count, BlockCount, Counter, IncrementCounter, Out,
+                        [&](const uint8_t* const (&Input)[Lanes], size_t Group, const uint64_t (&Counters)[Lanes],
+                            uint8_t* GroupOut) {
+                          HashGroup(Input, Group, BlockCount, Key, Counters, Flags, FlagsStart, FlagsEnd, GroupOut);
+                        });
 }
 
 }  // namespace
