@@ -38,18 +38,16 @@ void TBLAKE3Hash::ResetState(uint8_t* /*Digest*/, const uint8_t* /*Key*/, int32_
   ChunkBlocks_ = 0;
   Held_.fill(0);
   HeldSize_ = 0;
-  HasHeld_ = false;
 }
 
 void TBLAKE3Hash::HoldBlock(const uint8_t* Block, size_t Size) {
   Held_.fill(0);
   std::memcpy(Held_.data(), Block, Size);
   HeldSize_ = Size;
-  HasHeld_ = true;
 }
 
 void TBLAKE3Hash::AbsorbHeldBlock() {
-  HasHeld_ = false;
+  HeldSize_ = 0;
   AbsorbChunkBlocks(Held_.data(), 1);
 }
 
@@ -92,23 +90,19 @@ void TBLAKE3Hash::PushSubtree(const uint8_t* Cv, uint64_t ChunkCount) {
 }
 
 void TBLAKE3Hash::HashSubtree(const uint8_t* Chunks, size_t ChunkCount) {
-  const TBlake3ManyFn Many = ActiveKernels().Blake3Many;
-  std::array<uint8_t, 32 * MaxSubtreeChunks> Level;
-  std::array<uint8_t, 32 * MaxSubtreeChunks / 2> Upper;
-  Many(Chunks, ChunkCount, Blake3BlocksPerChunk, Blake3Iv, ChunksDone_, true, 0, Blake3ChunkStart,
-       Blake3ChunkEnd, Level.data());
   if (ChunkCount == 1) {
-    PushSubtree(Level.data(), 1);
+    uint8_t Cv[32];
+    ActiveKernels().Blake3Many(Chunks, 1, Blake3BlocksPerChunk, Blake3Iv, ChunksDone_, true, 0, Blake3ChunkStart,
+                               Blake3ChunkEnd, Cv);
+    PushSubtree(Cv, 1);
     return;
   }
-  // Join level by level down to the two halves; their parent waits, since
-  // it is the root when nothing follows.
-  for (size_t Count = ChunkCount; Count > 2; Count /= 2) {
-    Many(Level.data(), Count / 2, 1, Blake3Iv, 0, false, Blake3Parent, 0, 0, Upper.data());
-    std::memcpy(Level.data(), Upper.data(), 32 * (Count / 2));
-  }
-  PushSubtree(Level.data(), ChunkCount / 2);
-  PushSubtree(Level.data() + 32, ChunkCount / 2);
+  // The two halves' values; their parent waits, since it is the root when
+  // nothing follows.
+  uint8_t Halves[64];
+  SubtreeHalves(Chunks, ChunkCount, ChunksDone_, Halves);
+  PushSubtree(Halves, ChunkCount / 2);
+  PushSubtree(Halves + 32, ChunkCount / 2);
 }
 
 namespace {
@@ -150,7 +144,7 @@ void TBLAKE3Hash::SubtreeHalves(const uint8_t* Chunks, size_t ChunkCount, uint64
 }
 
 void TBLAKE3Hash::FeedSubtreeHalves(const uint8_t* Halves, size_t ChunkCount) {
-  if (ChunkCount < 2 || ChunkCount > MaxSplitChunks || !std::has_single_bit(ChunkCount) || HasHeld_ ||
+  if (ChunkCount < 2 || ChunkCount > MaxSplitChunks || !std::has_single_bit(ChunkCount) || HeldSize_ != 0 ||
       ChunkBlocks_ != 0 || ChunksDone_ % ChunkCount != 0)
     throw EHashError(4, "A subtree's values go only where whole subtrees of its size end");
   CountFedElsewhere(static_cast<int64_t>(Blake3ChunkSize * ChunkCount));
@@ -161,7 +155,7 @@ void TBLAKE3Hash::FeedSubtreeHalves(const uint8_t* Halves, size_t ChunkCount) {
 void TBLAKE3Hash::ProcessBlocks(const uint8_t* Buf, int32_t BufSize) {
   size_t Blocks = static_cast<size_t>(BufSize) / Blake3BlockSize;
   if (Blocks == 0) return;
-  if (HasHeld_) AbsorbHeldBlock();
+  if (HeldSize_ != 0) AbsorbHeldBlock();
 
   // Complete the open chunk, holding the last block when the bytes end in it.
   if (ChunkBlocks_ > 0) {
@@ -196,13 +190,13 @@ void TBLAKE3Hash::ProcessBlocks(const uint8_t* Buf, int32_t BufSize) {
 
 void TBLAKE3Hash::ProcessLast(const uint8_t* Buf, int32_t BufSize, int64_t /*TotalSize*/) {
   if (BufSize > 0) {
-    if (HasHeld_) AbsorbHeldBlock();
+    if (HeldSize_ != 0) AbsorbHeldBlock();
     HoldBlock(Buf, static_cast<size_t>(BufSize));
   }
 
   uint32_t Out[16];
   uint8_t Right[32];
-  if (HasHeld_ || ChunksDone_ == 0) {
+  if (HeldSize_ != 0 || ChunksDone_ == 0) {
     // The open chunk ends with the held block (the empty message: an empty
     // block, CHUNK_START and CHUNK_END both).
     uint32_t Flags = Blake3ChunkEnd;

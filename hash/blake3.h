@@ -79,5 +79,4 @@ class TBLAKE3Hash final : public AHash {
   size_t ChunkBlocks_ = 0;
   std::array<uint8_t, 64> Held_{};
   size_t HeldSize_ = 0;  // 1..64 bytes; 0: no held block
-  bool HasHeld_ = false;
 };

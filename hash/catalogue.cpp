@@ -51,6 +51,12 @@ TCodeType CodeTypeFromName(std::string_view Name) {
   return CodeTypeNone;
 }
 
+int32_t DigestSizeOf(TCodeType Type) {
+  for (const auto& Entry : Entries)
+    if (Entry.Type == Type) return Entry.DigestSize;
+  return 0;
+}
+
 std::unique_ptr<AHash> CreateHashByType(int Type) {
   switch (Type) {
     case CodeTypeMD5:

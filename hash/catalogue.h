@@ -61,6 +61,10 @@ std::span<const TCodeTypeEntry> CodeTypeEntries();
 // empty text included, 0. Exact and case-sensitive.
 TCodeType CodeTypeFromName(std::string_view Name);
 
+// The digest size in bytes of a type in CodeTypeEntries, as its hash object
+// gives it, without making one; 0 for any other number.
+int32_t DigestSizeOf(TCodeType Type);
+
 // Whether a file hashed with Type is better read ahead on a second thread,
 // so that reading overlaps with hashing: true for the types that hash slower
 // than the page cache gives bytes. CRC32 and the xxHash family run many

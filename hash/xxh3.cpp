@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "byte_order.h"
 #include "hash_error.h"
 
 void TXXH3State::TStateFree::operator()(XXH3_state_t* State) const noexcept { XXH3_freeState(State); }
@@ -27,10 +28,7 @@ void TXXH3Hash::ProcessBlocks(const uint8_t* Buf, int32_t BufSize) {
 
 void TXXH3Hash::ProcessLast(const uint8_t* Buf, int32_t BufSize, int64_t /*TotalSize*/) {
   ProcessBlocks(Buf, BufSize);
-  XXH64_canonical_t Canonical;
-  XXH64_canonicalFromHash(&Canonical, XXH3_64bits_digest(State_.Get()));
-  static_assert(sizeof Canonical.digest == 8);
-  for (size_t I = 0; I < 8; ++I) DigestBuf()[I] = Canonical.digest[I];
+  StoreBe64(DigestBuf(), XXH3_64bits_digest(State_.Get()));
 }
 
 void TXXH128Hash::ResetState(uint8_t* /*Digest*/, const uint8_t* /*Key*/, int32_t /*KeySize*/) {
@@ -44,8 +42,7 @@ void TXXH128Hash::ProcessBlocks(const uint8_t* Buf, int32_t BufSize) {
 
 void TXXH128Hash::ProcessLast(const uint8_t* Buf, int32_t BufSize, int64_t /*TotalSize*/) {
   ProcessBlocks(Buf, BufSize);
-  XXH128_canonical_t Canonical;
-  XXH128_canonicalFromHash(&Canonical, XXH3_128bits_digest(State_.Get()));
-  static_assert(sizeof Canonical.digest == 16);
-  for (size_t I = 0; I < 16; ++I) DigestBuf()[I] = Canonical.digest[I];
+  const XXH128_hash_t Digest = XXH3_128bits_digest(State_.Get());
+  StoreBe64(DigestBuf(), Digest.high64);
+  StoreBe64(DigestBuf() + 8, Digest.low64);
 }

@@ -3,6 +3,7 @@
 
 #include <xxhash.h>
 
+#include "byte_order.h"
 #include "hash_error.h"
 
 void TXXH64Hash::TStateFree::operator()(XXH64_state_t* State) const noexcept { XXH64_freeState(State); }
@@ -24,8 +25,5 @@ void TXXH64Hash::ProcessBlocks(const uint8_t* Buf, int32_t BufSize) {
 
 void TXXH64Hash::ProcessLast(const uint8_t* Buf, int32_t BufSize, int64_t /*TotalSize*/) {
   ProcessBlocks(Buf, BufSize);
-  XXH64_canonical_t Canonical;
-  XXH64_canonicalFromHash(&Canonical, XXH64_digest(State_.get()));
-  static_assert(sizeof Canonical.digest == 8);
-  for (size_t I = 0; I < 8; ++I) DigestBuf()[I] = Canonical.digest[I];
+  StoreBe64(DigestBuf(), XXH64_digest(State_.get()));
 }

@@ -58,7 +58,7 @@ std::vector<TDigestType> BuildKnownTypes() {
     Entry.Type = Type;
     Entry.Name = std::string(Row.Name);
     Entry.Program = std::string(Row.Program);
-    Entry.HexLength = static_cast<size_t>(CreateHashByType(Type)->GetDigestSize()) * 2;
+    Entry.HexLength = static_cast<size_t>(DigestSizeOf(Type)) * 2;
     Known.push_back(std::move(Entry));
   }
   return Known;

@@ -418,7 +418,7 @@ void TForm_Main::SetDigestType(const std::string& TypeName) {
                               : QStringLiteral("Hash (%1):").arg(QString::fromStdString(TypeName));
   C.LabeledEdit_Hash_Caption->setText(Caption);
   C.LabeledEdit_Hash->setAccessibleName(QString(Caption).remove(QLatin1Char(':')));
-  const int DigestLength = Type == CodeTypeNone ? 0 : 2 * CreateHashByType(Type)->GetDigestSize();
+  const int DigestLength = 2 * DigestSizeOf(Type);
   C.LabeledEdit_Hash->SetMinimumRows(TDigestField::RowsFor(DigestLength));
 }
 

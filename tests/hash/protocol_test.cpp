@@ -31,6 +31,8 @@ TEST(CreateHashByType, DigestSizes) {
   const int Sizes[] = {0, 16, 20, 4, 4, 32, 64, 28, 48, 32, 64, 64, 32, 8, 8, 16};
   for (int Type : AllTypes) EXPECT_EQ(CreateHashByType(Type)->GetDigestSize(), Sizes[Type]) << Type;
   for (const auto& Entry : CodeTypeEntries()) EXPECT_EQ(Entry.DigestSize, Sizes[Entry.Type]) << Entry.Name;
+  for (const auto& Entry : CodeTypeEntries()) EXPECT_EQ(DigestSizeOf(Entry.Type), Sizes[Entry.Type]) << Entry.Name;
+  EXPECT_EQ(DigestSizeOf(CodeTypeNone), 0);
 }
 
 // The lists show every type the factory makes, each once, under the name
