@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "CheckForm.h"
 #include "CheckModel.h"
@@ -24,14 +25,19 @@
 
 namespace {
 
-// CRC32 and ELF digests have the same length, so a line of either carries
-// its tag (a plain line would be read back as improperly formatted), and the
-// list gets a name that fits both.
-bool TagsForced(TCodeType Type) { return Type == CodeTypeCRC32 || Type == CodeTypeELF; }
+// A plain line names its type by the digest's length alone, so a type that
+// length does not name alone (CRC32 and ELF share theirs, XXH64 and XXH3
+// theirs, and SHA3-256 has SHA256's) writes its tag on every line: a plain
+// line would be read back as improperly formatted, or as another type.
+bool TagsForced(TCodeType Type) {
+  const std::vector<TDigestType> ByLength = DigestTypesFromLength(2 * static_cast<size_t>(DigestSizeOf(Type)));
+  return ByLength.size() != 1 || ByLength.front().Type != Type;
+}
 
-// The name a list of Type gets unless the user gives another.
+// The name a list of Type gets unless the user gives another: CRC32 and ELF
+// lists get one that fits both.
 QString DefaultListNameFor(TCodeType Type) {
-  if (!TagsForced(Type))
+  if (Type != CodeTypeCRC32 && Type != CodeTypeELF)
     for (const TDigestType& Known : KnownDigestTypes())
       if (Known.Type == Type) return QString::fromStdString(Known.Name) + QStringLiteral("SUMS");
   return QStringLiteral("CHECKSUMS");

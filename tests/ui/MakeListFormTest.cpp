@@ -179,6 +179,35 @@ TEST_F(MakeListFormTest, AFifoLeftOutIsARowWithItsCauseAndTheNewListIsChecked) {
   EXPECT_TRUE(Summary(*Form).startsWith(QStringLiteral("1 OK: "))) << Summary(*Form).toStdString();
 }
 
+// A list of a type whose plain lines name it by their length alone (MD5)
+// stays plain; every other type's lines carry their tags, so that the new
+// list checks as OK whatever type it was made with.
+TEST_F(MakeListFormTest, EveryTypesNewListIsCheckedBackAsOk) {
+  const struct {
+    const char* Type;
+    bool Forced;
+  } Cases[] = {{"MD5", false},     {"SHA384", false},  {"SHA3-256", true}, {"SHA3-512", true},
+               {"BLAKE2b", true},  {"BLAKE3", true},   {"XXH64", true},    {"XXH3", true},
+               {"XXH128", true},   {"CRC32", true},    {"ELF", true}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Type);
+    TTempFolder Folder;
+    Folder.MakeFile("a.txt", "alpha");
+    Folder.MakeFile("b.txt", "beta");
+    auto Form = OpenOn(Folder.Path());
+    Control<QComboBox>(*Form, "MakeType")->setCurrentText(QString::fromLatin1(Case.Type));
+    ASSERT_EQ(Control<QComboBox>(*Form, "MakeType")->currentText(), QString::fromLatin1(Case.Type));
+    EXPECT_EQ(Control<QCheckBox>(*Form, "MakeListTagged")->isChecked(), Case.Forced);
+    EXPECT_EQ(Control<QCheckBox>(*Form, "MakeListTagged")->isEnabled(), !Case.Forced);
+    Control<QLineEdit>(*Form, "MakeListName")->setText(QStringLiteral("LIST"));
+    QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+    QTRY_VERIFY(!Form->Running());
+    QTest::mouseClick(Control<QPushButton>(*Form, "CheckNewList"), Qt::LeftButton);
+    QTRY_VERIFY(!Form->Running());
+    EXPECT_TRUE(Summary(*Form).startsWith(QStringLiteral("2 OK: "))) << Summary(*Form).toStdString();
+  }
+}
+
 TEST_F(MakeListFormTest, AnIdleCheckWindowMakesAListOfTheListsFolder) {
   TTempFolder Folder;
   Folder.MakeFile("a.txt", "alpha");
