@@ -27,6 +27,7 @@
 #include "CheckModel.h"
 #include "ChecksumList.h"
 #include "DigestTypes.h"
+#include "FileHelpers.h"
 #include "Formatting.h"
 #include "ListCheck.h"
 #include "ModalBoxes.h"
@@ -36,11 +37,6 @@
 
 namespace {
 
-std::string BaseName(const std::string& Path) {
-  const size_t Slash = Path.find_last_of('/');
-  return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
-}
-
 QString Counted(size_t Count, const char* One, const char* Many) {
   return QString::number(Count) + QLatin1Char(' ') + QLatin1String(Count == 1 ? One : Many);
 }
@@ -49,7 +45,7 @@ QString TitleFor(const std::vector<std::string>& Lists) {
   QString Names;
   for (const std::string& List : Lists) {
     if (!Names.isEmpty()) Names += QStringLiteral(", ");
-    Names += QString::fromStdString(BaseName(List));
+    Names += QString::fromStdString(NameOfPath(List));
   }
   return QStringLiteral("Check ") + Names + QStringLiteral(" - Vorbin");
 }
@@ -71,8 +67,7 @@ TForm_Check::TForm_Check(QWidget* Parent) : QWidget(Parent, Qt::Window) {
     TypeWidth = std::max(TypeWidth, C.Table->fontMetrics().horizontalAdvance(QString::fromLatin1(
                                         Entry.Name.data(), static_cast<qsizetype>(Entry.Name.size()))));
   Header->resizeSection(TCheckModel::ColumnType, TypeWidth + 24);
-  connect(C.Table->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { CurrentRowChanged(); });
+  WatchCurrentRow();
 
   connect(C.Stop, &QPushButton::clicked, this, [this] {
     if (Check) Check->Stop();
@@ -197,7 +192,7 @@ QString TForm_Check::SummaryText() const {
             QStringLiteral(" improperly formatted");
   for (const TListResult& List : Check->Lists())
     if (!List.Error.empty())
-      Text += QStringLiteral("; ") + QString::fromStdString(BaseName(List.Path)) + QStringLiteral(": ") +
+      Text += QStringLiteral("; ") + QString::fromStdString(NameOfPath(List.Path)) + QStringLiteral(": ") +
               QString::fromStdString(List.Error);
   return Text;
 }
@@ -224,12 +219,20 @@ void TForm_Check::ShowProblemsOnly(bool On) {
   // The filter watches the rows and stands between them and the table only
   // while it is wanted, so a long list costs it nothing otherwise.
   if (On) Problems->setSourceModel(Rows);
+  // The table makes a selection model for each model it is given and leaves
+  // the old one to its owner.
+  QItemSelectionModel* const Old = C.Table->selectionModel();
   C.Table->setModel(On ? static_cast<QAbstractItemModel*>(Problems) : Rows);
+  delete Old;
   if (!On) Problems->setSourceModel(nullptr);
-  connect(C.Table->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this] { CurrentRowChanged(); });
+  WatchCurrentRow();
   if (C.Table->model()->rowCount() != 0) C.Table->setCurrentIndex(C.Table->model()->index(0, 0));
   CurrentRowChanged();
+}
+
+void TForm_Check::WatchCurrentRow() {
+  connect(C.Table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { CurrentRowChanged(); });
 }
 
 void TForm_Check::EscapePressed() {
@@ -262,7 +265,7 @@ void TForm_Check::SaveReport() {
   Dialog.setFileMode(QFileDialog::AnyFile);
   Dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
   const QString Preset =
-      QString::fromStdString(BaseName(Check->ListPaths().front())) + QStringLiteral(" report.txt");
+      QString::fromStdString(NameOfPath(Check->ListPaths().front())) + QStringLiteral(" report.txt");
   Dialog.selectFile(Preset);
   const std::optional<QStringList> Chosen = RunFileDialog(Dialog, Preset);
   if (!Chosen || Chosen->isEmpty()) return;

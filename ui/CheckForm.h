@@ -70,6 +70,9 @@ class TForm_Check : public QWidget {
   void SaveReport();
   void OpenContainingFolder();
   void CurrentRowChanged();
+  // Follows the current row of the table's selection model (a new one with
+  // each model the table is given).
+  void WatchCurrentRow();
   // The path the current row's file was looked for at; empty when no row is
   // current.
   std::string CurrentPath() const;

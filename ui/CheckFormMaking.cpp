@@ -20,6 +20,7 @@
 #include "CheckForm.h"
 #include "CheckModel.h"
 #include "DigestTypes.h"
+#include "FileHelpers.h"
 #include "Formatting.h"
 #include "ModalBoxes.h"
 
@@ -47,11 +48,6 @@ QString Grouped(size_t Count) { return QString::fromStdString(GroupThousands(std
 
 QString CountedGrouped(size_t Count, const char* One, const char* Many) {
   return Grouped(Count) + QLatin1Char(' ') + QLatin1String(Count == 1 ? One : Many);
-}
-
-QString NamePart(const std::string& Path) {
-  const size_t Slash = Path.find_last_of('/');
-  return QString::fromStdString(Slash == std::string::npos ? Path : Path.substr(Slash + 1));
 }
 
 }  // namespace
@@ -128,8 +124,9 @@ void TForm_Check::StartMaking() {
   Request.ListPath = ListPath.toStdString();
   Request.Type = static_cast<TCodeType>(C.MakeType->currentData().toInt());
   Request.Tag = C.MakeTagged->isChecked();
-  if (QFileInfo(ListPath).exists() || QFileInfo(ListPath).isSymLink()) {
-    if (QFileInfo(ListPath).isDir()) {
+  const QFileInfo Existing(ListPath);
+  if (Existing.exists() || Existing.isSymLink()) {
+    if (Existing.isDir()) {
       WarningBox(this, QStringLiteral("%1 is a folder.").arg(ListPath));
       return;
     }
@@ -158,7 +155,8 @@ void TForm_Check::MakeProgress(const TListProgress& Progress) {
                     .arg(Grouped(std::min(Progress.FilesDone + 1, Progress.FilesTotal)))
                     .arg(Grouped(Progress.FilesTotal))
                     .arg(QString::fromStdString(Progress.Current));
-  if (Progress.Current.empty()) MadeSummary = QStringLiteral("Saving %1…").arg(NamePart(Made.ListPath));
+  if (Progress.Current.empty())
+    MadeSummary = QStringLiteral("Saving %1…").arg(QString::fromStdString(NameOfPath(Made.ListPath)));
   ShowMakeFigures();
 }
 
@@ -167,7 +165,7 @@ void TForm_Check::MakeEnded(const TMadeList& Result) {
                                                  std::chrono::steady_clock::now() - MadeStart)
                                                  .count()) /
                          1000.0;
-  const QString ListName = NamePart(Made.ListPath);
+  const QString ListName = QString::fromStdString(NameOfPath(Made.ListPath));
   switch (Result.Outcome) {
     case TListOutcome::Saved:
       MadeSummary = QStringLiteral("Saved %1: %2, %3 in %4 s")

@@ -25,7 +25,6 @@ class TVerdictLabel : public QLabel {
 
   // Shows Lines (none: empty).
   void SetLines(std::vector<TLine> Lines);
-  int LineCount() const { return static_cast<int>(Lines.size()); }
   // The height of one line.
   int LineHeight() const;
 
