@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "AsciiCase.h"
+#include "FileHelpers.h"
 
 namespace {
 
@@ -193,7 +194,8 @@ std::optional<TVerdict> SidecarVerdict(const std::vector<TPublishedDigest>& Publ
 std::optional<TVerdict> LookForSidecar(const std::string& FilePath, const TDigestType& Hashed,
                                        const std::string& Digest, size_t MaxEntries) {
   const std::string Folder = ListFolderOf(FilePath);
-  const std::string FileName(NamePart(FilePath));
+  // The file's own path: only '/' separates its folders here.
+  const std::string FileName = NameOfPath(FilePath);
   std::vector<std::string> Entries;
   std::error_code Error;
   for (std::filesystem::directory_iterator It(Folder, Error), End;

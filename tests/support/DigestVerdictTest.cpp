@@ -161,6 +161,16 @@ TEST_F(SidecarFolder, ALineBesideTheFileNamingIt) {
   EXPECT_EQ(Look("SHA256"), (TVerdict{TVerdictKind::Match, "linux.iso.sha256sum", {}}));
 }
 
+// On this host a backslash is a character of a file's name: the sidecar of
+// "a\b.iso" is "a\b.iso.sha256", never "b.iso.sha256".
+TEST_F(SidecarFolder, ABackslashBelongsToTheFilesName) {
+  File = Dir.MakeFile("a\\linux.iso", kContent);
+  Dir.MakeFile("linux.iso.sha256", OracleDigest("SHA256", kContent) + "\n");
+  EXPECT_EQ(Look("SHA256"), std::nullopt);
+  Dir.MakeFile("a\\linux.iso.sha256", OracleDigest("SHA256", kContent) + "\n");
+  EXPECT_EQ(Look("SHA256"), (TVerdict{TVerdictKind::Match, "a\\linux.iso.sha256", {}}));
+}
+
 TEST_F(SidecarFolder, ALineBesideTheFileNamingAnotherGivesNothing) {
   Dir.MakeFile("linux.iso.sha256", OracleDigest("SHA256", kContent) + "  other.iso\n");
   EXPECT_EQ(Look("SHA256"), std::nullopt);
