@@ -25,6 +25,8 @@ void TSidecarLookup::Start(uint64_t Number, const std::string& Path, const TDige
                            const std::string& Digest) {
   {
     std::lock_guard Guard(Lock);
+    Outstanding -= Requests.size();
+    Requests.clear();
     Requests.push_back({Number, Path, Type, Digest});
     ++Outstanding;
   }

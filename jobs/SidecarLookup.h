@@ -37,8 +37,10 @@ class TSidecarLookup {
   TSidecarLookup& operator=(const TSidecarLookup&) = delete;
 
   // Looks for the sidecars of the file at Path, hashed with Type to Digest;
-  // Done gets Number with the answer. Lookups run one after another, in the
-  // order asked.
+  // Done gets Number with the answer. Lookups run one after another; only the
+  // newest matters to the caller (each job's digest replaces the last one's),
+  // so lookups still waiting when another is asked are dropped unanswered,
+  // and a queue of many small files never lists their folder once a file.
   void Start(uint64_t Number, const std::string& Path, const TDigestType& Type, const std::string& Digest);
 
  private:
