@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "AsciiCase.h"
 
@@ -86,6 +87,41 @@ std::vector<TDigestType> DigestTypesFromLength(size_t HexLength) {
   for (const TDigestType& Entry : KnownDigestTypes())
     if (Entry.HexLength == HexLength && RowOf(Entry.Name)->ByLength) Found.push_back(Entry);
   return Found;
+}
+
+std::vector<TDigestType> DigestTypesOfHexLength(size_t HexLength) {
+  std::vector<TDigestType> Found = DigestTypesFromLength(HexLength);
+  for (const TDigestType& Entry : KnownDigestTypes())
+    if (Entry.HexLength == HexLength && !RowOf(Entry.Name)->ByLength) Found.push_back(Entry);
+  const bool FullBlake2b = std::any_of(Found.begin(), Found.end(), [](const TDigestType& T) { return IsBlake2b(T); });
+  if (!FullBlake2b && HexLength % 2 == 0)
+    if (std::optional<TDigestType> Sized = Blake2bOfBits(static_cast<unsigned>(HexLength * 4)))
+      Found.push_back(std::move(*Sized));
+  return Found;
+}
+
+std::optional<TDigestType> DigestTypeOfListName(std::string_view ListPath) {
+  const size_t Slash = ListPath.rfind('/');
+  std::string Name = AsciiUpperText(std::string(Slash == std::string_view::npos ? ListPath : ListPath.substr(Slash + 1)));
+  // What stands for the type: the part before "SUMS" ("SUMS.TXT"), or after
+  // the last '.' (less a "SUM" after it).
+  std::string Word;
+  if (Name.ends_with(".TXT")) Name.resize(Name.size() - 4);
+  if (Name.ends_with("SUMS")) {
+    Word = Name.substr(0, Name.size() - 4);
+  } else if (const size_t Dot = Name.rfind('.'); Dot != std::string::npos) {
+    Word = Name.substr(Dot + 1);
+    if (Word.ends_with("SUM")) Word.resize(Word.size() - 3);
+  }
+  if (Word.empty()) return std::nullopt;
+  // The short names b2sum and b3sum lists are published under.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kShortNames{
+      {{"B2", "BLAKE2b"}, {"BLAKE2", "BLAKE2b"}, {"B3", "BLAKE3"}, {"XXH3_64", "XXH3"}}};
+  for (const auto& [Short, Full] : kShortNames)
+    if (Word == Short) return DigestTypeFromName(Full);
+  for (const TDigestType& Entry : KnownDigestTypes())
+    if (AsciiUpperText(Entry.Name) == Word) return Entry;
+  return std::nullopt;
 }
 
 std::string DigestTypeNamesForHumans() {

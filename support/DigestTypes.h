@@ -37,6 +37,23 @@ std::optional<TDigestType> DigestTypeFromName(std::string_view Name);
 // the newer types of those lengths are never taken from the length.
 std::vector<TDigestType> DigestTypesFromLength(size_t HexLength);
 
+// Every type whose digest text has HexLength characters, the usual ones of
+// DigestTypesFromLength first, then the newer types of that length in the
+// table's order, then BLAKE2b of that many bits (b2sum -l) when no full
+// BLAKE2b has it. What an untagged digest may be when its length alone does
+// not settle it (a b3sum or b2sum list read without a tag).
+std::vector<TDigestType> DigestTypesOfHexLength(size_t HexLength);
+
+// The type the file name of a checksum list names (the part after its last
+// '/', any case): "<TYPE>SUMS" or "<TYPE>SUMS.txt" and a ".<type>" or
+// ".<type>sum" suffix, TYPE a catalogue name ("SHA3-256SUMS", "XXH128SUMS",
+// "f.iso.sha3-256") or a short name b2sum and b3sum lists go by ("B2SUMS",
+// "b2sums.txt", "BLAKE2SUMS", ".b2" for BLAKE2b; "B3SUMS", ".b3" for BLAKE3).
+// Nothing for a name that names no type ("CHECKSUMS", "SUMS", "f.txt").
+// BLAKE2b comes back at its full length; a list's shorter digests are
+// BLAKE2b of their own length (Blake2bOfBits).
+std::optional<TDigestType> DigestTypeOfListName(std::string_view ListPath);
+
 // "md5, sha1, crc32 or elf": the known names in lower case, for messages.
 std::string DigestTypeNamesForHumans();
 
