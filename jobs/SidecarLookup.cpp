@@ -3,62 +3,100 @@
 
 #include <QObject>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <utility>
 
-TSidecarLookup::TSidecarLookup(QObject& Receiver, TDone Done_) : Done(std::move(Done_)) {
+struct TSidecarLookup::TShared {
+  struct TRequest {
+    uint64_t Number = 0;
+    std::string Path;
+    TDigestType Type;
+    std::string Digest;
+  };
+  struct TAnswer {
+    uint64_t Number = 0;
+    std::optional<TVerdict> Verdict;
+  };
+
+  TLook Look;
+  std::atomic<bool> Quit{false};  // also read, without the lock, by the reading
+  std::mutex Lock;
+  std::condition_variable Wake;
+  std::deque<TRequest> Requests;  // under Lock
+  std::deque<TAnswer> Answers;    // under Lock
+};
+
+TSidecarLookup::TSidecarLookup(QObject& Receiver, TDone Done_, TLook Look)
+    : Done(std::move(Done_)), Shared(std::make_shared<TShared>()) {
+  Shared->Look = Look ? std::move(Look)
+                      : [](const std::string& Path, const TDigestType& Type, const std::string& Digest,
+                           const std::atomic<bool>& Quit) {
+                          TSidecarLimits Limits;
+                          Limits.Quit = &Quit;
+                          return LookForSidecar(Path, Type, Digest, Limits);
+                        };
   Timer.moveToThread(Receiver.thread());
   Timer.setInterval(kCollectInterval);
   QObject::connect(&Timer, &QTimer::timeout, [this] { Collect(); });
 }
 
 TSidecarLookup::~TSidecarLookup() {
+  // Never joined: a read stuck in a slow file system must not hold up the
+  // window's closing. The thread sees Quit between two reads and ends,
+  // dropping its share of the state.
   {
-    std::lock_guard Guard(Lock);
-    Quit = true;
-    Requests.clear();
+    std::lock_guard Guard(Shared->Lock);
+    Shared->Quit = true;
+    Shared->Requests.clear();
   }
-  Wake.notify_all();
-  if (Thread.joinable()) Thread.join();
+  Shared->Wake.notify_all();
 }
 
 void TSidecarLookup::Start(uint64_t Number, const std::string& Path, const TDigestType& Type,
                            const std::string& Digest) {
   {
-    std::lock_guard Guard(Lock);
-    Outstanding -= Requests.size();
-    Requests.clear();
-    Requests.push_back({Number, Path, Type, Digest});
+    std::lock_guard Guard(Shared->Lock);
+    Outstanding -= Shared->Requests.size();
+    Shared->Requests.clear();
+    Shared->Requests.push_back({Number, Path, Type, Digest});
     ++Outstanding;
   }
-  Wake.notify_all();
-  if (!Thread.joinable()) Thread = std::thread([this] { Run(); });
+  Shared->Wake.notify_all();
+  if (!ThreadStarted) {
+    std::thread([State = Shared] { Run(State); }).detach();
+    ThreadStarted = true;
+  }
   Timer.start();
 }
 
-void TSidecarLookup::Run() {
+void TSidecarLookup::Run(const std::shared_ptr<TShared>& State) {
   for (;;) {
-    TRequest Request;
+    TShared::TRequest Request;
     {
-      std::unique_lock Guard(Lock);
-      Wake.wait(Guard, [this] { return Quit || !Requests.empty(); });
-      if (Quit) return;
-      Request = std::move(Requests.front());
-      Requests.pop_front();
+      std::unique_lock Guard(State->Lock);
+      State->Wake.wait(Guard, [&State] { return State->Quit || !State->Requests.empty(); });
+      if (State->Quit) return;
+      Request = std::move(State->Requests.front());
+      State->Requests.pop_front();
     }
-    std::optional<TVerdict> Verdict = LookForSidecar(Request.Path, Request.Type, Request.Digest);
-    std::lock_guard Guard(Lock);
-    Answers.push_back({Request.Number, std::move(Verdict)});
+    std::optional<TVerdict> Verdict = State->Look(Request.Path, Request.Type, Request.Digest, State->Quit);
+    std::lock_guard Guard(State->Lock);
+    if (State->Quit) return;
+    State->Answers.push_back({Request.Number, std::move(Verdict)});
   }
 }
 
 void TSidecarLookup::Collect() {
-  std::deque<TAnswer> Found;
+  std::deque<TShared::TAnswer> Found;
   {
-    std::lock_guard Guard(Lock);
-    Found.swap(Answers);
-    Outstanding -= Found.size();
-    if (Outstanding == 0) Timer.stop();
+    std::lock_guard Guard(Shared->Lock);
+    Found.swap(Shared->Answers);
   }
+  Outstanding -= Found.size();
+  if (Outstanding == 0) Timer.stop();
   // Done may start another lookup: the lock is not held while it runs.
-  for (const TAnswer& Answer : Found) Done(Answer.Number, Answer.Verdict);
+  for (const TShared::TAnswer& Answer : Found) Done(Answer.Number, Answer.Verdict);
 }

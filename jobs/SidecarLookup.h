@@ -10,15 +10,13 @@
 
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "DigestVerdict.h"
 
@@ -29,9 +27,15 @@ class TSidecarLookup {
   // Done runs on the thread that made the lookup (which has an event loop),
   // at most a few ms after the answer is found.
   using TDone = std::function<void(uint64_t Number, const std::optional<TVerdict>& Verdict)>;
-  TSidecarLookup(QObject& Receiver, TDone Done);
-  // Waits for the lookup under way; its answer and those of lookups not
-  // started are then never given.
+  // One lookup, on the lookup's thread: LookForSidecar with the usual limits
+  // unless a test gives another. It should return soon once Quit is set.
+  using TLook =
+      std::function<std::optional<TVerdict>(const std::string& Path, const TDigestType& Type,
+                                            const std::string& Digest, const std::atomic<bool>& Quit)>;
+  TSidecarLookup(QObject& Receiver, TDone Done, TLook Look = {});
+  // Returns at once, even while a lookup reads a huge list: the lookup is
+  // told to stop and its thread ends on its own without touching this
+  // object. Answers not yet given are never given.
   ~TSidecarLookup();
   TSidecarLookup(const TSidecarLookup&) = delete;
   TSidecarLookup& operator=(const TSidecarLookup&) = delete;
@@ -43,30 +47,23 @@ class TSidecarLookup {
   // and a queue of many small files never lists their folder once a file.
   void Start(uint64_t Number, const std::string& Path, const TDigestType& Type, const std::string& Digest);
 
- private:
-  struct TRequest {
-    uint64_t Number = 0;
-    std::string Path;
-    TDigestType Type;
-    std::string Digest;
-  };
-  struct TAnswer {
-    uint64_t Number = 0;
-    std::optional<TVerdict> Verdict;
-  };
+  // True while an answer is outstanding: only then does the timer that
+  // collects them run.
+  bool Collecting() const { return Timer.isActive(); }
 
-  void Run();      // the lookup thread
-  void Collect();  // the timer: gives the answers found so far
+ private:
+  struct TShared;  // what the lookup's thread shares with this object
+
+  static void Run(const std::shared_ptr<TShared>& State);  // the lookup thread
+  void Collect();                                          // the timer: gives the answers found so far
 
   static constexpr std::chrono::milliseconds kCollectInterval{5};
 
   TDone Done;
   QTimer Timer;
-  std::thread Thread;  // started with the first lookup
-  std::mutex Lock;
-  std::condition_variable Wake;
-  std::deque<TRequest> Requests;  // under Lock
-  std::deque<TAnswer> Answers;    // under Lock
-  size_t Outstanding = 0;         // under Lock: asked and not yet given
-  bool Quit = false;              // under Lock
+  // Owned with the lookup's thread, which may outlive this object by the
+  // one read it is in when told to stop.
+  std::shared_ptr<TShared> Shared;
+  bool ThreadStarted = false;
+  size_t Outstanding = 0;  // asked and not yet given (this object's thread only)
 };

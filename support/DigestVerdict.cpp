@@ -56,7 +56,9 @@ bool SamePath(const std::string& A, const std::string& B) {
 // True when the list's Name leads to the file at FilePath: as written, or
 // with '\' read as '/'.
 bool NamesFile(const std::string& ListFolder, const std::string& Name, const std::string& FilePath) {
-  if (Name.empty()) return false;
+  // Either way the name must end with the file's own name: most lines of a
+  // long list are passed over here, without building paths.
+  if (Name.empty() || !Name.ends_with(NameOfPath(FilePath))) return false;
   if (SamePath(ResolveListName(ListFolder, Name), FilePath)) return true;
   if (Name.find('\\') == std::string::npos) return false;
   std::string Slashed = Name;
@@ -75,6 +77,74 @@ std::optional<TDigestType> TypeOfTag(std::string_view Tag) {
   std::string Joined(Tag);
   Joined.erase(std::remove(Joined.begin(), Joined.end(), '-'), Joined.end());
   return Joined.size() == Tag.size() ? std::nullopt : DigestTypeFromName(Joined);
+}
+
+// "256 MiB", "12 KiB", "300 bytes": whole units, rounded down, so that
+// "read only up to" never claims more than was read.
+std::string ByteCountText(uint64_t Bytes) {
+  constexpr uint64_t KiB = 1024;
+  if (Bytes >= KiB * KiB) return std::to_string(Bytes / (KiB * KiB)) + " MiB";
+  if (Bytes >= KiB) return std::to_string(Bytes / KiB) + " KiB";
+  return std::to_string(Bytes) + (Bytes == 1 ? " byte" : " bytes");
+}
+
+std::string DurationText(uint64_t Milliseconds) {
+  if (Milliseconds % 1000 == 0) return std::to_string(Milliseconds / 1000) + " s";
+  return std::to_string(Milliseconds) + " ms";
+}
+
+std::string LimitText(const TVerdict& Verdict) {
+  switch (Verdict.Limit) {
+    case TReadLimit::Size:
+      return Verdict.Source + " was read only up to " + ByteCountText(Verdict.Amount);
+    case TReadLimit::Time:
+      return "reading the checksum files stopped after " + DurationText(Verdict.Amount);
+    case TReadLimit::Count:
+      return "only the first " + std::to_string(Verdict.Amount) + " checksum files were read";
+    case TReadLimit::None:
+    case TReadLimit::Stopped:
+      break;
+  }
+  return "the checksum files were read only in part";
+}
+
+// A digest the clipboard gives for a file.
+struct TClipboardDigest {
+  std::string Digest;                 // lower case
+  std::optional<TDigestType> Tagged;  // the type its tag names; nothing when untagged
+};
+
+// The digests the clipboard's Text gives for the file named FileName, in
+// the order they stand: the text alone ("HEX", "sha256:HEX"), or each
+// checksum line naming the file. Tags no type has are passed over.
+std::vector<TClipboardDigest> ClipboardDigests(std::string_view Text, std::string_view FileName) {
+  std::vector<TClipboardDigest> Found;
+  if (Text.size() > kClipboardLimit) return Found;
+  const std::string_view Whole = Trimmed(Text);
+  if (Whole.find('\n') == std::string_view::npos) {
+    if (IsAllHex(Whole)) return {{Lower(Whole), std::nullopt}};
+    // "sha256:HEX", as container registries write digests.
+    const size_t Colon = Whole.find(':');
+    if (Colon != std::string_view::npos) {
+      std::optional<TDigestType> Named = TypeOfTag(Trimmed(Whole.substr(0, Colon)));
+      const std::string_view Hex = Trimmed(Whole.substr(Colon + 1));
+      if (Named && IsAllHex(Hex)) return {{Lower(Hex), std::move(Named)}};
+    }
+  }
+  std::string_view Rest = Whole;
+  while (!Rest.empty()) {
+    const size_t End = Rest.find('\n');
+    const std::string_view Line = Rest.substr(0, End);
+    Rest.remove_prefix(End == std::string_view::npos ? Rest.size() : End + 1);
+    std::optional<TChecksumEntry> Entry = ParseChecksumLine(Line);
+    if (!Entry || NamePart(Entry->Name) != FileName) continue;
+    if (Entry->Tag.empty()) {
+      Found.push_back({std::move(Entry->Digest), std::nullopt});
+    } else if (std::optional<TDigestType> Tagged = TypeOfTag(Entry->Tag)) {
+      Found.push_back({std::move(Entry->Digest), std::move(Tagged)});
+    }
+  }
+  return Found;
 }
 
 }  // namespace
@@ -104,46 +174,79 @@ std::vector<std::string> SidecarNames(std::string_view FileName, const std::vect
   return Beside;
 }
 
-std::vector<TPublishedDigest> ReadPublishedDigests(const TListSource& Source, TSidecarKind Kind,
-                                                   const std::string& ListFolder, const std::string& FilePath,
-                                                   size_t MaxBytes) {
-  // The source stops at MaxBytes, so a huge file is read no further.
-  size_t Left = MaxBytes;
-  auto Bounded = [&Source, &Left](char* Buffer, size_t Size) -> size_t {
-    const size_t Got = Left == 0 ? 0 : Source(Buffer, std::min(Size, Left));
-    Left -= Got;
+TPublishedRead ReadPublishedDigests(const TListSource& Source, TSidecarKind Kind,
+                                    const std::string& ListFolder, const std::string& FilePath,
+                                    TReadBudget& Budget) {
+  TPublishedRead Read;
+  // Newlines handed to the reader: a line past them is the last one, cut
+  // when a limit stopped the source.
+  uint64_t Newlines = 0;
+  auto Bounded = [&](char* Buffer, size_t Size) -> size_t {
+    if (Read.Limit != TReadLimit::None) return 0;
+    if (Budget.Quit != nullptr && Budget.Quit->load(std::memory_order_relaxed)) {
+      Read.Limit = TReadLimit::Stopped;
+      return 0;
+    }
+    if (std::chrono::steady_clock::now() >= Budget.Deadline) {
+      Read.Limit = TReadLimit::Time;
+      return 0;
+    }
+    if (Budget.BytesLeft == 0) {
+      // A sidecar that ends exactly at the limit was read whole.
+      char Probe = 0;
+      if (Source(&Probe, 1) != 0) Read.Limit = TReadLimit::Size;
+      return 0;
+    }
+    const size_t Got = Source(Buffer, static_cast<size_t>(std::min<uint64_t>(Size, Budget.BytesLeft)));
+    Budget.BytesLeft -= Got;
+    Read.Bytes += Got;
+    Newlines += static_cast<uint64_t>(std::count(Buffer, Buffer + Got, '\n'));
     return Got;
   };
-  std::vector<TPublishedDigest> Found;
-  if (Kind == TSidecarKind::List) {
-    TChecksumListReader Reader(Bounded, TListOptions{});
-    while (std::optional<TListLine> Line = Reader.Next()) {
-      if (Line->Proper && NamesFile(ListFolder, Line->Entry.Name, FilePath))
-        Found.push_back({Line->Entry.Digest, Line->Types});
-    }
-    return Found;
-  }
-  // A file beside its file is small; it is read whole (up to the limit), as
-  // it may also hold the digest alone, which no list line is.
-  std::string Text;
-  char Buffer[16384];
-  while (const size_t Got = Bounded(Buffer, sizeof Buffer)) Text.append(Buffer, Got);
-  std::string_view Rest = Text;
-  while (!Rest.empty()) {
-    const size_t End = Rest.find('\n');
-    const std::string_view Raw = Rest.substr(0, End);
-    Rest.remove_prefix(End == std::string_view::npos ? Rest.size() : End + 1);
+  const auto Take = [&](std::string_view Raw) {
     const std::string_view Alone = Trimmed(Raw);
-    if (IsAllHex(Alone)) {
+    if (Kind == TSidecarKind::Beside && IsAllHex(Alone)) {
       std::vector<TDigestType> Types = DigestTypesFromLength(Alone.size());
-      if (!Types.empty()) Found.push_back({Lower(Alone), std::move(Types)});
-      continue;
+      if (!Types.empty()) Read.Digests.push_back({Lower(Alone), std::move(Types)});
+      return;
     }
     std::optional<TListLine> Line = ReadListLine(Raw, TListOptions{});
     if (Line && Line->Proper && NamesFile(ListFolder, Line->Entry.Name, FilePath))
-      Found.push_back({Line->Entry.Digest, Line->Types});
+      Read.Digests.push_back({Line->Entry.Digest, Line->Types});
+  };
+
+  if (Kind == TSidecarKind::List) {
+    TChecksumListReader Reader(Bounded, TListOptions{});
+    while (std::optional<TListLine> Line = Reader.Next()) {
+      if (Read.Limit != TReadLimit::None && Line->Number > Newlines) break;
+      if (Line->Proper && NamesFile(ListFolder, Line->Entry.Name, FilePath))
+        Read.Digests.push_back({Line->Entry.Digest, Line->Types});
+    }
+    return Read;
   }
-  return Found;
+  // A file beside its file may also hold the digest alone, which is no list
+  // line: its lines are split here. A line longer than any proper one is
+  // dropped as it comes, so memory stays small whatever the file holds.
+  const size_t MaxLine = TListOptions{}.MaxLineBytes;
+  std::string Pending;
+  bool TooLong = false;
+  char Buffer[16384];
+  while (const size_t Got = Bounded(Buffer, sizeof Buffer)) {
+    Pending.append(Buffer, Got);
+    size_t Start = 0;
+    for (size_t End = Pending.find('\n'); End != std::string::npos; End = Pending.find('\n', Start)) {
+      if (!TooLong) Take(std::string_view(Pending).substr(Start, End - Start));
+      TooLong = false;
+      Start = End + 1;
+    }
+    Pending.erase(0, Start);
+    if (Pending.size() > MaxLine) {
+      TooLong = true;
+      Pending.clear();
+    }
+  }
+  if (Read.Limit == TReadLimit::None && !TooLong && !Pending.empty()) Take(Pending);
+  return Read;
 }
 
 std::string ReadableTypeName(const std::string& TypeName) {
@@ -164,8 +267,11 @@ std::string VerdictText(const TVerdict& Verdict) {
       // "an MD5", "an ELF", "a SHA-1", "a CRC32", as they are read aloud.
       const std::string Type = ReadableTypeName(Verdict.OtherType);
       const char* Article = Type.starts_with('M') || Type.starts_with('E') ? " holds an " : " holds a ";
-      return "\u2139 " + Source + Article + Type + " digest";
+      return "\u2139 " + (Verdict.Source.empty() ? std::string("the clipboard") : Source) + Article + Type +
+             " digest";
     }
+    case TVerdictKind::ReadInPart:
+      return "\u2139 " + LimitText(Verdict);
   }
   return {};
 }
@@ -192,69 +298,89 @@ std::optional<TVerdict> SidecarVerdict(const std::vector<TPublishedDigest>& Publ
 }
 
 std::optional<TVerdict> LookForSidecar(const std::string& FilePath, const TDigestType& Hashed,
-                                       const std::string& Digest, size_t MaxEntries) {
+                                       const std::string& Digest, const TSidecarLimits& Limits) {
+  const auto Stopped = [&Limits] {
+    return Limits.Quit != nullptr && Limits.Quit->load(std::memory_order_relaxed);
+  };
+  TReadBudget Budget{Limits.MaxBytes, std::chrono::steady_clock::now() + Limits.MaxTime, Limits.Quit};
   const std::string Folder = ListFolderOf(FilePath);
   // The file's own path: only '/' separates its folders here.
   const std::string FileName = NameOfPath(FilePath);
   std::vector<std::string> Entries;
   std::error_code Error;
   for (std::filesystem::directory_iterator It(Folder, Error), End;
-       !Error && It != End && Entries.size() < MaxEntries; It.increment(Error)) {
+       !Error && It != End && Entries.size() < Limits.MaxEntries && !Stopped(); It.increment(Error)) {
     Entries.push_back(It->path().filename().string());
   }
+  const TVerdict OutOfTime{
+      TVerdictKind::ReadInPart, {}, {}, TReadLimit::Time, static_cast<uint64_t>(Limits.MaxTime.count())};
   std::optional<TVerdict> Other;
+  std::optional<TVerdict> Partial;
+  size_t Read = 0;
   for (const std::string& Name : SidecarNames(FileName, Entries)) {
-    const std::string Path = ResolveListName(Folder, Name);
+    if (Stopped()) return std::nullopt;
+    if (Read == Limits.MaxSidecars) {
+      Partial = TVerdict{TVerdictKind::ReadInPart, {}, {}, TReadLimit::Count, Read};
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= Budget.Deadline) {
+      Partial = OutOfTime;
+      break;
+    }
+    ++Read;
     try {
-      const std::vector<TPublishedDigest> Published =
-          ReadPublishedDigests(OpenListFile(Path), SidecarKindOf(FileName, Name), Folder, FilePath);
-      std::optional<TVerdict> Verdict = SidecarVerdict(Published, Name, Hashed, Digest);
-      if (!Verdict) continue;
-      if (Verdict->Kind != TVerdictKind::OtherType) return Verdict;
-      if (!Other) Other = std::move(Verdict);
+      const TSidecarKind Kind = SidecarKindOf(FileName, Name);
+      const TPublishedRead Got =
+          ReadPublishedDigests(OpenListFile(ResolveListName(Folder, Name)), Kind, Folder, FilePath, Budget);
+      std::optional<TVerdict> Verdict = SidecarVerdict(Got.Digests, Name, Hashed, Digest);
+      if (Verdict && Verdict->Kind != TVerdictKind::OtherType) return Verdict;
+      if (Verdict && !Other) Other = std::move(Verdict);
+      if (Got.Limit == TReadLimit::Stopped) return std::nullopt;
+      if (Got.Limit == TReadLimit::Time) Partial = OutOfTime;
+      if (Got.Limit == TReadLimit::Size)
+        Partial = TVerdict{TVerdictKind::ReadInPart, Name, {}, Got.Limit, Got.Bytes};
+      // Either limit holds for every sidecar left.
+      if (Got.Limit != TReadLimit::None) break;
     } catch (const std::system_error&) {
       // Unreadable, gone, or no regular file: it publishes nothing.
     }
   }
-  return Other;
-}
-
-std::optional<std::string> ClipboardDigest(std::string_view Text, const TDigestType& Type,
-                                           std::string_view FileName) {
-  if (Text.size() > kClipboardLimit || Type.HexLength == 0) return std::nullopt;
-  const std::string_view Whole = Trimmed(Text);
-  if (Whole.find('\n') == std::string_view::npos) {
-    if (Whole.size() == Type.HexLength && IsAllHex(Whole)) return Lower(Whole);
-    // "sha256:HEX", as container registries write digests.
-    const size_t Colon = Whole.find(':');
-    if (Colon != std::string_view::npos) {
-      const std::optional<TDigestType> Named = TypeOfTag(Trimmed(Whole.substr(0, Colon)));
-      const std::string_view Hex = Trimmed(Whole.substr(Colon + 1));
-      if (Named && Named->Type == Type.Type && Hex.size() == Type.HexLength && IsAllHex(Hex))
-        return Lower(Hex);
-    }
-  }
-  std::string_view Rest = Whole;
-  while (!Rest.empty()) {
-    const size_t End = Rest.find('\n');
-    const std::string_view Line = Rest.substr(0, End);
-    Rest.remove_prefix(End == std::string_view::npos ? Rest.size() : End + 1);
-    const std::optional<TChecksumEntry> Entry = ParseChecksumLine(Line, Type.HexLength);
-    if (!Entry || NamePart(Entry->Name) != FileName) continue;
-    if (!Entry->Tag.empty()) {
-      const std::optional<TDigestType> Tagged = TypeOfTag(Entry->Tag);
-      if (!Tagged || Tagged->Type != Type.Type) continue;
-    }
-    return Entry->Digest;
-  }
-  return std::nullopt;
+  // A digest of another type is news whatever was left unread; a limit
+  // only matters when nothing was found.
+  return Other ? Other : Partial;
 }
 
 std::optional<TVerdict> ClipboardVerdict(std::string_view Text, const TDigestType& Type,
                                          std::string_view FileName, const std::string& Digest) {
-  const std::optional<std::string> Published = ClipboardDigest(Text, Type, FileName);
-  if (!Published) return std::nullopt;
-  return TVerdict{*Published == Lower(Digest) ? TVerdictKind::Match : TVerdictKind::Mismatch, {}, {}};
+  if (Type.HexLength == 0) return std::nullopt;
+  const std::string Wanted = Lower(Digest);
+  const auto Compared = [&Wanted](const std::string& Published) {
+    return TVerdict{Published == Wanted ? TVerdictKind::Match : TVerdictKind::Mismatch, {}, {}};
+  };
+  const auto OfType = [](const std::string& Name) { return TVerdict{TVerdictKind::OtherType, {}, Name}; };
+  // The first digest of the type hashed decides; else the first of another
+  // type is named.
+  std::optional<TVerdict> Other;
+  for (const TClipboardDigest& Published : ClipboardDigests(Text, FileName)) {
+    const size_t Length = Published.Digest.size();
+    if (Published.Tagged) {
+      if (Length != Published.Tagged->HexLength) continue;  // not what its tag says
+      if (Published.Tagged->Type == Type.Type) return Compared(Published.Digest);
+      if (!Other) Other = OfType(Published.Tagged->Name);
+      continue;
+    }
+    const std::vector<TDigestType> Usual = DigestTypesFromLength(Length);
+    const bool TypeIsUsual =
+        Usual.empty() || std::any_of(Usual.begin(), Usual.end(), [&Type](const TDigestType& Candidate) {
+          return Candidate.Type == Type.Type;
+        });
+    if (Length == Type.HexLength && (TypeIsUsual || Published.Digest == Wanted))
+      return Compared(Published.Digest);
+    // A digest of another length, or of this length but not this digest
+    // while the type is a rarer one of it: most likely the usual type.
+    if (!Other && !Usual.empty()) Other = OfType(Usual.front().Name);
+  }
+  return Other;
 }
 
 std::optional<TDigestType> DigestTypeOfResult(const std::string& TypeName, const std::string& Text) {

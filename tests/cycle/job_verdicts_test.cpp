@@ -1,7 +1,8 @@
 // Verdicts: asked for when a job ends (the sidecar's and the clipboard's,
 // the sidecar first), never as a box nor in the log, cleared when the next
 // job starts and by Escape; none for a job without a digest; the clipboard
-// read only at the job's end; hashing again with the type a sidecar holds.
+// read only at the job's end; hashing again with the type a sidecar or the
+// clipboard holds.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -95,6 +96,20 @@ TEST_F(JobVerdictsTest, HashAgainWithTheTypeTheSidecarHolds) {
   EXPECT_EQ(View.Verdicts, (std::vector<std::string>{"\u2714 matches MD5SUMS"}));
   // The saved settings keep their type.
   EXPECT_EQ(Settings.CodeType, "SHA1");
+}
+
+// A digest of another type on the clipboard is named, never called a
+// mismatch, and hashing again with that type compares it.
+TEST_F(JobVerdictsTest, TheClipboardsDigestOfAnotherTypeIsNamed) {
+  const std::string File = MakeFile("disc.iso", kContent);
+  View.Clipboard = OracleDigest("SHA256", kContent) + "  disc.iso\n";
+  ASSERT_TRUE(Hash(File));
+  EXPECT_EQ(Cycle->Verdicts(), (std::vector<TVerdict>{{TVerdictKind::OtherType, {}, "SHA256"}}));
+  EXPECT_EQ(View.Verdicts, (std::vector<std::string>{"\u2139 the clipboard holds a SHA-256 digest"}));
+
+  Cycle->HashAgainAs("SHA256");
+  ASSERT_TRUE(WaitForJobsToEnd() && WaitUntil([this] { return !Cycle->LookingForSidecar(); }));
+  EXPECT_EQ(View.Verdicts, (std::vector<std::string>{"\u2714 matches the digest on the clipboard"}));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The main window's verdict row: a dropped file with a checksum file beside
 // it, the clipboard's digest matching and not, both at once (the checksum
-// file first), hashing again with the type a checksum list holds; no box,
-// nothing in the log, the row under the digest and over the check boxes,
-// gone at Escape.
+// file first), hashing again with the type a checksum list or the clipboard
+// holds; no box, nothing in the log, the row under the digest and over the
+// check boxes, gone at Escape.
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -80,6 +80,25 @@ TEST_F(MainFormTest, TheClipboardsDigestMatchesOrNotAfterTheChecksumFile) {
   ASSERT_TRUE(WaitUntil(
       [this] { return !Form().JobCycle().JobUnderWay() && !Form().JobCycle().LookingForSidecar(); }));
   EXPECT_FALSE(Ui().Verdict->isVisible());
+}
+
+// A BLAKE3 digest against sha256sum's line on the clipboard: the window
+// names the type the clipboard holds and offers it.
+TEST_F(MainFormTest, TheClipboardsDigestOfAnotherTypeIsOfferedNotCalledAMismatch) {
+  const std::string File = MakeFile("disc.iso", kContent);
+  Settings.BeepOnFinish = false;
+  Create();
+  Ui().ComboBox_CodeType->setCurrentText(QStringLiteral("BLAKE3"));
+  QApplication::clipboard()->setText(
+      QString::fromStdString(OracleDigest("SHA256", kContent) + "  disc.iso\n"));
+  Drop({FileUrl(File)});
+  QTRY_COMPARE(VerdictShown(Ui()), QStringLiteral("\u2139 the clipboard holds a SHA-256 digest"));
+  ASSERT_TRUE(Ui().HashAgainAs->isVisible());
+  EXPECT_EQ(Ui().HashAgainAs->text(), QStringLiteral("Hash again as SHA-256"));
+
+  QTest::mouseClick(Ui().HashAgainAs, Qt::LeftButton);
+  QTRY_COMPARE(VerdictShown(Ui()), QStringLiteral("\u2714 matches the digest on the clipboard"));
+  EXPECT_EQ(Ui().ComboBox_CodeType->currentText(), QStringLiteral("SHA256"));
 }
 
 class HashAgainTest : public MainFormTest, public ::testing::WithParamInterface<bool> {};
