@@ -63,17 +63,62 @@ std::string HashFile(const std::string& Path, TCodeType Type, std::vector<uint8_
   return DigestResultText(*Hash, Digest.data());
 }
 
-// The relative name of the list inside Folder, or "" when it lies outside.
+namespace fs = std::filesystem;
+
+// The list's own name relative to Folder, or "" when it lies outside. Its
+// folder is resolved, its name is not: a link in the list's place is where
+// the list goes (the save replaces the link, never the link's target), so
+// the link is left out and the file it leads to is listed.
 std::string ListNameInside(const std::string& Folder, const std::string& ListPath) {
-  namespace fs = std::filesystem;
   std::error_code Error;
   const fs::path Root = fs::canonical(Folder, Error);
   if (Error) return "";
-  const fs::path List = fs::weakly_canonical(fs::absolute(ListPath, Error), Error);
+  const fs::path Written = fs::absolute(ListPath, Error);
+  const fs::path Name = Written.filename();
+  if (Error || Name.empty() || Name == "." || Name == "..") return "";
+  const fs::path Place = fs::canonical(Written.parent_path(), Error);
   if (Error) return "";
-  const fs::path Relative = List.lexically_relative(Root);
+  const fs::path Relative = (Place / Name).lexically_relative(Root);
   if (Relative.empty() || *Relative.begin() == "..") return "";
   return Relative.generic_string();
+}
+
+// Path lexically normal, without a trailing '/'.
+fs::path NormalFolder(const fs::path& Path) {
+  fs::path Normal = Path.lexically_normal();
+  if (!Normal.has_filename() && Normal != Normal.root_path()) Normal = Normal.parent_path();
+  return Normal;
+}
+
+// What goes before each name (relative to Folder) for the name to be found
+// from the list's own folder, where sha256sum -c and the check window look
+// for it: "" when the list lies in Folder, "../" from a sub-folder of it,
+// "../photos/" from a sibling. The lexical path keeps the folder names the
+// user chose; where a link makes ".." lead elsewhere, the path between the
+// resolved folders is taken instead.
+std::string NamePrefix(const std::string& Folder, const std::string& ListPath) {
+  std::error_code Error;
+  const fs::path Root = fs::absolute(Folder, Error);
+  if (Error) return "";
+  const fs::path Place = fs::absolute(ListPath, Error).parent_path();
+  if (Error) return "";
+  // Asked of the file system, which resolves links as sha256sum will.
+  const auto LeadsToRoot = [&Place, &Root](const fs::path& Relative) {
+    std::error_code Unknown;
+    return !Relative.empty() && fs::equivalent(Place / Relative, Root, Unknown);
+  };
+  if (LeadsToRoot(".")) return "";
+  const fs::path Lexical = NormalFolder(Root).lexically_relative(NormalFolder(Place));
+  if (LeadsToRoot(Lexical)) return Lexical.generic_string() + '/';
+  const fs::path RealRoot = fs::canonical(Root, Error);
+  if (!Error) {
+    const fs::path Real = RealRoot.lexically_relative(fs::canonical(Place, Error));
+    if (!Error && LeadsToRoot(Real)) return Real.generic_string() + '/';
+  }
+  // Neither can be confirmed (the list's folder cannot be reached, and the
+  // save will say why): the lexical path is the best guess.
+  if (Lexical.empty() || Lexical == ".") return "";
+  return Lexical.generic_string() + '/';
 }
 
 // The tag of a tagged line: "MD5", "SHA256", ... as coreutils writes them.
@@ -108,6 +153,7 @@ TMadeList MakeChecksumList(const TListRequest& Request, const std::atomic<bool>&
 
   const std::string Prefix = Request.Folder.back() == '/' ? Request.Folder : Request.Folder + '/';
   const std::string Skipped = ListNameInside(Request.Folder, Request.ListPath);
+  const std::string Before = NamePrefix(Request.Folder, Request.ListPath);
   std::vector<TFound> Found;
   int RootError = 0;
   WalkFolderFiles(
@@ -163,12 +209,18 @@ TMadeList MakeChecksumList(const TListRequest& Request, const std::atomic<bool>&
       Result.Unlisted.push_back({File.Name, File.Cause});
       continue;
     }
-    Text += FormatDigestLine(Tag, File.Digest, File.Name, Style);
+    Text += FormatDigestLine(Tag, File.Digest, Before + File.Name, Style);
     Text += '\n';
     ++Result.Listed;
   }
   std::sort(Result.Unlisted.begin(), Result.Unlisted.end(),
             [](const TUnlisted& A, const TUnlisted& B) { return A.Name < B.Name; });
+  // A list of no file would check as "no properly formatted lines", and would
+  // replace an old list with nothing.
+  if (Result.Listed == 0) {
+    Result.Outcome = TListOutcome::Empty;
+    return Result;
+  }
 
   const TSaveResult Saved = SaveFileAtomically(Request.ListPath, Text, Request.Replace);
   switch (Saved.Outcome) {

@@ -1,7 +1,9 @@
 // The list maker: every file below a folder hashed with one type and saved as
 // a checksum list of relative names, in the coreutils form ("DIGEST  NAME") or
 // the tagged one ("SHA256 (NAME) = DIGEST"), for sha256sum -c and the check
-// window to read back.
+// window to read back. Both read names from the list's own folder, so names
+// are relative to it: as found below the folder when the list lies there,
+// else with the way from the list's folder in front ("../photos/a.jpg").
 //
 // Files are hashed by the worker's file rules (TChunkFile: only regular files
 // are opened, so a FIFO or device never holds the maker; a file that changes
@@ -9,10 +11,12 @@
 // folders. A symbolic link to a file is listed under its own name with its
 // target's digest (as sha256sum -c follows it); a dangling one fails; a link
 // to a folder is neither listed nor followed. The list itself, when it is
-// saved inside the folder, is left out. Whatever could not be hashed, and
-// every folder that could not be read, is reported in the result, never
-// silently missing from the list. The list is saved atomically and replaces
-// an existing file only when the caller allows it.
+// saved inside the folder, is left out by its own name: when that name is a
+// link, the link is replaced by the list and the file it led to is listed.
+// Whatever could not be hashed, and every folder that could not be read, is
+// reported in the result, never silently missing from the list. A list of
+// no file is not saved. The list is saved atomically and replaces an
+// existing file only when the caller allows it.
 #pragma once
 
 #include <QObject>
@@ -29,7 +33,7 @@
 
 struct TListRequest {
   std::string Folder;    // the folder whose files are listed
-  std::string ListPath;  // where the list is saved
+  std::string ListPath;  // where the list is saved; names are relative to its folder
   TCodeType Type = CodeTypeNone;
   bool Tag = false;      // "TYPE (NAME) = DIGEST" lines
   bool Replace = false;  // an existing ListPath may be replaced
@@ -54,6 +58,7 @@ enum class TListOutcome {
   Saved,    // the list was written (Unlisted may still name files)
   Stopped,  // Stop came first: nothing written
   Exists,   // ListPath exists and Replace was not given: nothing written
+  Empty,    // not one file could be hashed: nothing written
   Failed,   // Error says why (the folder cannot be read, the save failed)
 };
 

@@ -31,7 +31,8 @@ namespace {
 // theirs, and SHA3-256 has SHA256's) writes its tag on every line: a plain
 // line would be read back as improperly formatted, or as another type.
 bool TagsForced(TCodeType Type) {
-  const std::vector<TDigestType> ByLength = DigestTypesFromLength(2 * static_cast<size_t>(DigestSizeOf(Type)));
+  const std::vector<TDigestType> ByLength =
+      DigestTypesFromLength(2 * static_cast<size_t>(DigestSizeOf(Type)));
   return ByLength.size() != 1 || ByLength.front().Type != Type;
 }
 
@@ -180,6 +181,10 @@ void TForm_Check::MakeEnded(const TMadeList& Result) {
       MadeSummary =
           QStringLiteral("%1 appeared meanwhile and was kept: the new list was not saved").arg(ListName);
       break;
+    case TListOutcome::Empty:
+      MadeSummary = QStringLiteral("Nothing to list: the folder holds no readable file, so %1 was not saved")
+                        .arg(ListName);
+      break;
     case TListOutcome::Failed:
       MadeSummary =
           QStringLiteral("%1 was not saved: %2").arg(ListName, QString::fromStdString(Result.Error));
@@ -200,7 +205,8 @@ void TForm_Check::MakeEnded(const TMadeList& Result) {
     Row.Status = TCheckStatus::Unreadable;
     Left.NewRows.push_back(std::move(Row));
   }
-  if (Result.Outcome == TListOutcome::Saved || Result.Outcome == TListOutcome::Exists) {
+  if (Result.Outcome == TListOutcome::Saved || Result.Outcome == TListOutcome::Exists ||
+      Result.Outcome == TListOutcome::Empty) {
     if (Files != 0)
       MadeSummary += QStringLiteral("; ") + CountedGrouped(Files, "file", "files") +
                      QStringLiteral(" could not be hashed");

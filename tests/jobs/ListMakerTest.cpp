@@ -120,6 +120,100 @@ INSTANTIATE_TEST_SUITE_P(Forms, ListMakerForms,
                            return std::string(Info.param.Checker) + (Info.param.Tag ? "_tag" : "");
                          });
 
+// The lines a list of Files (name, content) gets: sorted names, each behind
+// Prefix, with its SHA256 digest.
+std::string Sha256Lines(const std::map<std::string, std::string>& Files, const std::string& Prefix) {
+  std::string Text;
+  for (const auto& [Name, Content] : Files)
+    Text += OracleDigest("SHA256", Content) + "  " + Prefix + Name + "\n";
+  return Text;
+}
+
+// sha256sum -c reads names from the folder it runs in, so a list saved
+// anywhere but the listed folder names its files from its own folder, and
+// the names stay whole however the folder is spelt.
+TEST(ListMaker, NamesFilesFromTheListsOwnFolder) {
+  const struct {
+    const char* Folder;    // inside the temporary folder, as it is spelt
+    const char* ListPath;  // inside the temporary folder
+    const char* Prefix;    // before every name
+  } Cases[] = {
+      {"tree", "tree/SUMS", ""},
+      {"tree//", "tree/SUMS", ""},
+      {"tree", "tree/sub/SUMS", "../"},
+      {"tree", "sibling/SUMS", "../tree/"},
+      {"tree/", "sibling/SUMS", "../tree/"},
+      {"tree", "SUMS", "tree/"},
+      {"tree/sub/..", "SUMS", "tree/"},
+      // A link to a folder elsewhere: ".." from it is the folder its target
+      // lies in, not the one the link lies in.
+      {"tree", "far/SUMS", "../../tree/"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Folder) + " listed in " + Case.ListPath);
+    TTempFolder Temp;
+    Temp.MakeFolder("tree");
+    const std::map<std::string, std::string> Files = {{"a.txt", "alpha"}, {"sub/b.txt", "beta"}};
+    Temp.MakeFolder("tree/sub");
+    for (const auto& [Name, Content] : Files) Temp.MakeFile("tree/" + Name, Content);
+    Temp.MakeFolder("sibling");
+    Temp.MakeFolder("deep");
+    Temp.MakeFolder("deep/real");
+    Temp.MakeLink("far", Temp / "deep/real");
+
+    const std::string ListPath = Temp / Case.ListPath;
+    const TMadeList Result = MakeList({Temp / Case.Folder, ListPath, CodeTypeSHA256, false, false});
+    ASSERT_EQ(Result.Outcome, TListOutcome::Saved) << Result.Error;
+    EXPECT_EQ(Result.Listed, 2u);
+    EXPECT_EQ(ReadFileBytes(ListPath), Sha256Lines(Files, Case.Prefix));
+    const std::string ListFolder = ListPath.substr(0, ListPath.rfind('/'));
+    const auto [Status, Output] = RunShell("cd '" + ListFolder + "' && sha256sum --strict -c SUMS");
+    EXPECT_EQ(Status, 0) << Output;
+  }
+}
+
+// Mirrors keep a list's name as a link to a file: the link is the list's
+// place, replaced by the new list, while the file it leads to is listed and
+// left as it was.
+TEST(ListMaker, AListNamedByALinkReplacesTheLinkAndListsItsTarget) {
+  TTempFolder Temp;
+  const std::string Root = Temp.MakeFolder("tree");
+  const std::string Important = Temp.MakeFile("tree/important.txt", "keep me");
+  Temp.MakeFile("tree/other.txt", "other");
+  const std::string ListPath = Temp.MakeLink("tree/SHA256SUMS", "important.txt");
+
+  EXPECT_EQ(MakeList({Root, ListPath, CodeTypeSHA256, false, false}).Outcome, TListOutcome::Exists);
+  const TMadeList Result = MakeList({Root, ListPath, CodeTypeSHA256, false, true});
+  ASSERT_EQ(Result.Outcome, TListOutcome::Saved) << Result.Error;
+  EXPECT_EQ(Result.Listed, 2u);
+  EXPECT_EQ(ReadFileBytes(ListPath), Sha256Lines({{"important.txt", "keep me"}, {"other.txt", "other"}}, ""));
+  EXPECT_EQ(ReadFileBytes(Important), "keep me");
+  struct stat Status {};
+  ASSERT_EQ(::lstat(ListPath.c_str(), &Status), 0);
+  EXPECT_TRUE(S_ISREG(Status.st_mode));
+}
+
+// A list without a single file is no list: nothing is written, and an old
+// list stays.
+TEST(ListMaker, NothingToListWritesNothing) {
+  TTempFolder Temp;
+  const std::string Root = Temp.MakeFolder("tree");
+  Temp.MakeFolder("tree/empty");
+  const std::string NewList = Temp / "NEWSUMS";
+  TMadeList Result = MakeList({Root, NewList, CodeTypeSHA256, false, false});
+  EXPECT_EQ(Result.Outcome, TListOutcome::Empty);
+  EXPECT_TRUE(Result.Unlisted.empty());
+  EXPECT_EQ(::access(NewList.c_str(), F_OK), -1);
+
+  Temp.MakeFifo("tree/fifo");
+  const std::string OldList = Temp.MakeFile("tree/SUMS", "old list\n");
+  Result = MakeList({Root, OldList, CodeTypeSHA256, false, true});
+  EXPECT_EQ(Result.Outcome, TListOutcome::Empty);
+  ASSERT_EQ(Result.Unlisted.size(), 1u);
+  EXPECT_EQ(Result.Unlisted[0].Name, "fifo");
+  EXPECT_EQ(ReadFileBytes(OldList), "old list\n");
+}
+
 TEST(ListMaker, ReportsWhatAnOrdinaryUserCannotRead) {
   TTempFolder Temp;
   ASSERT_EQ(::chmod(Temp.Path().c_str(), 0755), 0);  // so that the unprivileged user reaches the tree

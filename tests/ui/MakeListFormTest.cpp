@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -47,16 +48,18 @@ class MakeListFormTest : public ::testing::Test {
  protected:
   ~MakeListFormTest() override { SetModalHook({}); }
 
-  // The make window, its folder chosen through the folder dialog.
-  std::unique_ptr<TForm_Check> OpenOn(const std::string& Folder) {
+  // The make window, its folder chosen through the folder dialog; a question
+  // gets Reply.
+  std::unique_ptr<TForm_Check> OpenOn(const std::string& Folder,
+                                      QMessageBox::StandardButton Reply = QMessageBox::No) {
     Requests.clear();
     auto Form = std::make_unique<TForm_Check>(CodeTypeSHA256, std::string());
     Form->show();
-    SetModalHook([this, Folder](const TModalRequest& Request) {
+    SetModalHook([this, Folder, Reply](const TModalRequest& Request) {
       Requests.push_back(Request);
       TModalAnswer Answer;
       if (Request.Kind == TModalRequest::TKind::OpenFile) Answer.Text = QString::fromStdString(Folder);
-      if (Request.Kind == TModalRequest::TKind::Question) Answer.Button = QMessageBox::No;
+      if (Request.Kind == TModalRequest::TKind::Question) Answer.Button = Reply;
       return Answer;
     });
     QTest::mouseClick(Control<QPushButton>(*Form, "MakeBrowse"), Qt::LeftButton);
@@ -102,6 +105,78 @@ TEST_F(MakeListFormTest, ListsATreeThatSha256sumChecks) {
     EXPECT_EQ(Oracle.ExitCode, 0) << Oracle.Output.toStdString();
     EXPECT_EQ(Oracle.Output.count(QStringLiteral(": OK\n")), 5) << Oracle.Output.toStdString();
   }
+}
+
+// A list saved in a sub-folder or beside the folder names its files from its
+// own folder: the window and sha256sum, run there, check it as OK.
+TEST_F(MakeListFormTest, AListSavedOutsideTheFolderIsCheckedBackAsOk) {
+  for (const bool Beside : {false, true}) {
+    SCOPED_TRACE(Beside ? "beside the folder" : "in a sub-folder");
+    TTempFolder Temp;
+    const std::string Folder = Temp.MakeFolder("photos");
+    Temp.MakeFile("photos/a.jpg", "alpha");
+    Temp.MakeFolder("photos/lists");
+    Temp.MakeFolder("lists");
+    const std::string ListFolder = Beside ? Temp / "lists" : Folder + "/lists";
+    auto Form = OpenOn(Folder);
+    Control<QLineEdit>(*Form, "MakeListName")
+        ->setText(Beside ? QString::fromStdString(ListFolder + "/SHA256SUMS")
+                         : QStringLiteral("lists/SHA256SUMS"));
+    QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+    QTRY_VERIFY(!Form->Running());
+    EXPECT_TRUE(Summary(*Form).startsWith(QStringLiteral("Saved SHA256SUMS: 1 file, ")))
+        << Summary(*Form).toStdString();
+    const TCoreutilsCheck Oracle = Sha256sumCheck(ListFolder, QStringLiteral("SHA256SUMS"));
+    EXPECT_EQ(Oracle.ExitCode, 0) << Oracle.Output.toStdString();
+
+    QTest::mouseClick(Control<QPushButton>(*Form, "CheckNewList"), Qt::LeftButton);
+    QTRY_VERIFY(!Form->Running());
+    EXPECT_TRUE(Summary(*Form).startsWith(QStringLiteral("1 OK: "))) << Summary(*Form).toStdString();
+  }
+}
+
+// The list's name a link to a file in the folder (as mirrors keep it): the
+// link is replaced by the list, and the file it led to is listed, unchanged.
+TEST_F(MakeListFormTest, AListNameThatLinksToAFileListsThatFile) {
+  TTempFolder Folder;
+  Folder.MakeFile("important.txt", "keep me");
+  Folder.MakeFile("other.txt", "other");
+  Folder.MakeLink("SHA256SUMS", "important.txt");
+  auto Form = OpenOn(Folder.Path(), QMessageBox::Yes);
+  QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  ASSERT_EQ(Requests.size(), 2u);
+  EXPECT_EQ(Requests[1].Kind, TModalRequest::TKind::Question);
+  QTRY_VERIFY(!Form->Running());
+  EXPECT_TRUE(Summary(*Form).startsWith(QStringLiteral("Saved SHA256SUMS: 2 files, ")))
+      << Summary(*Form).toStdString();
+  EXPECT_EQ(ReadFileBytes(Folder / "SHA256SUMS"), OracleDigest("SHA256", "keep me") + "  important.txt\n" +
+                                                      OracleDigest("SHA256", "other") + "  other.txt\n");
+  EXPECT_EQ(ReadFileBytes(Folder / "important.txt"), "keep me");
+  EXPECT_FALSE(QFileInfo(QString::fromStdString(Folder / "SHA256SUMS")).isSymLink());
+}
+
+// A folder typed with a trailing '/' lists whole names; a folder without a
+// readable file saves no list and says so.
+TEST_F(MakeListFormTest, TrailingSlashListsWholeNamesAndNothingToListSavesNothing) {
+  TTempFolder Folder;
+  Folder.MakeFile("a.txt", "alpha");
+  auto Form = OpenOn(Folder.Path());
+  Control<QLineEdit>(*Form, "MakeFolder")->setText(QString::fromStdString(Folder.Path() + "/"));
+  QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  QTRY_VERIFY(!Form->Running());
+  EXPECT_EQ(ReadFileBytes(Folder / "SHA256SUMS"), OracleDigest("SHA256", "alpha") + "  a.txt\n");
+
+  TTempFolder Empty;
+  Empty.MakeFifo("pipe");
+  Control<QLineEdit>(*Form, "MakeFolder")->setText(QString::fromStdString(Empty.Path() + "/"));
+  QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  QTRY_VERIFY(!Form->Running());
+  EXPECT_EQ(Summary(*Form),
+            QStringLiteral("Nothing to list: the folder holds no readable file, so SHA256SUMS was not saved; "
+                           "1 file could not be hashed"));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Empty / "SHA256SUMS")));
+  EXPECT_FALSE(Control<QPushButton>(*Form, "CheckNewList")->isVisible());
+  EXPECT_EQ(Form->Model().rowCount(), 1);
 }
 
 TEST_F(MakeListFormTest, ReplaceAnsweredNoKeepsTheOldList) {
@@ -186,9 +261,9 @@ TEST_F(MakeListFormTest, EveryTypesNewListIsCheckedBackAsOk) {
   const struct {
     const char* Type;
     bool Forced;
-  } Cases[] = {{"MD5", false},     {"SHA384", false},  {"SHA3-256", true}, {"SHA3-512", true},
-               {"BLAKE2b", true},  {"BLAKE3", true},   {"XXH64", true},    {"XXH3", true},
-               {"XXH128", true},   {"CRC32", true},    {"ELF", true}};
+  } Cases[] = {{"MD5", false},    {"SHA384", false}, {"SHA3-256", true}, {"SHA3-512", true},
+               {"BLAKE2b", true}, {"BLAKE3", true},  {"XXH64", true},    {"XXH3", true},
+               {"XXH128", true},  {"CRC32", true},   {"ELF", true}};
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Type);
     TTempFolder Folder;
