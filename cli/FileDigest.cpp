@@ -7,6 +7,7 @@
 #include "ReadAhead.h"
 #include "blake2b.h"
 #include "digest_text.h"
+#include "several_hashes.h"
 
 TFileDigester::TFileDigester(size_t Slot, bool Cores) : SlotSize(Slot), TwoCores(Cores) {}
 
@@ -48,6 +49,40 @@ TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type, int32
   if (Failed) return Result;
   Result.Ok = true;
   Result.Digest = DigestResultText(Hash, DigestBytes.data());
+  return Result;
+}
+
+TFileDigest TFileDigester::DigestAll(const std::string& Path, const std::vector<TDigestType>& Types,
+                                     std::vector<std::string>& Digests,
+                                     const std::optional<TStreamId>& Refused) {
+  TFileDigest Result;
+  Digests.clear();
+  if (Path == "-" || Types.empty()) {
+    Result.Error = "cannot be read twice";
+    return Result;
+  }
+  std::vector<std::unique_ptr<AHash>> Members;
+  for (const TDigestType& Type : Types)
+    Members.push_back(IsBlake2b(Type) && Type.HexLength != static_cast<size_t>(DigestSizeOf(Type.Type)) * 2
+                          ? CreateBlake2bHash(DigestBytesOf(Type))
+                          : CreateHashByType(Type.Type));
+  TSeveralHashes Group(std::move(Members));
+  if (!File.Open(Path, Result.Error, Refused)) {
+    Result.Missing = File.WasMissing();
+    return Result;
+  }
+  uint8_t Unused = 0;
+  Group.StartDigest(&Unused, nullptr, 0);
+  try {
+    FeedFromRing(Group, Types.front().Type);
+  } catch (const std::runtime_error& Error) {
+    Result.Error = Error.what();
+    File.Close();
+    return Result;
+  }
+  File.Close();
+  Result.Ok = true;
+  Digests = Group.Texts();
   return Result;
 }
 

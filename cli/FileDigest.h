@@ -3,7 +3,8 @@
 // whole unless the file ends, until a read returns nothing. A regular file whose size lies (/proc/version
 // reports 0 bytes) is read to its real end, as coreutils reads it; the window's worker keeps its own rule of
 // failing a file that changes while it is read. A large regular file hashed with CRC32, the xxHash family or
-// BLAKE3 is read on two threads in turns instead (support's HashInTurns), in 1 MiB slots, to its real end too.
+// BLAKE3 is read on two threads in turns instead (support's HashInTurns), in 1 MiB slots, to its real end
+// too.
 #pragma once
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "CliHost.h"
+#include "DigestTypes.h"
 #include "ReadAhead.h"
 #include "ahash.h"
 #include "catalogue.h"
@@ -45,6 +47,12 @@ class TFileDigester {
   // stream Refused.
   TFileDigest Digest(const std::string& Path, TCodeType Type, int32_t DigestSize,
                      const std::optional<TStreamId>& Refused = {});
+
+  // Hashes Path once with every type of Types (each of its own length) and
+  // gives their digests in Digests, in that order (when the result is Ok).
+  // Standard input is never read this way: it could not be read again.
+  TFileDigest DigestAll(const std::string& Path, const std::vector<TDigestType>& Types,
+                        std::vector<std::string>& Digests, const std::optional<TStreamId>& Refused = {});
 
  private:
   AHash& HashFor(TCodeType Type, int32_t DigestSize);

@@ -5,6 +5,7 @@
 #include "ChecksumOutput.h"
 #include "CliHost.h"
 #include "CommandLine.h"
+#include "ListTypeGuess.h"
 #include "NameQuoting.h"
 #include "OrderedDigests.h"
 
@@ -74,10 +75,14 @@ std::string HelpText() {
          ");\n"
          "    8 hex digits (CRC32 or ELF) and 16 (XXH64 or XXH3) need a tag or -a\n"
          "    (8 are CRC32 in an SFV list). SHA3-256, SHA3-512, BLAKE2b, BLAKE3\n"
-         "    and XXH128 share their lengths with older types: untagged, they need\n"
-         "    -a; their tags name them (\"SHA3-256\", \"BLAKE2b\", \"BLAKE2b-256\" as\n"
-         "    b2sum -l writes, \"BLAKE3\", \"XXH64\", \"XXH3\", \"XXH128\" as xxhsum\n"
-         "    --tag writes).\n"
+         "    and XXH128 share their lengths with older types; their tags name them\n"
+         "    (\"SHA3-256\", \"BLAKE2b\", \"BLAKE2b-256\" as b2sum -l writes,\n"
+         "    \"BLAKE3\", \"XXH64\", \"XXH3\", \"XXH128\" as xxhsum --tag writes).\n"
+         "    Untagged, they are read as the type the LIST's name gives (B3SUMS,\n"
+         "    B2SUMS, b2sums.txt, SHA3-256SUMS, XXH128SUMS, f.iso.b3, f.iso.sha3-256,\n"
+         "    any case); else a file that fails under the usual type of its length\n"
+         "    is tried under the others, until one file matches: its type is then\n"
+         "    the LIST's for the untagged lines of that length.\n"
          "  - A LIST whose name ends in .sfv is read as an SFV list too: \"NAME\n"
          "    CRC32\" lines, ';' comments, and 8 hex digits are CRC32.\n"
          "  - -c also reads lines with a single space or a tab between digest and\n"
@@ -199,10 +204,16 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
   // No entry may read the list's own stream (its lines would go unchecked).
   TOrderedDigests Digests(Options.Jobs, List->SharedStream());
   try {
-    TListOptions ListOptions;
+    // Standard input has no name to give an SFV list or a type; with -a,
+    // every line is of that type, as in coreutils.
+    TListOptions ListOptions = ListPath == "-" ? TListOptions{} : ListOptionsFor(ListPath);
     ListOptions.Forced = Options.Type;
-    ListOptions.Sfv = IsSfvListName(ListPath);  // never standard input: it has no name
-    ListOptions.MaxLineBytes = 0;               // any length, as coreutils reads lists
+    if (Options.Type) ListOptions.Named.reset();
+    ListOptions.MaxLineBytes = 0;  // any length, as coreutils reads lists
+    // Untagged lines of a length other types share too (a b3sum or b2sum
+    // list) are read as the type their files match.
+    TListTypeGuess Guess;
+    TFileDigester Again;
     TChecksumListReader Lines([&List](char* Buffer, size_t Size) { return List->Read(Buffer, Size); },
                               ListOptions);
     while (const std::optional<TListLine> Line = Lines.Next()) {
@@ -220,11 +231,12 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
         continue;
       }
       const TChecksumEntry& Entry = Line->Entry;
-      const TDigestType& Type = Line->Types.front();
+      const TListTypeGuess::TLine GuessLine = TListTypeGuess::Of(*Line);
+      const TDigestType Type = Guess.FirstType(GuessLine);
       ++Counts.Proper;
       Digests.Add(Entry.Name, Type,
-                  [&Run, &Counts, &Options, Status, Terminal, Name = Entry.Name,
-                   Expected = Entry.Digest](const TFileDigest& Digest) {
+                  [&Run, &Counts, &Options, &Guess, &Again, &List, GuessLine, Type, Status, Terminal,
+                   Name = Entry.Name, Expected = Entry.Digest](const TFileDigest& Digest) {
                     const std::string Shown = EscapedNameForResult(Name, Terminal);
                     if (!Digest.Ok) {
                       if (Options.IgnoreMissing && Digest.Missing) return;
@@ -233,7 +245,18 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
                       if (!Status) Run.Line(Shown + ": FAILED open or read");
                       return;
                     }
-                    if (Digest.Digest == Expected) {
+                    bool Matches = Digest.Digest == Expected;
+                    if (Matches) Guess.Matched(GuessLine, Type);
+                    const std::vector<TDigestType> Retry = Matches ? std::vector<TDigestType>()
+                                                                   : Guess.RetryTypes(GuessLine, Type);
+                    std::vector<std::string> Others;
+                    if (!Retry.empty() && Again.DigestAll(Name, Retry, Others, List->SharedStream()).Ok)
+                      for (size_t I = 0; I < Others.size() && !Matches; ++I)
+                        if (Others[I] == Expected) {
+                          Matches = true;
+                          Guess.Matched(GuessLine, Retry[I]);
+                        }
+                    if (Matches) {
                       ++Counts.Matched;
                       if (Options.Report != TCheckReport::Quiet && !Status) Run.Line(Shown + ": OK");
                     } else {

@@ -3,18 +3,23 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "ChecksumList.h"
 #include "ChecksumOutput.h"
 #include "ChunkFile.h"
 #include "ChunkLoop.h"
-#include "blake2b.h"
 #include "FileHelpers.h"
+#include "ListTypeGuess.h"
 #include "ahash.h"
+#include "blake2b.h"
 #include "myConfig.h"
+#include "several_hashes.h"
 
 namespace {
 
@@ -24,7 +29,68 @@ constexpr size_t kRowsPerHandOver = 512;
 // The largest digest of the engine's types (SHA-512).
 constexpr size_t kMaxDigestBytes = 64;
 
+// A hash object for Type: BLAKE2b of a shorter length (a b2sum -l list) has
+// one of its own.
+std::unique_ptr<AHash> MakeHash(const TDigestType& Type) {
+  if (IsBlake2b(Type) && Type.HexLength != static_cast<size_t>(DigestSizeOf(Type.Type)) * 2)
+    return CreateBlake2bHash(DigestBytesOf(Type));
+  return CreateHashByType(Type.Type);
+}
+
+// What a hashing thread is reading, for the poll.
+struct TReader {
+  std::atomic<size_t> Row{0};  // its row + 1; 0: none
+  std::atomic<int64_t> Size{0};
+  std::atomic<int64_t> Read{0};
+};
+constexpr size_t kMaxHashingThreads = 2;
+
+struct TEntry {
+  std::string Name;
+  std::string Expected;  // lower-case hexadecimal
+  uint32_t List = 0;
+  TCodeType Type = CodeTypeNone;  // the line's own (for an untagged line of a shared length, the likeliest)
+  bool Guessable = false;         // TListLine::Guessable
+};
+
 }  // namespace
+
+// Everything the check's threads touch, owned together by the check and by
+// its threads, so the check (and the window) can go at once while a thread is
+// still leaving a read.
+struct TListCheck::TShared {
+  explicit TShared(std::vector<std::string> ListPaths) : Paths(std::move(ListPaths)), Guesses(Paths.size()) {}
+
+  void Run();  // the check's thread
+  // Reads one list, handing its rows to the window and its entries to the
+  // hashing threads in groups as it goes.
+  void ReadList(uint32_t Index);
+  // Hashes the entries not taken yet, one after another, waiting for more
+  // while the lists are read (any thread).
+  void CheckEntries(TReader& Reader);
+  void Stop();
+
+  const std::vector<std::string> Paths;
+  int PriorityLevel = 3;  // the settings' thread priority, read at the start
+  std::atomic<bool> StopFlag{false};
+  std::atomic<int64_t> Bytes{0};
+  // The entries read so far: a deque, so that an entry a hashing thread is
+  // reading stays where it is while more are added. Hashing begins with the
+  // first group read, not after the whole list.
+  std::mutex EntriesLock;
+  std::condition_variable EntriesGrew;
+  std::deque<TEntry> Entries;    // under EntriesLock
+  size_t EntriesTaken = 0;       // under EntriesLock
+  bool EntriesComplete = false;  // under EntriesLock: every list read
+  std::array<TReader, kMaxHashingThreads> Readers;
+  std::deque<TListTypeGuess> Guesses;  // one per list; locks of their own
+
+  mutable std::mutex Lock;
+  TCheckBatch Pending;                            // under Lock
+  std::vector<TListResult> Results;               // under Lock
+  bool Ended = false;                             // under Lock
+  std::chrono::steady_clock::time_point EndedAt;  // under Lock
+};
 
 std::string CheckReportLine(const TCheckRow& Row) {
   switch (Row.Status) {
@@ -43,26 +109,28 @@ std::string CheckReportLine(const TCheckRow& Row) {
   return std::string();
 }
 
-TListCheck::TListCheck(std::vector<std::string> ListPaths) : Paths(std::move(ListPaths)) {
+TListCheck::TListCheck(std::vector<std::string> ListPaths)
+    : Paths(ListPaths), Shared(std::make_shared<TShared>(std::move(ListPaths))) {
   Timer.setInterval(kPollInterval);
   QObject::connect(&Timer, &QTimer::timeout, [this] { Poll(); });
 }
 
-TListCheck::~TListCheck() {
-  Stop();
-  if (Thread.joinable()) Thread.join();
-}
+TListCheck::~TListCheck() { Stop(); }
 
 void TListCheck::Start() {
-  if (Thread.joinable() || Totals_.Running) return;
+  if (Totals_.Running || Started != std::chrono::steady_clock::time_point()) return;
   Started = std::chrono::steady_clock::now();
-  PriorityLevel = PriorityFromName(Settings.ThreadPriority);
+  Shared->PriorityLevel = PriorityFromName(Settings.ThreadPriority);
   Totals_.Running = true;
-  Thread = std::thread([this] { Run(); });
+  // The thread holds the shared state: nobody ever waits for it on the
+  // window's thread, not even when a read of a slow file holds it.
+  std::thread([Shared = Shared] { Shared->Run(); }).detach();
   Timer.start();
 }
 
-void TListCheck::Stop() {
+void TListCheck::Stop() { Shared->Stop(); }
+
+void TListCheck::TShared::Stop() {
   StopFlag.store(true);
   // Taken and let go, so that a hashing thread between its look at the flag
   // and its wait cannot miss the wake-up.
@@ -71,11 +139,11 @@ void TListCheck::Stop() {
 }
 
 std::vector<TListResult> TListCheck::Lists() const {
-  std::lock_guard Guard(Lock);
-  return Results;
+  std::lock_guard Guard(Shared->Lock);
+  return Shared->Results;
 }
 
-void TListCheck::Run() {
+void TListCheck::TShared::Run() {
   ApplyThreadPriority(PriorityLevel);
   // A second hashing thread where there is a second core, hashing from the
   // first group of entries on; without one (or when it cannot be made) this
@@ -98,19 +166,17 @@ void TListCheck::Run() {
   EntriesGrew.notify_all();
   CheckEntries(Readers[0]);
   if (Second.joinable()) Second.join();
-  {
-    std::lock_guard Guard(Lock);
-    Ended = true;
-    EndedAt = std::chrono::steady_clock::now();
-  }
-  // The end is taken at once rather than at the next tick, so a short check
-  // does not wait for the timer. Qt drops the call when the check (and its
-  // timer) is gone first.
-  QMetaObject::invokeMethod(
-      &Timer, [this] { Poll(); }, Qt::QueuedConnection);
+  std::lock_guard Guard(Lock);
+  for (size_t Index = 0; Index < Results.size(); ++Index)
+    for (const TDigestType& Type : Guesses[Index].Surprises())
+      if (std::find(Results[Index].ReadAs.begin(), Results[Index].ReadAs.end(), Type.Name) ==
+          Results[Index].ReadAs.end())
+        Results[Index].ReadAs.push_back(Type.Name);
+  Ended = true;
+  EndedAt = std::chrono::steady_clock::now();
 }
 
-void TListCheck::ReadList(uint32_t Index) {
+void TListCheck::TShared::ReadList(uint32_t Index) {
   const std::string& Path = Paths[Index];
   TListResult Result;
   Result.Path = Path;
@@ -130,6 +196,7 @@ void TListCheck::ReadList(uint32_t Index) {
       Results[Index].Proper = Result.Proper;
       Results[Index].Improper = Result.Improper;
       Results[Index].Error = Result.Error;
+      Results[Index].ReadAs = Result.ReadAs;
     }
     if (Fresh.empty()) return;
     {
@@ -140,9 +207,15 @@ void TListCheck::ReadList(uint32_t Index) {
     EntriesGrew.notify_all();
   };
   try {
-    TListOptions Options;
-    Options.Sfv = IsSfvListName(Path);
-    TChecksumListReader Reader(OpenListFile(Path), Options);
+    const TListOptions Options = ListOptionsFor(Path);
+    // The stop is seen between two reads of the list, so a line of many
+    // gigabytes (a sparse file) holds the check no longer than one read.
+    TListSource File = OpenListFile(Path);
+    TChecksumListReader Reader(
+        [this, &File](char* Buffer, size_t Size) -> size_t {
+          return StopFlag.load() ? 0 : File(Buffer, Size);
+        },
+        Options);
     while (const std::optional<TListLine> Line = Reader.Next()) {
       if (StopFlag.load()) break;
       // As vorbinsum -c: an untagged line whose length fits more than one
@@ -157,7 +230,16 @@ void TListCheck::ReadList(uint32_t Index) {
       Entry.Expected = Line->Entry.Digest;
       Entry.List = Index;
       Entry.Type = Line->Types.front().Type;
-      Entry.DigestSize = DigestBytesOf(Line->Types.front());
+      Entry.Guessable = Line->Guessable;
+      // An untagged line read as the type the list's name gives, where its
+      // length alone would give another.
+      if (Line->Entry.Tag.empty() && !Line->Guessable && Options.Named) {
+        const std::vector<TDigestType> ByLength = DigestTypesFromLength(Entry.Expected.size());
+        const std::string& Name = Line->Types.front().Name;
+        if ((ByLength.size() != 1 || ByLength.front().Type != Entry.Type) &&
+            std::find(Result.ReadAs.begin(), Result.ReadAs.end(), Name) == Result.ReadAs.end())
+          Result.ReadAs.push_back(Name);
+      }
       TCheckRow Row;
       Row.Name = Entry.Name;
       Row.List = Index;
@@ -173,7 +255,7 @@ void TListCheck::ReadList(uint32_t Index) {
   HandOver();
 }
 
-void TListCheck::CheckEntries(TReader& Reader) {
+void TListCheck::TShared::CheckEntries(TReader& Reader) {
   std::array<std::unique_ptr<AHash>, 256> Hashes;
   std::array<uint8_t, kMaxDigestBytes> Digest{};
   TReadAheadBuffers Buffers;
@@ -192,33 +274,63 @@ void TListCheck::CheckEntries(TReader& Reader) {
     const TEntry* Taken = nullptr;
     {
       std::unique_lock Guard(EntriesLock);
-      EntriesGrew.wait(Guard,
-                       [this] { return StopFlag.load() || EntriesTaken < Entries.size() || EntriesComplete; });
+      EntriesGrew.wait(
+          Guard, [this] { return StopFlag.load() || EntriesTaken < Entries.size() || EntriesComplete; });
       if (StopFlag.load() || EntriesTaken >= Entries.size()) break;
       Row = EntriesTaken++;
       Taken = &Entries[Row];
     }
     const TEntry& Entry = *Taken;
+    TListTypeGuess& Guess = Guesses[Entry.List];
+    const TListTypeGuess::TLine GuessLine{
+        Entry.Guessable, Entry.Expected.size(),
+        DigestTypeOf(Entry.Type, Entry.Expected.size()).value_or(TDigestType{})};
+    const std::string Path = PathToOpen(Folders[Entry.List], Entry.Name);
     Reader.Read.store(0);
     Reader.Size.store(0);
     Reader.Row.store(Row + 1);
     TCheckUpdate Update;
     Update.Row = Row;
     try {
-      TChunkFile File(PathToOpen(Folders[Entry.List], Entry.Name));
+      const TDigestType First = Guess.FirstType(GuessLine);
+      TChunkFile File(Path);
       Reader.Size.store(File.SizeAtOpen());
-      std::unique_ptr<AHash>& Hash = Hashes[Entry.Type];
-      if (!Hash) Hash = CreateHashByType(Entry.Type);
-      // BLAKE2b of another length (a b2sum -l list) has a hash object of
-      // its own, made for the entry.
-      std::unique_ptr<AHash> Shorter;
-      if (Hash->GetDigestSize() != Entry.DigestSize) Shorter = CreateBlake2bHash(Entry.DigestSize);
-      AHash& Used = Shorter ? *Shorter : *Hash;
-      const std::string Text = HashChunkFile(File, Used, Entry.Type, Digest.data(), Hooks, &Buffers);
+      std::unique_ptr<AHash>& Cached = Hashes[First.Type];
+      if (!Cached || Cached->GetDigestSize() != DigestBytesOf(First)) Cached = MakeHash(First);
+      std::string Text = HashChunkFile(File, *Cached, First.Type, Digest.data(), Hooks, &Buffers);
+      if (!StopFlag.load() && Text == Entry.Expected) {
+        Guess.Matched(GuessLine, First);
+        Update.Status = TCheckStatus::Ok;
+        if (First.Type != Entry.Type) Update.Type = First.Type;
+      } else if (!StopFlag.load()) {
+        Update.Status = TCheckStatus::Failed;
+        // Its length may be another type's: the other types, all in one
+        // more read, while the list's type is not settled.
+        std::vector<TDigestType> Retry = Guess.RetryTypes(GuessLine, First);
+        if (!Retry.empty()) {
+          std::vector<std::unique_ptr<AHash>> Members;
+          for (const TDigestType& Type : Retry) Members.push_back(MakeHash(Type));
+          TSeveralHashes Group(std::move(Members));
+          TChunkFile Again(Path);
+          Reader.Read.store(0);
+          Reader.Size.store(Again.SizeAtOpen());
+          uint8_t Unused = 0;
+          if (!HashChunkFile(Again, Group, Retry.front().Type, &Unused, Hooks, &Buffers).empty()) {
+            const std::vector<std::string> Texts = Group.Texts();
+            for (size_t I = 0; I < Texts.size(); ++I)
+              if (Texts[I] == Entry.Expected) {
+                Guess.Matched(GuessLine, Retry[I]);
+                Update.Status = TCheckStatus::Ok;
+                if (Retry[I].Type != Entry.Type) Update.Type = Retry[I].Type;
+                break;
+              }
+          }
+        }
+      }
       if (StopFlag.load()) {
         Update.Status = TCheckStatus::Waiting;  // left unfinished
+        Update.Type = CodeTypeNone;
       } else {
-        Update.Status = Text == Entry.Expected ? TCheckStatus::Ok : TCheckStatus::Failed;
         Bytes.fetch_add(File.SizeAtOpen());
       }
     } catch (const TFileFailure& Failure) {
@@ -246,12 +358,13 @@ void TListCheck::Poll() {
   TCheckBatch Batch;
   bool Over = false;
   {
-    std::lock_guard Guard(Lock);
-    std::swap(Batch, Pending);
-    Over = Ended;
-    if (Over) Totals_.Elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(EndedAt - Started);
+    std::lock_guard Guard(Shared->Lock);
+    std::swap(Batch, Shared->Pending);
+    Over = Shared->Ended;
+    if (Over)
+      Totals_.Elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Shared->EndedAt - Started);
     Totals_.Improper = 0;
-    for (const TListResult& Result : Results) Totals_.Improper += Result.Improper;
+    for (const TListResult& Result : Shared->Results) Totals_.Improper += Result.Improper;
   }
   if (!Over)
     Totals_.Elapsed =
@@ -262,8 +375,8 @@ void TListCheck::Poll() {
     --Totals_.Counts[static_cast<size_t>(TCheckStatus::Waiting)];
     ++Totals_.Counts[static_cast<size_t>(Update.Status)];
   }
-  Totals_.Bytes = Bytes.load();
-  for (const TReader& Reader : Readers) {
+  Totals_.Bytes = Shared->Bytes.load();
+  for (const TReader& Reader : Shared->Readers) {
     const size_t Current = Over ? 0 : Reader.Row.load();
     if (Current == 0) continue;
     const int64_t Size = Reader.Size.load();
@@ -273,9 +386,9 @@ void TListCheck::Poll() {
   }
   if (Over) {
     Timer.stop();
-    if (Thread.joinable()) Thread.join();
     Totals_.Running = false;
-    Totals_.Stopped = StopFlag.load() && Totals_.Counts[static_cast<size_t>(TCheckStatus::Waiting)] != 0;
+    Totals_.Stopped =
+        Shared->StopFlag.load() && Totals_.Counts[static_cast<size_t>(TCheckStatus::Waiting)] != 0;
   }
   if (OnBatch) OnBatch(Batch);
   if (Over && OnFinished) OnFinished();

@@ -9,8 +9,10 @@
 // settings give the window's worker.
 //
 // Verdicts are those of vorbinsum -c for the same list: a line's type comes
-// from its tag or its digest's length, a line whose length fits more than
-// one type (8 digits outside an SFV list) is improperly formatted. Names are
+// from its tag, the list's name ("B3SUMS") or its digest's length, and an
+// untagged line whose length other types share is read as the type its
+// list's files match (TListTypeGuess); a line whose length fits more than
+// one type equally (8 digits outside an SFV list) is improperly formatted. Names are
 // relative to the list's folder. A file is read as the window's worker reads
 // it (ChunkLoop): a folder, FIFO or device is refused without waiting, and a
 // file that changes while it is read fails as changed.
@@ -23,14 +25,12 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "catalogue.h"
@@ -67,6 +67,7 @@ struct TCheckUpdate {
   size_t Row = 0;
   TCheckStatus Status = TCheckStatus::Waiting;
   std::string Cause;
+  TCodeType Type = CodeTypeNone;  // the type the file matched under, when not the row's; else none
 };
 
 // What one list gave.
@@ -75,6 +76,9 @@ struct TListResult {
   size_t Proper = 0;
   size_t Improper = 0;  // improperly formatted lines
   std::string Error;    // why it could not be read (whole or in part), else empty
+  // The types its untagged lines were read as that their length alone does
+  // not give ("BLAKE3" for a b3sum list), from its name or its files.
+  std::vector<std::string> ReadAs;
 };
 
 // What changed since the last batch.
@@ -111,22 +115,23 @@ class TListCheck {
   static constexpr std::chrono::milliseconds kPollInterval{30};
 
   explicit TListCheck(std::vector<std::string> ListPaths);
-  // Stops the check and waits for its thread.
+  // Asks the check to stop and returns at once: its threads end on their
+  // own, soon after (they co-own what they use), and report nothing more.
   ~TListCheck();
   TListCheck(const TListCheck&) = delete;
   TListCheck& operator=(const TListCheck&) = delete;
 
   // OnBatch gets every batch on the UI thread (it may take its rows away);
-  // OnFinished runs once, after
-  // the last batch, when the check has ended (by itself or by Stop). Set
-  // before Start.
+  // OnFinished runs once, after the last batch, when the check has ended (by
+  // itself or by Stop). Set before Start.
   std::function<void(TCheckBatch&)> OnBatch;
   std::function<void()> OnFinished;
 
   // Starts reading the lists and checking. Once.
   void Start();
-  // Asks the check to stop: the file being read is left (its row waiting
-  // again) and no further one is taken. Any thread.
+  // Asks the check to stop: the list being read is left, even inside a very
+  // long line, the file being read is left (its row waiting again) and no
+  // further one is taken. Any thread.
   void Stop();
   bool Running() const { return Totals_.Running; }
 
@@ -135,54 +140,14 @@ class TListCheck {
   std::vector<TListResult> Lists() const;
   const TCheckTotals& Totals() const { return Totals_; }
 
+  struct TShared;  // what the check's threads share with it (ListCheck.cpp)
+
  private:
-  struct TEntry {
-    std::string Name;
-    std::string Expected;  // lower-case hexadecimal
-    uint32_t List = 0;
-    TCodeType Type = CodeTypeNone;
-    int32_t DigestSize = 0;  // bytes: the type's own, or fewer for BLAKE2b ("BLAKE2b-256")
-  };
-
-  // What a hashing thread is reading, for the poll.
-  struct TReader {
-    std::atomic<size_t> Row{0};  // its row + 1; 0: none
-    std::atomic<int64_t> Size{0};
-    std::atomic<int64_t> Read{0};
-  };
-  static constexpr size_t kMaxHashingThreads = 2;
-
-  void Run();  // the check's thread
-  // Reads one list, handing its rows to the window and its entries to the
-  // hashing threads in groups as it goes.
-  void ReadList(uint32_t Index);
-  // Hashes the entries not taken yet, one after another, waiting for more
-  // while the lists are read (any thread).
-  void CheckEntries(TReader& Reader);
   void Poll();  // UI thread, on the timer
 
   const std::vector<std::string> Paths;
-  std::thread Thread;
+  std::shared_ptr<TShared> Shared;
   QTimer Timer;
   std::chrono::steady_clock::time_point Started;
   TCheckTotals Totals_;  // UI thread
-
-  int PriorityLevel = 3;  // the settings' thread priority, read at the start
-  std::atomic<bool> StopFlag{false};
-  std::atomic<int64_t> Bytes{0};
-  // The entries read so far: a deque, so that an entry a hashing thread is
-  // reading stays where it is while more are added. Hashing begins with the
-  // first group read, not after the whole list.
-  std::mutex EntriesLock;
-  std::condition_variable EntriesGrew;
-  std::deque<TEntry> Entries;    // under EntriesLock
-  size_t EntriesTaken = 0;       // under EntriesLock
-  bool EntriesComplete = false;  // under EntriesLock: every list read
-  std::array<TReader, kMaxHashingThreads> Readers;
-
-  mutable std::mutex Lock;
-  TCheckBatch Pending;                            // under Lock
-  std::vector<TListResult> Results;               // under Lock
-  bool Ended = false;                             // under Lock
-  std::chrono::steady_clock::time_point EndedAt;  // under Lock
 };

@@ -139,8 +139,19 @@ std::optional<TChecksumEntry> ParseUntagged(std::string_view Line, bool Escaped)
   return Entry;
 }
 
+// The list's Named type when an untagged digest of HexLength characters may
+// be of it: its own length, or for BLAKE2b any whole number of bytes.
+std::optional<TDigestType> NamedTypeOfLength(const std::optional<TDigestType>& Named, size_t HexLength) {
+  if (!Named) return std::nullopt;
+  if (IsBlake2b(*Named))
+    return HexLength % 2 == 0 ? Blake2bOfBits(static_cast<unsigned>(HexLength * 4)) : std::nullopt;
+  if (Named->HexLength == HexLength) return Named;
+  return std::nullopt;
+}
+
 // The types an entry may have: the one its tag names, else those of its
-// digest length (in an SFV list, 8 digits are its CRC32); with Forced, that
+// digest length (in an SFV list, 8 digits are its CRC32; in a list whose name
+// names a type, that type where the length fits it); with Forced, that
 // type only. BLAKE2b comes in any length b2sum -l makes: tagged "BLAKE2b-N",
 // and, as b2sum -c reads it, untagged of any whole number of bytes when
 // Forced is BLAKE2b.
@@ -162,6 +173,8 @@ std::vector<TDigestType> TypesOfEntry(const TChecksumEntry& Entry, const TListOp
     Types.push_back(*Forced);
   else if (Options.Sfv && Entry.Digest.size() == 8)
     Types.push_back(*DigestTypeFromName("CRC32"));
+  else if (std::optional<TDigestType> Named = NamedTypeOfLength(Options.Named, Entry.Digest.size()))
+    Types.push_back(std::move(*Named));
   else
     return DigestTypesFromLength(Entry.Digest.size());
   if (!Types.empty() && Types.front().HexLength != Entry.Digest.size()) Types.clear();
@@ -224,6 +237,13 @@ bool IsSfvListName(std::string_view ListPath) {
          AsciiLowerText(std::string(ListPath.substr(ListPath.size() - Ending.size()))) == Ending;
 }
 
+TListOptions ListOptionsFor(const std::string& ListPath) {
+  TListOptions Options;
+  Options.Sfv = IsSfvListName(ListPath);
+  if (!Options.Sfv) Options.Named = DigestTypeOfListName(ListPath);
+  return Options;
+}
+
 std::optional<TListLine> ReadListLine(std::string_view Text, const TListOptions& Options) {
   // As coreutils: an empty line (CR LF lists included) and a line whose
   // first character is '#' are passed over; a line of blanks is improper.
@@ -236,6 +256,10 @@ std::optional<TListLine> ReadListLine(std::string_view Text, const TListOptions&
   Line.Types = TypesOfEntry(*Entry, Options);
   if (Line.Types.empty()) return Line;
   Line.Proper = true;
+  const size_t Length = Entry->Digest.size();
+  Line.Guessable = Entry->Tag.empty() && !Options.Forced && Line.Types.size() == 1 &&
+                   !NamedTypeOfLength(Options.Named, Length) && !(Options.Sfv && Length == 8) &&
+                   DigestTypesOfHexLength(Length).size() > 1;
   Line.Entry = std::move(*Entry);
   return Line;
 }
@@ -336,8 +360,7 @@ bool HoldsProperChecksumLine(const std::string& Path, size_t MaxBytes) {
   try {
     TListSource File = OpenListFile(Path);
     size_t Read = 0;
-    TListOptions Options;
-    Options.Sfv = IsSfvListName(Path);
+    const TListOptions Options = ListOptionsFor(Path);
     TChecksumListReader Reader(
         [&File, &Read, MaxBytes](char* Buffer, size_t Size) -> size_t {
           if (Read >= MaxBytes) return 0;

@@ -60,7 +60,7 @@ std::optional<TChecksumEntry> ParseSfvLine(std::string_view Line);
 // True when ListPath names an SFV list (its name ends in ".sfv", any case).
 bool IsSfvListName(std::string_view ListPath);
 
-// How a list is read.
+// How a list is read. ListOptionsFor gives those of a list file.
 struct TListOptions {
   bool Sfv = false;  // an SFV list (IsSfvListName)
   // The one type every line must have (vorbinsum -a). A tagged line is then
@@ -69,6 +69,11 @@ struct TListOptions {
   // -c, also takes "BLAKE2b-N" lines and untagged digests of any whole
   // number of bytes up to 64, each as BLAKE2b of that length.
   std::optional<TDigestType> Forced;
+  // The type the list's own name gives (DigestTypeOfListName: "B3SUMS",
+  // "f.iso.sha3-256"), without Forced: an untagged line whose digest has that
+  // type's length is read as that type (BLAKE2b: as BLAKE2b of the line's
+  // length, as a b2sum -l list holds). Lines of other lengths go by length.
+  std::optional<TDigestType> Named;
   // A line longer than this (without its newline) is improper and never held
   // whole in memory; 0 reads lines of any length, as coreutils does. The
   // default is far above any name a system can open (4096 bytes, each
@@ -86,7 +91,16 @@ struct TListLine {
   // CRC32 or ELF). A line none fits (an unknown tag, a length no type has, a
   // tag whose type has another length) is improper.
   std::vector<TDigestType> Types;
+  // When Proper: an untagged line read by its length alone (no Forced, no
+  // Named type fitting it, not an SFV CRC) whose length other types share
+  // too (64 digits: SHA-256, but also SHA3-256, BLAKE3, BLAKE2b-256). Its
+  // one type in Types is only the likeliest (TListTypeGuess).
+  bool Guessable = false;
 };
+
+// The options for reading the list at ListPath without -a: SFV by its name,
+// and the type its name gives (Named).
+TListOptions ListOptionsFor(const std::string& ListPath);
 
 // Reads one line (without its newline) as a list line: nothing when it is
 // passed over (empty, a lone CR, a '#' comment, in an SFV list a ';'

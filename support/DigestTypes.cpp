@@ -93,7 +93,8 @@ std::vector<TDigestType> DigestTypesOfHexLength(size_t HexLength) {
   std::vector<TDigestType> Found = DigestTypesFromLength(HexLength);
   for (const TDigestType& Entry : KnownDigestTypes())
     if (Entry.HexLength == HexLength && !RowOf(Entry.Name)->ByLength) Found.push_back(Entry);
-  const bool FullBlake2b = std::any_of(Found.begin(), Found.end(), [](const TDigestType& T) { return IsBlake2b(T); });
+  const bool FullBlake2b =
+      std::any_of(Found.begin(), Found.end(), [](const TDigestType& T) { return IsBlake2b(T); });
   if (!FullBlake2b && HexLength % 2 == 0)
     if (std::optional<TDigestType> Sized = Blake2bOfBits(static_cast<unsigned>(HexLength * 4)))
       Found.push_back(std::move(*Sized));
@@ -102,7 +103,8 @@ std::vector<TDigestType> DigestTypesOfHexLength(size_t HexLength) {
 
 std::optional<TDigestType> DigestTypeOfListName(std::string_view ListPath) {
   const size_t Slash = ListPath.rfind('/');
-  std::string Name = AsciiUpperText(std::string(Slash == std::string_view::npos ? ListPath : ListPath.substr(Slash + 1)));
+  std::string Name =
+      AsciiUpperText(std::string(Slash == std::string_view::npos ? ListPath : ListPath.substr(Slash + 1)));
   // What stands for the type: the part before "SUMS" ("SUMS.TXT"), or after
   // the last '.' (less a "SUM" after it).
   std::string Word;
@@ -153,6 +155,15 @@ std::optional<TDigestType> Blake2bFromTag(std::string_view Tag) {
     Bits = Bits * 10 + static_cast<unsigned>(C - '0');
   }
   return Blake2bOfBits(Bits);
+}
+
+std::optional<TDigestType> DigestTypeOf(TCodeType Type, size_t HexLength) {
+  for (const TDigestType& Entry : KnownDigestTypes()) {
+    if (Entry.Type != Type) continue;
+    if (Entry.HexLength == HexLength) return Entry;
+    if (IsBlake2b(Entry) && HexLength % 2 == 0) return Blake2bOfBits(static_cast<unsigned>(HexLength * 4));
+  }
+  return std::nullopt;
 }
 
 bool IsBlake2b(const TDigestType& Type) { return Type.Name == "BLAKE2b"; }

@@ -67,6 +67,11 @@ std::optional<TDigestType> Blake2bOfBits(unsigned Bits);
 // takes). Nothing for any other tag.
 std::optional<TDigestType> Blake2bFromTag(std::string_view Tag);
 
+// The known type with the number Type and a digest text of HexLength
+// characters (BLAKE2b of that many bits when it is shorter than its own);
+// nothing when there is none.
+std::optional<TDigestType> DigestTypeOf(TCodeType Type, size_t HexLength);
+
 // True when Type is BLAKE2b, of any length.
 bool IsBlake2b(const TDigestType& Type);
 

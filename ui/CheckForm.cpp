@@ -27,6 +27,7 @@
 #include "CheckModel.h"
 #include "ChecksumList.h"
 #include "DigestTypes.h"
+#include "DigestVerdict.h"
 #include "FileHelpers.h"
 #include "Formatting.h"
 #include "ListCheck.h"
@@ -190,7 +191,14 @@ QString TForm_Check::SummaryText() const {
   if (Totals.Improper != 0)
     Text += QStringLiteral("; ") + Counted(Totals.Improper, "line", "lines") +
             QStringLiteral(" improperly formatted");
-  for (const TListResult& List : Check->Lists())
+  const std::vector<TListResult> Lists = Check->Lists();
+  for (const TListResult& List : Lists)
+    for (const std::string& Type : List.ReadAs)
+      Text += (Lists.size() == 1 ? QStringLiteral("; read as ")
+                                 : QStringLiteral("; ") + QString::fromStdString(NameOfPath(List.Path)) +
+                                       QStringLiteral(" read as ")) +
+              QString::fromStdString(ReadableTypeName(Type));
+  for (const TListResult& List : Lists)
     if (!List.Error.empty())
       Text += QStringLiteral("; ") + QString::fromStdString(NameOfPath(List.Path)) + QStringLiteral(": ") +
               QString::fromStdString(List.Error);

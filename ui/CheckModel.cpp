@@ -79,6 +79,10 @@ void TCheckModel::Apply(TCheckBatch& Batch) {
     Row.Status = Update.Status;
     Row.Cause = Update.Cause;
     Row.Percent = 0;
+    if (Update.Type != CodeTypeNone) {
+      Row.Type = Update.Type;
+      RowChanged(Update.Row, ColumnType, ColumnType);
+    }
     Low = std::min(Low, Update.Row);
     High = std::max(High, Update.Row);
   }

@@ -651,3 +651,85 @@ TEST_F(VorbinsumTest, ListsWrittenByXxhsumAreCheckedAndWrittenAlike) {
 }
 
 }  // namespace
+
+// Lists written by b2sum, b2sum -l, xxhsum and b3sum carry no tag, and their
+// digests have the lengths of SHA-512, SHA-256 and MD5 digests. Read by
+// length alone, every intact file would fail; read as the type the list's
+// name gives, or the type its files match, they pass, and a changed file
+// still fails.
+class VorbinsumUntaggedListTest : public VorbinsumTest {
+ protected:
+  // The lines Tool prints for the files a and b, made in Folder.
+  std::string ToolLines(const std::string& Tool, const std::vector<std::string>& ToolArgs) {
+    std::vector<std::string> Args = ToolArgs;
+    Args.push_back("a");
+    Args.push_back("b");
+    const std::string Here = fs::current_path();
+    fs::current_path(Folder);
+    const TChildResult Result = RunChild(Tool, Args, {});
+    fs::current_path(Here);
+    EXPECT_EQ(Result.ExitStatus, 0) << Tool << ": " << Result.Err;
+    return Result.Out;
+  }
+  TChildResult Check(const std::string& ListName, const std::string& Lines,
+                     const std::vector<std::string>& Extra = {}) {
+    Make(ListName, Lines);
+    std::vector<std::string> Args = Extra;
+    Args.push_back("-c");
+    Args.push_back(ListName);
+    const std::string Here = fs::current_path();
+    fs::current_path(Folder);
+    TChildResult Result = Run(Args);
+    fs::current_path(Here);
+    return Result;
+  }
+  void SetUp() override {
+    Make("a", RandomData(70000, 1));
+    Make("b", RandomData(3000, 2));
+  }
+};
+
+TEST_F(VorbinsumUntaggedListTest, ListsOfTheNewerTypesPassUnderTheirNameOrTheTypeTheirFilesMatch) {
+  if (!fs::exists("/usr/bin/b2sum") || !fs::exists("/usr/bin/xxhsum")) GTEST_SKIP() << "b2sum or xxhsum missing";
+  const std::string Blake3 = blake3_reference::Digest(RandomData(70000, 1)) + "  a\n" +
+                             blake3_reference::Digest(RandomData(3000, 2)) + "  b\n";
+  const struct {
+    std::string Lines;
+    std::vector<std::string> Names;  // named after the type, and not
+  } Cases[] = {
+      {ToolLines("/usr/bin/b2sum", {}), {"B2SUMS", "b2sums.txt", "BLAKE2SUMS", "list"}},
+      {ToolLines("/usr/bin/b2sum", {"-l", "256"}), {"B2SUMS", "list.b2", "list"}},
+      {ToolLines("/usr/bin/b2sum", {"-l", "128"}), {"list"}},
+      {ToolLines("/usr/bin/xxhsum", {"-H2"}), {"XXH128SUMS", "list.xxh128", "list"}},
+      {Blake3, {"B3SUMS", "BLAKE3SUMS", "f.b3", "f.blake3", "list"}},
+  };
+  for (const auto& Case : Cases)
+    for (const std::string& Name : Case.Names) {
+      const TChildResult Result = Check(Name, Case.Lines);
+      EXPECT_EQ(Result.ExitStatus, 0) << Name << ":\n" << Case.Lines << Result.Err;
+      EXPECT_EQ(Result.Out, "a: OK\nb: OK\n") << Name << ":\n" << Case.Lines;
+    }
+  // A changed file still fails, whichever file comes first.
+  const std::string B2 = ToolLines("/usr/bin/b2sum", {"-l", "256"});
+  Make("a", RandomData(70000, 3));
+  for (const char* Name : {"list", "B2SUMS"}) {
+    const TChildResult Result = Check(Name, B2);
+    EXPECT_EQ(Result.ExitStatus, 1) << Name;
+    EXPECT_EQ(Result.Out, "a: FAILED\nb: OK\n") << Name;
+  }
+  // -a keeps coreutils' rule: every line is of that type.
+  EXPECT_EQ(Check("list", B2, {"-a", "sha256"}).Out, "a: FAILED\nb: FAILED\n");
+  EXPECT_EQ(Check("list", B2, {"-a", "blake2b", "-l", "256"}).Out, "a: FAILED\nb: OK\n");
+}
+
+TEST_F(VorbinsumUntaggedListTest, ASha256ListIsReadAsBeforeWhenItsFirstFileChanged) {
+  const std::string Lines = OracleDigest("SHA256", RandomData(70000, 1)) + "  a\n" +
+                            OracleDigest("SHA256", RandomData(3000, 2)) + "  b\n" +
+                            OracleDigest("SHA256", RandomData(3000, 2)) + "  a\n";
+  Make("a", "changed");
+  for (const char* Jobs : {"1", "2"}) {
+    const TChildResult Result = Check("list", Lines, {"-j", Jobs});
+    EXPECT_EQ(Result.Out, "a: FAILED\nb: OK\na: FAILED\n") << Jobs;
+    EXPECT_EQ(Result.ExitStatus, 1);
+  }
+}

@@ -5,12 +5,19 @@
 
 #include <QCoreApplication>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ChunkFile.h"
 #include "EventWait.h"
 #include "ListCheck.h"
 #include "OracleDigest.h"
@@ -33,6 +40,7 @@ struct TCheckRun {
       for (const TCheckUpdate& Update : Batch.Updates) {
         Rows.at(Update.Row).Status = Update.Status;
         Rows.at(Update.Row).Cause = Update.Cause;
+        if (Update.Type != CodeTypeNone) Rows.at(Update.Row).Type = Update.Type;
       }
     };
     Check->OnFinished = [this] { Finished = true; };
@@ -215,6 +223,82 @@ TEST(ListCheck, StopLeavesTheRestWaiting) {
   EXPECT_TRUE(Totals.Stopped);
   EXPECT_GT(Totals.Counts[static_cast<size_t>(TCheckStatus::Waiting)], 0u);
   EXPECT_EQ(Totals.Done() + Totals.Counts[static_cast<size_t>(TCheckStatus::Waiting)], 16u);
+}
+
+TEST(ListCheck, UntaggedListsOfANewerTypeAreReadAsTheTypeTheirFilesMatch) {
+  TTempFolder Folder;
+  Folder.MakeFile("a", "changed since the list was made");
+  Folder.MakeFile("b", "bytes b");
+  Folder.MakeFile("c", "bytes c");
+  // b2sum's untagged lines: 128 digits, the length of SHA-512's.
+  const std::string Lines = OracleDigest("BLAKE2b", "bytes a") + "  a\n" + OracleDigest("BLAKE2b", "bytes b") +
+                            "  b\n" + OracleDigest("BLAKE2b", "bytes c") + "  c\n";
+  for (const char* Name : {"list", "B2SUMS"}) {
+    TCheckRun Run({Folder.MakeFile(Name, Lines)});
+    ASSERT_TRUE(Run.RunToEnd()) << Name;
+    const std::map<std::string, TCheckStatus> Expected = {
+        {"a", TCheckStatus::Failed}, {"b", TCheckStatus::Ok}, {"c", TCheckStatus::Ok}};
+    EXPECT_EQ(Run.ByName(), Expected) << Name;
+    EXPECT_EQ(Run.Rows.at(2).Type, CodeTypeBLAKE2b) << Name;
+    const std::vector<TListResult> Lists = Run.Check->Lists();
+    EXPECT_EQ(Lists.at(0).ReadAs, std::vector<std::string>{"BLAKE2b"}) << Name;
+  }
+  // A real SHA-512 list is read as before, and says nothing of it.
+  const std::string Sha512 = OracleDigest("SHA512", "bytes a") + "  a\n" + OracleDigest("SHA512", "bytes b") + "  b\n";
+  TCheckRun Run({Folder.MakeFile("SHA512SUMS", Sha512)});
+  ASSERT_TRUE(Run.RunToEnd());
+  EXPECT_EQ(Run.Report(), "a: FAILED\nb: OK\n");
+  EXPECT_TRUE(Run.Check->Lists().at(0).ReadAs.empty());
+}
+
+TEST(ListCheck, StopEndsTheReadingOfAVeryLongLineAtOnce) {
+  TTempFolder Folder;
+  const std::string List = Folder.MakeFile("huge.sha256");
+  // A sparse terabyte without a newline: read to its end, minutes.
+  if (::truncate(List.c_str(), off_t{1} << 40) != 0) GTEST_SKIP() << "no sparse files here";
+  auto Run = std::make_unique<TCheckRun>(std::vector<std::string>{List});
+  Run->Check->Start();
+  Run->Check->Stop();
+  EXPECT_TRUE(WaitUntil([&] { return Run->Finished; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(Run->Check->Totals().Stopped || Run->Rows.empty());
+  // Going while its thread may still be at work never waits for it.
+  auto Second = std::make_unique<TCheckRun>(std::vector<std::string>{List});
+  Second->Check->Start();
+  Second.reset();
+}
+
+TEST(ListCheck, AFileLongerThanItsSizeIsNeverGivenADigest) {
+  // Files under /proc say they hold 0 bytes and hold more: read to its size
+  // only, such a file would match the empty digest.
+  TTempFolder Folder;
+  const std::string List = Folder.MakeFile("SHA256SUMS", Sha256("") + "  /proc/self/status\n");
+  TCheckRun Run({List});
+  ASSERT_TRUE(Run.RunToEnd());
+  ASSERT_EQ(Run.Rows.size(), 1U);
+  EXPECT_EQ(Run.Rows[0].Status, TCheckStatus::Unreadable);
+  EXPECT_EQ(Run.Rows[0].Cause, kContentNotItsSize);
+}
+
+TEST(ListCheck, AFileChangedWhileReadSaysSo) {
+  TTempFolder Folder;
+  const std::string Path = Folder.MakeFile("moving", std::string(64 << 20, 'm'));
+  const std::string List = Folder.MakeFile("SHA256SUMS", Sha256("x") + "  moving\n");
+  // A writer that keeps moving the file's status change time until the
+  // check has ended.
+  std::atomic<bool> Done{false};
+  std::thread Toucher([&] {
+    const int Fd = ::open(Path.c_str(), O_RDONLY);
+    while (!Done.load()) ::futimens(Fd, nullptr);
+    ::close(Fd);
+  });
+  TCheckRun Run({List});
+  const bool Ended = Run.RunToEnd();
+  Done.store(true);
+  Toucher.join();
+  ASSERT_TRUE(Ended);
+  ASSERT_EQ(Run.Rows.size(), 1U);
+  EXPECT_EQ(Run.Rows[0].Status, TCheckStatus::Changed);
+  EXPECT_EQ(Run.Report(), "moving: FAILED open or read\n");
 }
 
 std::string RunVorbinsum(const std::string& Folder, const std::string& List) {

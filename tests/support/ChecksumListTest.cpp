@@ -491,3 +491,61 @@ TEST(ChecksumListName, AListMustHoldAProperLine) {
   EXPECT_FALSE(HoldsProperChecksumLine(Folder.Path()));
   EXPECT_FALSE(HoldsProperChecksumLine(Folder / "missing.md5"));
 }
+
+namespace {
+
+TEST(ChecksumListName, TheNameOfAListGivesItsUntaggedLinesTheirType) {
+  const struct {
+    const char* Path;
+    const char* Type;  // empty: the name gives none
+  } Cases[] = {
+      {"B2SUMS", "BLAKE2b"},          {"dl/b2sums.txt", "BLAKE2b"},     {"BLAKE2SUMS", "BLAKE2b"},
+      {"B3SUMS", "BLAKE3"},           {"blake3sums", "BLAKE3"},         {"SHA3-256SUMS", "SHA3-256"},
+      {"XXH128SUMS", "XXH128"},       {"f.iso.b2", "BLAKE2b"},          {"f.iso.B3", "BLAKE3"},
+      {"f.iso.blake3", "BLAKE3"},     {"f.iso.xxh128", "XXH128"},       {"f.iso.sha3-256", "SHA3-256"},
+      {"SHA256SUMS", "SHA256"},       {"f.iso.md5sum", "MD5"},          {"CHECKSUMS", ""},
+      {"SUMS", ""},                   {"f.txt", ""},                    {"b3/list", ""},
+      {"f.iso.sfv", ""},              {"notes.sums.gz", ""},
+  };
+  for (const auto& Case : Cases) {
+    const std::optional<TDigestType> Type = DigestTypeOfListName(Case.Path);
+    EXPECT_EQ(Type ? Type->Name : std::string(), Case.Type) << Case.Path;
+  }
+}
+
+TEST(ChecksumListLine, AnUntaggedLineTakesTheListsNamedTypeWhereItsLengthFits) {
+  const std::string Hex64(64, 'a');
+  const std::string Hex32(32, 'b');
+  struct TCase {
+    const char* ListName;
+    std::string Line;
+    const char* Type;
+    size_t HexLength;
+    bool Guessable;
+  } Cases[] = {
+      {"B3SUMS", Hex64 + "  f", "BLAKE3", 64, false},
+      {"B3SUMS", Hex32 + "  f", "MD5", 32, true},  // not BLAKE3's length: by length
+      {"B2SUMS", Hex64 + "  f", "BLAKE2b", 64, false},
+      {"B2SUMS", Hex32 + "  f", "BLAKE2b", 32, false},
+      {"XXH3SUMS", std::string(16, 'c') + "  f", "XXH3", 16, false},
+      {"list", Hex64 + "  f", "SHA256", 64, true},
+      {"list", Hex32 + "  f", "MD5", 32, true},
+      {"list", "SHA256 (f) = " + Hex64, "SHA256", 64, false},  // a tag settles it
+      {"SHA256SUMS", Hex64 + "  f", "SHA256", 64, false},
+  };
+  for (const TCase& Case : Cases) {
+    const std::optional<TListLine> Line = ReadListLine(Case.Line, ListOptionsFor(Case.ListName));
+    ASSERT_TRUE(Line && Line->Proper) << Case.ListName << " " << Case.Line;
+    ASSERT_EQ(Line->Types.size(), 1U) << Case.ListName;
+    EXPECT_EQ(Line->Types.front().Name, Case.Type) << Case.ListName << " " << Case.Line;
+    EXPECT_EQ(Line->Types.front().HexLength, Case.HexLength) << Case.ListName;
+    EXPECT_EQ(Line->Guessable, Case.Guessable) << Case.ListName << " " << Case.Line;
+  }
+  // Every type of a length: the usual one first, BLAKE2b of that length last.
+  std::vector<std::string> Names;
+  for (const TDigestType& Type : DigestTypesOfHexLength(64)) Names.push_back(Type.Name);
+  EXPECT_EQ(Names, (std::vector<std::string>{"SHA256", "SHA3-256", "BLAKE3", "BLAKE2b"}));
+  EXPECT_EQ(DigestTypesOfHexLength(64).back().HexLength, 64U);
+}
+
+}  // namespace
