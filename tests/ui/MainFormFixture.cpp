@@ -2,6 +2,7 @@
 #include "MainFormFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMimeData>
 #include <QTest>
 
@@ -18,6 +19,10 @@ void MainFormTest::SetUp() {
   InitConfig(Folder());
   Settings = TSettingsRecord{};
   ResetFileQueue();
+  // The clipboard outlives a case: a digest one case copied would give the
+  // next case's job a verdict row (and move the controls under it) when the
+  // next type has the same length (CRC32 then ELF, SHA3-512 then BLAKE2b).
+  QApplication::clipboard()->clear();
   SettingsDialog.setWindowTitle(QStringLiteral("Settings"));
   StringHashDialog.setWindowTitle(QStringLiteral("String Hash"));
   AboutDialog.setWindowTitle(QStringLiteral("About"));
