@@ -19,22 +19,56 @@ configure() {  # folder, compiler, extra cmake options...
   cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
 }
 
+# Each stage's time, printed at the end (the README quotes them).
+stage_times=()
+stage_started=$SECONDS
+stage_name=
+stage() {  # name of the stage that begins now
+  if [[ -n $stage_name ]]; then stage_times+=("$(printf '%6ds  %s' $((SECONDS - stage_started)) "$stage_name")"); fi
+  stage_name=$1
+  stage_started=$SECONDS
+}
+print_stage_times() {
+  stage ""
+  echo "== Stage times (total $((SECONDS - run_started))s)"
+  printf '%s\n' "${stage_times[@]}"
+}
+run_started=$SECONDS
+trap print_stage_times EXIT
+
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
-configure build/asan g++ -DCMAKE_BUILD_TYPE=Debug -DVORBIN_SANITIZE=ON -DVORBIN_BENCH=OFF
+# -O1, as the sanitizer's own guide advises: the checks are the same, and the
+# hash tests run several times faster than unoptimised.
+stage "AddressSanitizer build"
+configure build/asan g++ -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DVORBIN_SANITIZE=ON -DVORBIN_BENCH=OFF
 cmake --build build/asan -j "$jobs"
+stage "AddressSanitizer tests"
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build/asan -j "$jobs" -LE slow
 
 echo "== ThreadSanitizer (worker and job cycle)"
+stage "ThreadSanitizer build"
 configure build/tsan g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORBIN_TSAN=ON -DVORBIN_GUI=OFF -DVORBIN_BENCH=OFF
 cmake --build build/tsan -j "$jobs"
+stage "ThreadSanitizer tests"
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --test-dir build/tsan -j "$jobs" -L threads -LE slow
 
 echo "== Fuzzers (clang, libFuzzer)"
+stage "Fuzzer build"
 configure build/fuzz clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORBIN_FUZZ=ON -DVORBIN_TESTS=OFF -DVORBIN_GUI=OFF
 cmake --build build/fuzz -j "$jobs"
+stage "Fuzzers"
 ctest --test-dir build/fuzz -j "$jobs" -L fuzz
 
 echo "== Plain build, every test"
+stage "Plain build"
 configure build/release g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/release -j "$jobs"
-ctest --test-dir build/release -j "$jobs"
+stage "Plain tests (slow and package included)"
+# The stage times come before CTest's summary, which is repeated so that it
+# stays the last lines of the run.
+trap - EXIT
+status=0
+ctest --test-dir build/release -j "$jobs" 2>&1 | tee build/release-tests.log || status=$?
+print_stage_times
+sed -n '/tests passed, /,$p' build/release-tests.log
+exit $status
