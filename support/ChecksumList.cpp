@@ -341,19 +341,23 @@ std::string PathToOpen(const std::string& Folder, const std::string& Name) {
   return Exists(Converted) ? Converted : AsWritten;
 }
 
+std::span<const std::string_view> ChecksumListGlobs() {
+  static constexpr std::string_view Globs[] = {
+      "*SUMS",     "*SUMS.txt",   "*.md5",       "*.sha1",   "*.sha256",  "*.sha512",   "*.md5sum",
+      "*.sha1sum", "*.sha256sum", "*.sha512sum", "CHECKSUM", "CHECKSUMS", "*-CHECKSUM", "*.sfv",
+  };
+  return Globs;
+}
+
 bool IsChecksumListName(std::string_view Path) {
   const size_t Slash = Path.find_last_of('/');
-  const std::string_view Name = Slash == std::string_view::npos ? Path : Path.substr(Slash + 1);
-  std::string Lower(Name);
-  for (char& C : Lower) C = AsciiLower(C);
-  const auto EndsWith = [&Lower](std::string_view End) {
-    return Lower.size() >= End.size() && std::string_view(Lower).substr(Lower.size() - End.size()) == End;
-  };
-  static constexpr std::string_view Endings[] = {"sums",    "sums.txt", ".md5",    ".sha1",     ".sha256",
-                                                 ".sha512", ".sfv",     ".md5sum", ".sha256sum"};
-  for (const std::string_view End : Endings)
-    if (EndsWith(End)) return true;
-  return Lower == "checksum";
+  const std::string Lower =
+      AsciiLowerText(std::string(Slash == std::string_view::npos ? Path : Path.substr(Slash + 1)));
+  for (const std::string_view Glob : ChecksumListGlobs()) {
+    const std::string Pattern = AsciiLowerText(std::string(Glob));
+    if (Pattern.starts_with('*') ? Lower.ends_with(Pattern.substr(1)) : Lower == Pattern) return true;
+  }
+  return false;
 }
 
 bool HoldsProperChecksumLine(const std::string& Path, size_t MaxBytes) {

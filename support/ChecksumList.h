@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -161,10 +162,16 @@ std::string ResolveListName(const std::string& Folder, const std::string& Name);
 // file system; any thread.
 std::string PathToOpen(const std::string& Folder, const std::string& Name);
 
-// True when the file name of Path (the part after its last '/') is one that
-// publishers give checksum lists, in any letter case: ending in "SUMS" or
-// "SUMS.txt" (SHA256SUMS, MD5SUMS, CHECKSUMS), ".md5", ".sha1", ".sha256",
-// ".sha512", ".sfv", ".md5sum" or ".sha256sum", or named "CHECKSUM". Pure.
+// The names publishers give checksum lists, as file name patterns: "*SUMS"
+// (SHA256SUMS, MD5SUMS, CHECKSUMS, B3SUMS), "*SUMS.txt", "*.md5", "*.sha1",
+// "*.sha256", "*.sha512", their "...sum" forms, "CHECKSUM", "CHECKSUMS",
+// "*-CHECKSUM" (Fedora's) and "*.sfv". The one table both the window's
+// check-or-hash question and the MIME types the file managers read go by
+// (the installed MIME package lists the same globs; a test compares them).
+std::span<const std::string_view> ChecksumListGlobs();
+
+// True when the file name of Path (the part after its last '/') matches one
+// of ChecksumListGlobs in any letter case. Pure.
 bool IsChecksumListName(std::string_view Path);
 
 // True when the list at Path holds a line vorbinsum -c would check (a proper

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -466,11 +470,29 @@ TEST(ChecksumListName, TellsTheNamesPublishersGiveLists) {
       {"sha1sums.txt", true}, {"/d/Checksum", true},     {"x.MD5", true},
       {"x.sha1", true},       {"a/b.Sha256", true},      {"x.sha512", true},
       {"x.SFV", true},        {"x.md5sum", true},        {"x.sha256sum", true},
+      {"x.sha1sum", true},    {"x.SHA512SUM", true},     {"Fedora-38-x86_64-CHECKSUM", true},
+      {"B3SUMS", true},       {"SUMS", true},
       {"linux.iso", false},   {"SHA256SUMS.gpg", false}, {"sums.txt.bak", false},
       {"x.sha384", false},    {"checksum.txt", false},   {"SHA256SUMS/file", false},
       {"md5", false},         {"x.md5.sig", false},      {"", false},
   };
   for (const TCase& Case : Cases) EXPECT_EQ(IsChecksumListName(Case.Path), Case.List) << Case.Path;
+}
+
+// The file managers open what the MIME package names; the window asks about
+// what ChecksumListGlobs names: the two lists must be the same.
+TEST(ChecksumListName, TheMimePackageListsTheSameNames) {
+  std::ifstream Xml(VORBIN_MIME_PACKAGE);
+  ASSERT_TRUE(Xml) << VORBIN_MIME_PACKAGE;
+  const std::string Text((std::istreambuf_iterator<char>(Xml)), std::istreambuf_iterator<char>());
+  std::set<std::string> Installed;
+  constexpr std::string_view Opening = "<glob pattern=\"";
+  for (size_t At = Text.find(Opening); At != std::string::npos; At = Text.find(Opening, At + 1)) {
+    const size_t Start = At + Opening.size();
+    Installed.insert(Text.substr(Start, Text.find('"', Start) - Start));
+  }
+  const std::span<const std::string_view> Globs = ChecksumListGlobs();
+  EXPECT_EQ(Installed, std::set<std::string>(Globs.begin(), Globs.end()));
 }
 
 TEST(ChecksumListName, AListMustHoldAProperLine) {
