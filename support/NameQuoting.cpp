@@ -70,6 +70,18 @@ void AppendEscapedByte(std::string& Out, unsigned char Byte) {
 
 }  // namespace
 
+namespace {
+
+// The characters that reorder the text around them: the locale calls them
+// printable, but "r\u202Etxt.exe" shows as "rexe.txt", so a name holding one
+// is shown escaped, as a control character is.
+bool IsBidiControl(wchar_t C) {
+  return C == 0x061C || C == 0x200E || C == 0x200F || (C >= 0x202A && C <= 0x202E) ||
+         (C >= 0x2066 && C <= 0x2069);
+}
+
+}  // namespace
+
 std::vector<TNamePiece> SplitPrintable(std::string_view Name) {
   std::vector<TNamePiece> Pieces;
   std::mbstate_t State{};
@@ -85,7 +97,7 @@ std::vector<TNamePiece> SplitPrintable(std::string_view Name) {
       ++I;
       continue;
     }
-    if (std::iswprint(static_cast<wint_t>(Wide)))
+    if (std::iswprint(static_cast<wint_t>(Wide)) && !IsBidiControl(Wide))
       Pieces.push_back({Name.substr(I, Length), true});
     else
       for (size_t B = 0; B < Length; ++B) Pieces.push_back({Name.substr(I + B, 1), false});

@@ -3,7 +3,9 @@
 // quoting, else 'single quotes', "double quotes" around a lone apostrophe, and
 // $'\033' for what cannot be printed); and the characters of a name that a
 // terminal would take as controls. Printable means printable in the current
-// locale's character set (LC_CTYPE), so "é" stays as it is in a UTF-8 locale.
+// locale's character set (LC_CTYPE), so "é" stays as it is in a UTF-8 locale,
+// less the bidirectional controls (U+202E and its kind), which would show a
+// name in another order than its own.
 // Any thread, once the locale is set.
 #pragma once
 

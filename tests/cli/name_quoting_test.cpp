@@ -1,6 +1,7 @@
 // Names in messages quoted as coreutils 9 quotes them (each row checked
 // against sha1sum 9.1's message for a missing file of that name), in a UTF-8
 // locale and in the C locale.
+#include "ChecksumOutput.h"
 #include "NameQuoting.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +92,13 @@ TEST_F(NameQuoting, InTheCLocaleEveryByteAbove127IsEscaped) {
 
 TEST_F(NameQuoting, FindsWhatATerminalMustNotReceive) {
   EXPECT_FALSE(HasUnprintable("plain name \xc3\xa9"));
-  for (const char* Name : {"a\033b", "a\rb", "a\nb", "\x7f", "\xc3", "x\xc2\x9b"})
+  // The bidirectional controls reorder what follows them: "r\u202Etxt.exe"
+  // would show as "rexe.txt".
+  for (const char* Name : {"a\033b", "a\rb", "a\nb", "\x7f", "\xc3", "x\xc2\x9b", "r\u202etxt.exe", "a\u2066b",
+                           "a\u200fb", "a\u061cb"})
     EXPECT_TRUE(HasUnprintable(Name)) << Name;
+  EXPECT_EQ(EscapedNameForResult("r\u202etxt.exe", true), "\\r\\xe2\\x80\\xaetxt.exe");
+  EXPECT_EQ(EscapedNameForResult("r\u202etxt.exe", false), "r\u202etxt.exe");  // a file or pipe: as coreutils
 }
 
 }  // namespace
