@@ -95,7 +95,8 @@ std::string HelpText() {
          "    no name can send the terminal a control sequence; -c reads that form\n"
          "    back. Written to a file or pipe, lines are as coreutils writes them.\n"
          "  - A check result line escapes a carriage return in a name, as it does\n"
-         "    a newline; a LIST that is a folder is reported as \"Is a directory\".\n"
+         "    a newline; a LIST that is a folder is reported as \"Is a directory\",\n"
+         "    one that is a device (/dev/null too) as \"Invalid argument\".\n"
          "\n"
          "Exit status: 0 all well; 1 a checksum did not match, a file could not\n"
          "be read, a list held no checksum line, or the command line was wrong.\n";

@@ -98,6 +98,11 @@ TEST_F(VorbinsumTest, UnreadableFilesAreNamedWithTheReasonAndGiveStatus1) {
   EXPECT_EQ(Result.Out, "900150983cd24fb0d6963f7d28e17f72  " + Good + "\n");
   EXPECT_EQ(Result.Err, "vorbinsum: " + Missing + ": No such file or directory\n" +
                             "vorbinsum: " + Folder.string() + ": Is a directory\n");
+  // A device is never read as a list (/dev/zero would never end), /dev/null
+  // included: said, not taken for an empty list.
+  const TChildResult Device = Run({"-c", "/dev/null"});
+  EXPECT_EQ(Device.ExitStatus, 1);
+  EXPECT_EQ(Device.Err, "vorbinsum: /dev/null: Invalid argument\n");
 }
 
 TEST_F(VorbinsumTest, FifosPipesAndDevicesAreReadToTheirEnd) {
