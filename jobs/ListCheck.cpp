@@ -43,7 +43,6 @@ struct TReader {
   std::atomic<int64_t> Size{0};
   std::atomic<int64_t> Read{0};
 };
-constexpr size_t kMaxHashingThreads = 2;
 
 struct TEntry {
   std::string Name;
@@ -73,7 +72,7 @@ struct TListCheck::TShared {
   const std::vector<std::string> Paths;
   int PriorityLevel = 3;  // the settings' thread priority, read at the start
   std::atomic<bool> StopFlag{false};
-  std::atomic<int64_t> Bytes{0};
+  int64_t Bytes = 0;  // under Lock: of the files checked
   // The entries read so far: a deque, so that an entry a hashing thread is
   // reading stays where it is while more are added. Hashing begins with the
   // first group read, not after the whole list.
@@ -291,6 +290,7 @@ void TListCheck::TShared::CheckEntries(TReader& Reader) {
     Reader.Row.store(Row + 1);
     TCheckUpdate Update;
     Update.Row = Row;
+    int64_t Checked = 0;  // its size, once checked
     try {
       const TDigestType First = Guess.FirstType(GuessLine);
       TChunkFile File(Path);
@@ -330,8 +330,10 @@ void TListCheck::TShared::CheckEntries(TReader& Reader) {
       if (StopFlag.load()) {
         Update.Status = TCheckStatus::Waiting;  // left unfinished
         Update.Type = CodeTypeNone;
+        // What was read of it stays in the figures, which never go back.
+        Checked = std::min(Reader.Read.load(), File.SizeAtOpen());
       } else {
-        Bytes.fetch_add(File.SizeAtOpen());
+        Checked = File.SizeAtOpen();
       }
     } catch (const TFileFailure& Failure) {
       const std::string Cause = Failure.what();
@@ -347,8 +349,11 @@ void TListCheck::TShared::CheckEntries(TReader& Reader) {
       Update.Status = TCheckStatus::Unreadable;
       Update.Cause = Error.what();
     }
-    Reader.Row.store(0);
+    // The file's bytes move from its reader to the total in one step under
+    // the poll's lock, so the poll never counts them twice or not at all.
     std::lock_guard Guard(Lock);
+    Bytes += Checked;
+    Reader.Row.store(0);
     Pending.Updates.push_back(std::move(Update));
   }
 }
@@ -357,6 +362,7 @@ void TListCheck::Poll() {
   if (!Totals_.Running) return;  // ended already
   TCheckBatch Batch;
   bool Over = false;
+  std::array<TShown, kMaxHashingThreads> Now{};
   {
     std::lock_guard Guard(Shared->Lock);
     std::swap(Batch, Shared->Pending);
@@ -365,7 +371,22 @@ void TListCheck::Poll() {
       Totals_.Elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Shared->EndedAt - Started);
     Totals_.Improper = 0;
     for (const TListResult& Result : Shared->Results) Totals_.Improper += Result.Improper;
+    Totals_.Bytes = Shared->Bytes;
+    Totals_.Reading = 0;
+    for (size_t Index = 0; Index < kMaxHashingThreads && !Over; ++Index) {
+      const TReader& Reader = Shared->Readers[Index];
+      const size_t Current = Reader.Row.load();
+      if (Current == 0) continue;
+      const int64_t Size = Reader.Size.load();
+      const int64_t Read = std::min(Reader.Read.load(), Size);
+      Batch.Reading.push_back(
+          {Current - 1, static_cast<uint8_t>(Size > 0 ? std::min<int64_t>(Read * 100 / Size, 100) : 0)});
+      Now[Index] = {Current, Shown[Index].Row == Current ? std::max(Read, Shown[Index].Read) : Read};
+      Totals_.Bytes += Now[Index].Read;
+      if (Size > 0) Totals_.Reading += static_cast<double>(Now[Index].Read) / static_cast<double>(Size);
+    }
   }
+  Shown = Now;
   if (!Over)
     Totals_.Elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Started);
@@ -374,15 +395,6 @@ void TListCheck::Poll() {
   for (const TCheckUpdate& Update : Batch.Updates) {
     --Totals_.Counts[static_cast<size_t>(TCheckStatus::Waiting)];
     ++Totals_.Counts[static_cast<size_t>(Update.Status)];
-  }
-  Totals_.Bytes = Shared->Bytes.load();
-  for (const TReader& Reader : Shared->Readers) {
-    const size_t Current = Over ? 0 : Reader.Row.load();
-    if (Current == 0) continue;
-    const int64_t Size = Reader.Size.load();
-    const int64_t Read = Reader.Read.load();
-    Batch.Reading.push_back(
-        {Current - 1, static_cast<uint8_t>(Size > 0 ? std::min<int64_t>(Read * 100 / Size, 100) : 0)});
   }
   if (Over) {
     Timer.stop();

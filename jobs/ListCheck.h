@@ -98,7 +98,12 @@ struct TCheckTotals {
   std::array<size_t, kCheckStatusCount> Counts{};  // rows per status
   size_t Rows = 0;
   size_t Improper = 0;  // of all lists
-  int64_t Bytes = 0;    // read from the files checked
+  // Read from the files checked and, so far, from the files being read.
+  int64_t Bytes = 0;
+  // The files being read, each as the part of it read so far (0 to 1; 0
+  // while its size is unknown): the overall progress is
+  // (Done() + Reading) / Rows.
+  double Reading = 0;
   std::chrono::milliseconds Elapsed{0};
   bool Running = false;
   bool Stopped = false;  // ended by Stop before every file was checked
@@ -143,7 +148,17 @@ class TListCheck {
   struct TShared;  // what the check's threads share with it (ListCheck.cpp)
 
  private:
+  static constexpr size_t kMaxHashingThreads = 2;
+
   void Poll();  // UI thread, on the timer
+
+  // The bytes each reader has shown of its file, so that a second read of
+  // the same file (for another type) never moves the figures back.
+  struct TShown {
+    size_t Row = 0;  // + 1; 0: none
+    int64_t Read = 0;
+  };
+  std::array<TShown, kMaxHashingThreads> Shown{};
 
   const std::vector<std::string> Paths;
   std::shared_ptr<TShared> Shared;

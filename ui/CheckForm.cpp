@@ -211,8 +211,8 @@ void TForm_Check::ShowFigures() {
   C.Summary->setAccessibleName(C.Summary->text());
   int Value = C.Progress->maximum();
   if (Totals.Rows != 0)
-    Value = static_cast<int>(static_cast<double>(Totals.Done()) / static_cast<double>(Totals.Rows) *
-                             C.Progress->maximum());
+    Value = static_cast<int>((static_cast<double>(Totals.Done()) + Totals.Reading) /
+                             static_cast<double>(Totals.Rows) * C.Progress->maximum());
   else if (Totals.Running)
     Value = 0;
   C.Progress->setValue(Value);

@@ -11,10 +11,10 @@
 
 #include <atomic>
 #include <cstdio>
-#include <thread>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChunkFile.h"
@@ -225,14 +225,52 @@ TEST(ListCheck, StopLeavesTheRestWaiting) {
   EXPECT_EQ(Totals.Done() + Totals.Counts[static_cast<size_t>(TCheckStatus::Waiting)], 16u);
 }
 
+// Two big files read at once: before either ends, the bytes read so far and
+// the part of each file read show, and neither ever goes back.
+TEST(ListCheck, CountsTheFilesBeingRead) {
+  TTempFolder Folder;
+  std::string Lines;
+  for (const char* Name : {"one.iso", "two.iso"}) {
+    const std::string Path = Folder.MakeFile(Name);
+    if (::truncate(Path.c_str(), off_t{1} << 30) != 0) GTEST_SKIP() << "no sparse files here";
+    Lines += std::string(128, '0') + "  " + Name + "\n";
+  }
+  TCheckRun Run({Folder.MakeFile("SHA512SUMS", Lines)});
+  const TCheckTotals& Totals = Run.Check->Totals();
+  int64_t LastBytes = 0;
+  double LastPart = 0;
+  bool Backwards = false;
+  const auto Apply = Run.Check->OnBatch;
+  Run.Check->OnBatch = [&](TCheckBatch& Batch) {
+    Apply(Batch);
+    if (!Totals.Running) return;
+    const double Part = static_cast<double>(Totals.Done()) + Totals.Reading;
+    Backwards = Backwards || Totals.Bytes < LastBytes || Part < LastPart;
+    LastBytes = Totals.Bytes;
+    LastPart = Part;
+  };
+  Run.Check->Start();
+  ASSERT_TRUE(WaitUntil([&] { return Totals.Bytes > (1 << 20) || Run.Finished; }));
+  EXPECT_EQ(Totals.Done(), 0u);
+  EXPECT_GT(Totals.Reading, 0.0);
+  EXPECT_LE(Totals.Reading, 2.0);
+  const int64_t Before = Totals.Bytes;
+  ASSERT_TRUE(WaitUntil([&] { return Totals.Bytes > Before || Run.Finished; }));
+  Run.Check->Stop();
+  ASSERT_TRUE(WaitUntil([&] { return Run.Finished; }));
+  EXPECT_FALSE(Backwards);
+  EXPECT_GE(Totals.Bytes, LastBytes);
+}
+
 TEST(ListCheck, UntaggedListsOfANewerTypeAreReadAsTheTypeTheirFilesMatch) {
   TTempFolder Folder;
   Folder.MakeFile("a", "changed since the list was made");
   Folder.MakeFile("b", "bytes b");
   Folder.MakeFile("c", "bytes c");
   // b2sum's untagged lines: 128 digits, the length of SHA-512's.
-  const std::string Lines = OracleDigest("BLAKE2b", "bytes a") + "  a\n" + OracleDigest("BLAKE2b", "bytes b") +
-                            "  b\n" + OracleDigest("BLAKE2b", "bytes c") + "  c\n";
+  const std::string Lines = OracleDigest("BLAKE2b", "bytes a") + "  a\n" +
+                            OracleDigest("BLAKE2b", "bytes b") + "  b\n" +
+                            OracleDigest("BLAKE2b", "bytes c") + "  c\n";
   for (const char* Name : {"list", "B2SUMS"}) {
     TCheckRun Run({Folder.MakeFile(Name, Lines)});
     ASSERT_TRUE(Run.RunToEnd()) << Name;
@@ -244,7 +282,8 @@ TEST(ListCheck, UntaggedListsOfANewerTypeAreReadAsTheTypeTheirFilesMatch) {
     EXPECT_EQ(Lists.at(0).ReadAs, std::vector<std::string>{"BLAKE2b"}) << Name;
   }
   // A real SHA-512 list is read as before, and says nothing of it.
-  const std::string Sha512 = OracleDigest("SHA512", "bytes a") + "  a\n" + OracleDigest("SHA512", "bytes b") + "  b\n";
+  const std::string Sha512 =
+      OracleDigest("SHA512", "bytes a") + "  a\n" + OracleDigest("SHA512", "bytes b") + "  b\n";
   TCheckRun Run({Folder.MakeFile("SHA512SUMS", Sha512)});
   ASSERT_TRUE(Run.RunToEnd());
   EXPECT_EQ(Run.Report(), "a: FAILED\nb: OK\n");

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 
@@ -184,6 +186,23 @@ TEST_F(CheckFormTest, CopiesAndSavesTheReportAsVorbinsumPrintsIt) {
   EXPECT_EQ(Requests[1].Kind, TModalRequest::TKind::Warning);
   EXPECT_TRUE(Requests[1].Text.contains(QStringLiteral("No such file or directory")))
       << Requests[1].Text.toStdString();
+}
+
+TEST_F(CheckFormTest, TheBarAndSummaryMoveBeforeTheFirstBigFileEnds) {
+  TTempFolder Folder;
+  std::string Lines;
+  for (const char* Name : {"one.iso", "two.iso"}) {
+    if (::truncate(Folder.MakeFile(Name).c_str(), off_t{1} << 30) != 0) GTEST_SKIP() << "no sparse files";
+    Lines += std::string(128, '0') + "  " + Name + "\n";
+  }
+  auto Form = Open({Folder.MakeFile("SHA512SUMS", Lines)});
+  auto* Summary = Control<QLabel>(*Form, "CheckSummary");
+  QTRY_VERIFY(Control<QProgressBar>(*Form, "CheckProgress")->value() > 0 || !Form->Running());
+  EXPECT_TRUE(Summary->text().startsWith(QStringLiteral("Checking 1 of 2: 0 checked: ")))
+      << Summary->text().toStdString();
+  EXPECT_FALSE(Summary->text().contains(QStringLiteral(": 0 bytes"))) << Summary->text().toStdString();
+  QTest::mouseClick(Control<QPushButton>(*Form, "CheckStop"), Qt::LeftButton);
+  QTRY_VERIFY(!Form->Running());
 }
 
 TEST_F(CheckFormTest, EscapeStopsARunningCheckThenClosesTheWindow) {
