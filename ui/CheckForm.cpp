@@ -152,6 +152,7 @@ void TForm_Check::TakeBatch(TCheckBatch& Batch) {
 }
 
 void TForm_Check::CheckEnded() {
+  if (Check->Totals().Stopped) Rows->EndWaiting();
   ShowFigures();
   C.Stop->setEnabled(false);
   C.MakeList->setEnabled(true);
@@ -262,7 +263,13 @@ QString TForm_Check::ReportText() const {
   std::string Text;
   for (const TCheckRow& Row : Rows->AllRows())
     if (const std::string Line = CheckReportLine(Row); !Line.empty()) Text += Line + '\n';
-  return QString::fromStdString(Text);
+  QString Report = QString::fromStdString(Text);
+  // Without a line of their own, a stopped check's report would read as if
+  // it had checked every file.
+  if (Check && Check->Totals().Stopped)
+    Report += Counted(Check->Totals().Counts[static_cast<size_t>(TCheckStatus::Waiting)], "file", "files") +
+              QStringLiteral(" not checked\n");
+  return Report;
 }
 
 void TForm_Check::CopyReport() { QGuiApplication::clipboard()->setText(ReportText()); }

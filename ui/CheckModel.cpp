@@ -20,10 +20,10 @@ QString TypeName(TCodeType Type) {
 
 TCheckModel::TCheckModel(QObject* Parent) : QAbstractTableModel(Parent) {}
 
-QString TCheckModel::StatusWords(const TCheckRow& Row) {
+QString TCheckModel::StatusWords(const TCheckRow& Row) const {
   switch (Row.Status) {
     case TCheckStatus::Waiting:
-      return QStringLiteral("waiting");
+      return WaitingEnded ? QStringLiteral("not checked") : QStringLiteral("waiting");
     case TCheckStatus::Checking:
       return QStringLiteral("checking %1 %").arg(Row.Percent);
     case TCheckStatus::Ok:
@@ -41,10 +41,10 @@ QString TCheckModel::StatusWords(const TCheckRow& Row) {
   return QString();
 }
 
-QString TCheckModel::StatusText(const TCheckRow& Row) {
+QString TCheckModel::StatusText(const TCheckRow& Row) const {
   switch (Row.Status) {
     case TCheckStatus::Waiting:
-      return QStringLiteral("… waiting");
+      return WaitingEnded ? QStringLiteral("– not checked") : QStringLiteral("… waiting");
     case TCheckStatus::Checking:
       return StatusWords(Row);
     case TCheckStatus::Ok:
@@ -114,7 +114,13 @@ void TCheckModel::Clear() {
   beginResetModel();
   Rows.clear();
   CheckingRows.clear();
+  WaitingEnded = false;
   endResetModel();
+}
+
+void TCheckModel::EndWaiting() {
+  WaitingEnded = true;
+  if (!Rows.empty()) emit dataChanged(index(0, ColumnStatus), index(rowCount() - 1, ColumnStatus));
 }
 
 void TCheckModel::RowChanged(size_t Index, int FirstColumn, int LastColumn) {

@@ -27,14 +27,17 @@ class TCheckModel : public QAbstractTableModel {
   void Apply(TCheckBatch& Batch);
   // Drops every row, for the window's next job.
   void Clear();
+  // The check has ended before reaching every row: the rows still waiting
+  // say "not checked" from now on.
+  void EndWaiting();
 
   const TCheckRow& Row(int Index) const { return Rows[static_cast<size_t>(Index)]; }
   const std::deque<TCheckRow>& AllRows() const { return Rows; }
 
   // The status column's text ("✔ OK", "checking 42 %").
-  static QString StatusText(const TCheckRow& Row);
+  QString StatusText(const TCheckRow& Row) const;
   // The status in words alone ("FAILED", "unreadable: Permission denied").
-  static QString StatusWords(const TCheckRow& Row);
+  QString StatusWords(const TCheckRow& Row) const;
 
   int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
@@ -48,6 +51,7 @@ class TCheckModel : public QAbstractTableModel {
   // list of a million lines would hold the UI thread for tens of ms.
   std::deque<TCheckRow> Rows;
   std::vector<size_t> CheckingRows;  // the rows shown as being read
+  bool WaitingEnded = false;         // EndWaiting
 };
 
 // Only the rows with a problem: FAILED, missing, unreadable, changed.

@@ -223,6 +223,21 @@ TEST_F(CheckFormTest, EscapeStopsARunningCheckThenClosesTheWindow) {
   QTRY_VERIFY(!Form->Running());
   EXPECT_TRUE(Form->isVisible());
   EXPECT_TRUE(Control<QLabel>(*Form, "CheckSummary")->text().startsWith(QStringLiteral("Stopped, ")));
+  // The rows never reached say so, and so does the report's last line.
+  int NotChecked = 0;
+  for (int Row = 0; Row < 16; ++Row)
+    if (Form->Model().Row(Row).Status == TCheckStatus::Waiting) {
+      ++NotChecked;
+      EXPECT_EQ(Table->model()->index(Row, TCheckModel::ColumnStatus).data().toString(),
+                QStringLiteral("– not checked"));
+      EXPECT_EQ(Table->model()->index(Row, TCheckModel::ColumnName).data(Qt::AccessibleTextRole).toString(),
+                QStringLiteral("f%1: not checked").arg(Row));
+    }
+  ASSERT_GT(NotChecked, 0);
+  EXPECT_TRUE(Form->ReportText().endsWith(
+      (NotChecked == 1 ? QStringLiteral("\n1 file") : QStringLiteral("%1 files").arg(NotChecked)) +
+      QStringLiteral(" not checked\n")))
+      << Form->ReportText().toStdString();
   QTest::keyClick(Table, Qt::Key_Escape);
   EXPECT_FALSE(Form->isVisible());
 }
