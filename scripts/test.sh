@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
+# Most test cases spend half their time waiting (event loops, child
+# processes, the file system): two per core keep the cores busy.
+test_jobs=$((2 * jobs))
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 
@@ -43,14 +46,14 @@ stage "AddressSanitizer build"
 configure build/asan g++ -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DVORBIN_SANITIZE=ON -DVORBIN_BENCH=OFF
 cmake --build build/asan -j "$jobs"
 stage "AddressSanitizer tests"
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build/asan -j "$jobs" -LE slow
+ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build/asan -j "$test_jobs" -LE slow
 
 echo "== ThreadSanitizer (worker and job cycle)"
 stage "ThreadSanitizer build"
 configure build/tsan g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORBIN_TSAN=ON -DVORBIN_GUI=OFF -DVORBIN_BENCH=OFF
 cmake --build build/tsan -j "$jobs"
 stage "ThreadSanitizer tests"
-TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --test-dir build/tsan -j "$jobs" -L threads -LE slow
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --test-dir build/tsan -j "$test_jobs" -L threads -LE slow
 
 echo "== Fuzzers (clang, libFuzzer)"
 stage "Fuzzer build"
@@ -68,7 +71,7 @@ stage "Plain tests (slow and package included)"
 # stays the last lines of the run.
 trap - EXIT
 status=0
-ctest --test-dir build/release -j "$jobs" 2>&1 | tee build/release-tests.log || status=$?
+ctest --test-dir build/release -j "$test_jobs" 2>&1 | tee build/release-tests.log || status=$?
 print_stage_times
 sed -n '/tests passed, /,$p' build/release-tests.log
 exit $status
