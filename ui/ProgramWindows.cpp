@@ -2,6 +2,11 @@
 #include "ProgramWindows.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+
+#include <cstring>
+#include <functional>
+#include <utility>
 
 #include "CheckForm.h"
 #include "IconTheme.h"
@@ -9,6 +14,55 @@
 #include "ProgramFont.h"
 #include "ProgramIcon.h"
 #include "TerminationSignals.h"
+
+#ifndef VORBIN_VERSION
+#error "VORBIN_VERSION is set by the build"
+#endif
+
+TStartArguments ReadStartArguments(int Argc, const char* const* Argv) {
+  TStartArguments Start;
+  while (Start.QtCount < Argc) {
+    const char* Argument = Argv[Start.QtCount];
+    if (std::strcmp(Argument, "--") == 0) break;
+    if (std::strcmp(Argument, kCheckRequest) == 0) {
+      Start.Check = true;
+      break;
+    }
+    if (std::strcmp(Argument, "--help") == 0) Start.Help = true;
+    if (std::strcmp(Argument, "--version") == 0) Start.Version = true;
+    ++Start.QtCount;
+  }
+  int Index = Start.QtCount + 1;
+  // "--check -- LIST" as scripts write it for the other checkers.
+  if (Start.Check && Index < Argc && std::strcmp(Argv[Index], "--") == 0) ++Index;
+  for (; Index < Argc; ++Index) Start.Names.emplace_back(Argv[Index]);
+  return Start;
+}
+
+std::string UsageText() {
+  return "Usage: vorbin [FILE]...\n"
+         "  or:  vorbin --check LIST...\n"
+         "Hash the FILEs in the Vorbin window, one after another, or check the files\n"
+         "that the checksum LISTs name in a check window. A Vorbin window that runs\n"
+         "already takes the files or lists of a later start.\n"
+         "\n"
+         "      --check    check the files the checksum lists name\n"
+         "      --         the arguments that follow are file names\n"
+         "      --help     display this help and exit\n"
+         "      --version  output version information and exit\n"
+         "\n"
+         "Qt's options (-style STYLE, -platform NAME, -reverse...) are read before\n"
+         "--check and -- only: a name after them is a name, even when it starts with -.\n";
+}
+
+std::string VersionText() {
+  return "vorbin (Vorbin) " VORBIN_VERSION
+         "\n"
+         "Copyright (C) 2026 mirelo.\n"
+         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 void ApplyProgramLook() {
   ApplyProgramFont();
@@ -26,7 +80,11 @@ TProgramWindows::TProgramWindows(TInstanceServer* LaterStarts_) : LaterStarts(La
   LaterStarts->SetReceiver([this](const TStringsArray& Paths) {
     if (const std::optional<TStringsArray> Lists = ListsOfCheckRequest(Paths)) {
       OpenCheck(*Lists);
-    } else if (Paths.empty()) {
+      return;
+    }
+    // A start with --check hid the main window; files need it.
+    if (!MainForm.isVisible()) MainForm.show();
+    if (Paths.empty()) {
       MainForm.BringToFront();
     } else {
       MainForm.JobCycle().DropFiles(Paths);
@@ -43,4 +101,47 @@ void TProgramWindows::OpenFiles(const TStringsArray& Paths) {
   if (Paths.size() > 1) MainForm.JobCycle().DropFiles(TStringsArray(Paths.begin() + 1, Paths.end()));
 }
 
-void TProgramWindows::OpenCheck(const TStringsArray& Lists) { OpenCheckWindow(Lists, &MainForm); }
+void TProgramWindows::OpenCheck(const TStringsArray& Lists) {
+  TForm_Check* Window = OpenCheckWindow(Lists, &MainForm);
+  // Queued: the window is still among the main window's children while it
+  // is destroyed.
+  QObject::connect(
+      Window, &QObject::destroyed, &MainForm, [this] { EndWhenNoWindowShows(); }, Qt::QueuedConnection);
+}
+
+namespace {
+
+// Calls OnClose after Watched has been closed.
+class TCloseWatch : public QObject {
+ public:
+  TCloseWatch(QObject& Watched, std::function<void()> OnClose_) : OnClose(std::move(OnClose_)) {
+    Watched.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Event->type() == QEvent::Close) QMetaObject::invokeMethod(this, OnClose, Qt::QueuedConnection);
+    return QObject::eventFilter(Watched, Event);
+  }
+
+ private:
+  std::function<void()> OnClose;
+};
+
+}  // namespace
+
+void TProgramWindows::OpenCheckAlone(const TStringsArray& Lists) {
+  CheckAlone = true;
+  HiddenMainClose = std::make_unique<TCloseWatch>(MainForm, [this] {
+    if (!MainForm.isVisible()) QCoreApplication::quit();
+  });
+  OpenCheck(Lists);
+}
+
+void TProgramWindows::EndWhenNoWindowShows() {
+  if (!CheckAlone || MainForm.isVisible()) return;
+  for (const TForm_Check* Window : MainForm.findChildren<TForm_Check*>()) {
+    if (Window->isVisible()) return;
+  }
+  QCoreApplication::quit();
+}

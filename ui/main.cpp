@@ -1,11 +1,13 @@
-// Start-up of the Vorbin program: the modules, the application and its
-// title, the hand-over to a window that already runs, the four windows, the
-// files named on the command line (or the lists after --check), the event
-// loop. Shut-down runs when the main window closes.
+// Start-up of the Vorbin program: --help and --version, the modules, the
+// application and its title, the hand-over to a window that already runs,
+// the four windows, the files named on the command line (or the lists after
+// --check, in a check window alone), the event loop. Shut-down runs when
+// the main window closes.
 #include <QApplication>
 
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "FileHelpers.h"
 #include "JobCycle.h"
@@ -13,34 +15,49 @@
 #include "ProgramWindows.h"
 
 int main(int argc, char* argv[]) {
+  // --help and --version need no display: they are answered before Qt
+  // looks for one.
+  const TStartArguments Start = ReadStartArguments(argc, argv);
+  if (Start.Help || Start.Version) {
+    std::fputs((Start.Help ? UsageText() : VersionText()).c_str(), stdout);
+    return 0;
+  }
   InitModules();
-  QApplication App(argc, argv);
+  // Qt sees only the arguments before --check or --, so that a name after
+  // them that looks like one of its options stays a name.
+  int QtArgc = Start.QtCount;
+  std::vector<char*> QtArgv(argv, argv + QtArgc);
+  QtArgv.push_back(nullptr);
+  QApplication App(QtArgc, QtArgv.data());
   QApplication::setApplicationName(QStringLiteral("Vorbin"));
-  // "vorbin --check LIST..." checks the files the lists name.
-  const bool Check = argc > 1 && std::strcmp(argv[1], kCheckRequest) == 0;
-  if (Check && argc < 3) {
+  if (Start.Check && Start.Names.empty()) {
     std::fputs("vorbin: --check needs the checksum lists to check\n", stderr);
     return 2;
   }
-  // The arguments Qt left, as the bytes they were given in (a file name need
-  // not be UTF-8), made absolute: the window shows them so, and a window
-  // that already runs has another current folder.
+  if (Start.Check && QtArgc > 1) {
+    std::fputs("vorbin: --check takes checksum lists only, named after it\n", stderr);
+    return 2;
+  }
+  // The files Qt left and the names after --check or --, as the bytes they
+  // were given in (a file name need not be UTF-8), made absolute: the window
+  // shows them so, and a window that already runs has another current folder.
+  std::vector<std::string> Names(QtArgv.begin() + 1, QtArgv.begin() + QtArgc);
+  Names.insert(Names.end(), Start.Names.begin(), Start.Names.end());
   TStringsArray Paths;
-  for (int Index = Check ? 2 : 1; Index < argc; ++Index) {
-    const std::optional<std::string> Path = AbsolutePath(argv[Index]);
+  for (const std::string& Name : Names) {
+    const std::optional<std::string> Path = AbsolutePath(Name);
     if (!Path) {
       std::fprintf(stderr,
                    "vorbin: %s: the current folder cannot be found, so a relative name cannot be opened\n",
-                   argv[Index]);
+                   Name.c_str());
       return 1;
     }
     Paths.push_back(*Path);
   }
-
   // Files opened while a window runs go to that window; so does a start
   // without files, which brings it to the front.
   TInstanceServer LaterStarts;
-  switch (HandOverOrListen(Check ? CheckRequestOf(Paths) : Paths, LaterStarts)) {
+  switch (HandOverOrListen(Start.Check ? CheckRequestOf(Paths) : Paths, LaterStarts)) {
     case THandOver::Taken:
       return 0;
     case THandOver::Unconfirmed:
@@ -55,9 +72,8 @@ int main(int argc, char* argv[]) {
 
   ApplyProgramLook();
   TProgramWindows Windows(&LaterStarts);
-  if (Check) {
-    Windows.Main().show();
-    Windows.OpenCheck(Paths);
+  if (Start.Check) {
+    Windows.OpenCheckAlone(Paths);
   } else {
     Windows.OpenFiles(Paths);
     Windows.Main().show();

@@ -4,10 +4,14 @@
 // neither receive the files nor send any; a relative name from a deleted
 // current folder is refused; two starts at once end with one window; a
 // start with --check hands its lists over as a check request, for which the
-// running program opens a check window.
-#include <QCoreApplication>
+// running program opens a check window. The command line: --help and
+// --version answer without a display, names after --check or -- are never
+// taken for Qt's options, and a start with --check shows its check window
+// alone and ends with it.
+#include <QApplication>
 #include <QLocalSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -162,27 +166,36 @@ QByteArray Message(const std::vector<std::string>& Paths) {
 
 // Starts the program (Program, or the built one) with Arguments in Folder;
 // with RemoveFolder, Folder is deleted after the program has entered it.
-// Gives its process id; Stderr gets the reading end of its stderr.
+// Gives its process id; Stderr gets the reading end of its stderr, Stdout
+// (when given) that of its stdout.
 pid_t StartProgram(const std::vector<std::string>& Arguments, const std::string& Folder,
                    TFileDescriptor& Stderr, bool RemoveFolder = false,
-                   const std::string& Program = VORBIN_PROGRAM) {
+                   const std::string& Program = VORBIN_PROGRAM, TFileDescriptor* Stdout = nullptr) {
   std::vector<std::string> Strings{Program};
   Strings.insert(Strings.end(), Arguments.begin(), Arguments.end());
   std::vector<char*> Argv;
   for (std::string& Text : Strings) Argv.push_back(Text.data());
   Argv.push_back(nullptr);
-  int Pipe[2];
+  int Pipe[2], OutPipe[2];
   if (::pipe2(Pipe, O_CLOEXEC) != 0) return -1;
+  if (::pipe2(OutPipe, O_CLOEXEC) != 0) return -1;
   const pid_t Pid = ::fork();
   if (Pid == 0) {
     ::dup2(Pipe[1], STDERR_FILENO);
+    if (Stdout != nullptr) ::dup2(OutPipe[1], STDOUT_FILENO);
     if (::chdir(Folder.c_str()) != 0) ::_exit(90);
     if (RemoveFolder && ::rmdir(Folder.c_str()) != 0) ::_exit(91);
     ::execve(Program.c_str(), Argv.data(), environ);
     ::_exit(92);
   }
   ::close(Pipe[1]);
+  ::close(OutPipe[1]);
   Stderr.Reset(Pipe[0]);
+  if (Stdout != nullptr) {
+    Stdout->Reset(OutPipe[0]);
+  } else {
+    ::close(OutPipe[0]);
+  }
   return Pid;
 }
 
@@ -285,6 +298,103 @@ TEST_F(OtherInstanceTest, TheRunningProgramOpensACheckWindowForACheckRequest) {
   EXPECT_TRUE(Check->isVisible());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Check->Running(); }, 20000));
   EXPECT_EQ(Check->ReportText(), QStringLiteral("a.txt: OK\n"));
+}
+
+// A command line and what the start reads from it.
+struct TArgumentsCase {
+  std::vector<const char*> Argv;
+  bool Help, Version, Check;
+  int QtCount;
+  std::vector<std::string> Names;
+};
+
+TEST(StartArgumentsTest, QtReadsOnlyTheArgumentsBeforeCheckAndTheSeparator) {
+  const TArgumentsCase Cases[] = {
+      {{"vorbin", "--help"}, true, false, false, 2, {}},
+      {{"vorbin", "-style", "fusion", "--version"}, false, true, false, 4, {}},
+      {{"vorbin", "--check", "-reverse", "--platform", "x", "--help"},
+       false,
+       false,
+       true,
+       1,
+       {"-reverse", "--platform", "x", "--help"}},
+      {{"vorbin", "-platform", "offscreen", "--check", "--", "-style"}, false, false, true, 3, {"-style"}},
+      {{"vorbin", "a", "--", "-reverse", "--check", "--version"},
+       false,
+       false,
+       false,
+       2,
+       {"-reverse", "--check", "--version"}},
+      {{"vorbin", "a", "-reverse"}, false, false, false, 3, {}},
+  };
+  for (const TArgumentsCase& Case : Cases) {
+    const TStartArguments Start = ReadStartArguments(static_cast<int>(Case.Argv.size()), Case.Argv.data());
+    SCOPED_TRACE(Case.Argv[1]);
+    EXPECT_EQ(Start.Help, Case.Help);
+    EXPECT_EQ(Start.Version, Case.Version);
+    EXPECT_EQ(Start.Check, Case.Check);
+    EXPECT_EQ(Start.QtCount, Case.QtCount);
+    EXPECT_EQ(Start.Names, Case.Names);
+  }
+}
+
+TEST_F(OtherInstanceTest, HelpAndVersionArePrintedWithoutADisplay) {
+  const TScopedEnv NoPlatform("QT_QPA_PLATFORM", nullptr);
+  const TScopedEnv NoX("DISPLAY", nullptr);
+  const TScopedEnv NoWayland("WAYLAND_DISPLAY", nullptr);
+  const std::pair<const char*, std::string> Cases[] = {{"--help", UsageText()}, {"--version", VersionText()}};
+  for (const auto& [Option, Text] : Cases) {
+    SCOPED_TRACE(Option);
+    TFileDescriptor Errors, Output;
+    const pid_t Child = StartProgram({Option}, Runtime.Path(), Errors, false, VORBIN_PROGRAM, &Output);
+    EXPECT_EQ(WaitForExit(Child, 20000), 0);
+    EXPECT_EQ(ReadAll(Output.Get()), Text);
+    EXPECT_EQ(ReadAll(Errors.Get()), "");
+  }
+  EXPECT_TRUE(UsageText().starts_with("Usage: vorbin [FILE]...\n"));
+  EXPECT_TRUE(VersionText().starts_with("vorbin (Vorbin) "));
+}
+
+TEST_F(OtherInstanceTest, NamesAfterCheckOrTheSeparatorAreNeverQtOptions) {
+  TInstanceServer Server;
+  Listen(Server);
+  const std::string Folder = Runtime.Path() + "/";
+  const std::pair<std::vector<std::string>, TStringsArray> Cases[] = {
+      {{"--check", "-reverse", "--platform", "x"},
+       {"--check", Folder + "-reverse", Folder + "--platform", Folder + "x"}},
+      {{"-reverse", "--", "-style", "x", "--check"}, {Folder + "-style", Folder + "x", Folder + "--check"}},
+  };
+  for (const auto& [Arguments, Sent] : Cases) {
+    SCOPED_TRACE(Arguments[0]);
+    Received.clear();
+    TFileDescriptor Errors;
+    const pid_t Child = StartProgram(Arguments, Runtime.Path(), Errors);
+    EXPECT_EQ(WaitForExit(Child, 20000), 0) << ReadAll(Errors.Get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Received.empty(); }, 20000));
+    EXPECT_EQ(Received, std::vector<TStringsArray>{Sent});
+  }
+}
+
+TEST_F(OtherInstanceTest, ACheckStartShowsItsCheckWindowAloneAndEndsWithIt) {
+  Settings = TSettingsRecord{};
+  Runtime.MakeFile("a.txt", "abc");
+  const std::string List = Runtime.MakeFile("MD5SUMS", OracleDigest("MD5", "abc") + "  a.txt\n");
+  TProgramWindows Windows;
+  Windows.OpenCheckAlone({List});
+  ASSERT_EQ(Windows.Main().findChildren<TForm_Check*>().size(), 1u);
+  TForm_Check* Check = Windows.Main().findChildren<TForm_Check*>().front();
+  EXPECT_TRUE(Check->isVisible());
+  EXPECT_FALSE(Windows.Main().isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Check->Running(); }, 20000));
+  EXPECT_EQ(Check->ReportText(), QStringLiteral("a.txt: OK\n"));
+  // The program's event loop ends once the window is closed; the watchdog
+  // only keeps a failing test from hanging.
+  QTimer::singleShot(0, Check, &QWidget::close);
+  QTimer Watchdog;
+  Watchdog.setSingleShot(true);
+  QObject::connect(&Watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  Watchdog.start(30000);
+  EXPECT_EQ(QApplication::exec(), 0);
 }
 
 TEST_F(OtherInstanceTest, ACheckStartWithoutListsIsRefused) {
