@@ -132,7 +132,7 @@ void TForm_Check::StartMaking() {
       return;
     }
     if (!TwoChoiceBox(this, QStringLiteral("%1 exists already. Replace it?").arg(ListPath),
-                      QStringLiteral("&Replace"), QStringLiteral("&Keep it")))
+                      QStringLiteral("&Replace"), QStringLiteral("&Keep it"), TDefaultAnswer::Second))
       return;
     Request.Replace = true;
   }

@@ -18,7 +18,10 @@ TStringsArray TakeListsToCheck(QWidget& Owner, const TStringsArray& Paths) {
       const QString Text =
           QStringLiteral("%1 is a checksum list.\n\nCheck the files it lists, or hash this file?")
               .arg(QString::fromStdString(Path));
-      if (TwoChoiceBox(&Owner, Text, QLatin1String(kCheckFilesAnswer), QLatin1String(kHashThisFileAnswer))) {
+      const TChoice Choice = ChoiceOrCancelBox(&Owner, Text, QLatin1String(kCheckFilesAnswer),
+                                               QLatin1String(kHashThisFileAnswer));
+      if (Choice == TChoice::Neither) continue;
+      if (Choice == TChoice::First) {
         OpenCheckWindow({Path}, &Owner);
         continue;
       }

@@ -28,7 +28,7 @@ QString ShownText(QString Text) {
 QMessageBox::StandardButton ShowBox(QWidget* Parent, TModalRequest::TKind Kind, QMessageBox::Icon Icon,
                                     const QString& Text, QMessageBox::StandardButtons Buttons) {
   if (Hook()) {
-    return Hook()({Kind, QApplication::applicationName(), Text, {}, {}}).Button;
+    return Hook()({Kind, QApplication::applicationName(), Text, {}, {}, {}, {}, {}}).Button;
   }
   QMessageBox Box(Icon, QApplication::applicationName(), ShownText(Text), Buttons, Parent);
   const int Result = Box.exec();
@@ -54,24 +54,86 @@ QMessageBox::StandardButton YesNoCancelBox(QWidget* Parent, const QString& Text)
   return Button == QMessageBox::Yes || Button == QMessageBox::No ? Button : QMessageBox::Cancel;
 }
 
-bool TwoChoiceBox(QWidget* Parent, const QString& Text, const QString& First, const QString& Second) {
-  if (Hook()) {
-    return Hook()({TModalRequest::TKind::Question, QApplication::applicationName(), Text, {}, {}}).Button ==
-           QMessageBox::Yes;
+namespace {
+
+constexpr const char* kCancelAnswer = "Cancel";
+
+// What the question of BuildChoiceBox tells the hook.
+TModalRequest ChoiceRequest(const QString& Text, const QString& First, const QString& Second,
+                            TDefaultAnswer Default, bool WithCancel) {
+  TModalRequest Request{
+      TModalRequest::TKind::Question, QApplication::applicationName(), Text, {}, {}, {}, {}, {}};
+  Request.Answers = {First, Second};
+  if (WithCancel) Request.Answers.append(QLatin1String(kCancelAnswer));
+  Request.DefaultAnswer = Default == TDefaultAnswer::First ? First : Second;
+  Request.EscapeAnswer = Request.Answers.back();
+  return Request;
+}
+
+// Each button of BuildChoiceBox holds its answer's place in this property.
+constexpr const char* kAnswerProperty = "vorbinAnswer";
+enum : int { kFirst, kSecond, kCancel };
+
+// Which answer the box was given; closed without a click, what Escape gives.
+int AnswerOf(const QMessageBox& Box) {
+  const QAbstractButton* Clicked = Box.clickedButton();
+  if (Clicked == nullptr) Clicked = Box.escapeButton();
+  return Clicked->property(kAnswerProperty).toInt();
+}
+
+}  // namespace
+
+std::unique_ptr<QMessageBox> BuildChoiceBox(QWidget* Parent, const QString& Text, const QString& First,
+                                            const QString& Second, TDefaultAnswer Default, bool WithCancel) {
+  auto Box = std::make_unique<QMessageBox>(QMessageBox::Question, QApplication::applicationName(),
+                                           ShownText(Text), QMessageBox::NoButton, Parent);
+  // Buttons made from captions, not standard buttons: those carry the
+  // style's icons. Roles order them as the platform does.
+  QPushButton* FirstButton = Box->addButton(First, QMessageBox::AcceptRole);
+  FirstButton->setProperty(kAnswerProperty, kFirst);
+  QPushButton* SecondButton =
+      Box->addButton(Second, WithCancel ? QMessageBox::ActionRole : QMessageBox::RejectRole);
+  SecondButton->setProperty(kAnswerProperty, kSecond);
+  QPushButton* Escape = SecondButton;
+  if (WithCancel) {
+    Escape = Box->addButton(QLatin1String(kCancelAnswer), QMessageBox::RejectRole);
+    Escape->setProperty(kAnswerProperty, kCancel);
   }
-  QMessageBox Box(QMessageBox::Question, QApplication::applicationName(), ShownText(Text),
-                  QMessageBox::Yes | QMessageBox::No, Parent);
-  Box.button(QMessageBox::Yes)->setText(First);
-  Box.button(QMessageBox::No)->setText(Second);
-  Box.setDefaultButton(QMessageBox::Yes);
-  Box.setEscapeButton(QMessageBox::No);
-  return Box.exec() == QMessageBox::Yes;
+  Box->setDefaultButton(Default == TDefaultAnswer::First ? FirstButton : SecondButton);
+  Box->setEscapeButton(Escape);
+  return Box;
+}
+
+bool TwoChoiceBox(QWidget* Parent, const QString& Text, const QString& First, const QString& Second,
+                  TDefaultAnswer Default) {
+  if (Hook()) return Hook()(ChoiceRequest(Text, First, Second, Default, false)).Button == QMessageBox::Yes;
+  const std::unique_ptr<QMessageBox> Box = BuildChoiceBox(Parent, Text, First, Second, Default, false);
+  Box->exec();
+  return AnswerOf(*Box) == kFirst;
+}
+
+TChoice ChoiceOrCancelBox(QWidget* Parent, const QString& Text, const QString& First, const QString& Second) {
+  if (Hook()) {
+    switch (Hook()(ChoiceRequest(Text, First, Second, TDefaultAnswer::First, true)).Button) {
+      case QMessageBox::Yes:
+        return TChoice::First;
+      case QMessageBox::No:
+        return TChoice::Second;
+      default:
+        return TChoice::Neither;
+    }
+  }
+  const std::unique_ptr<QMessageBox> Box =
+      BuildChoiceBox(Parent, Text, First, Second, TDefaultAnswer::First, true);
+  Box->exec();
+  const int Answer = AnswerOf(*Box);
+  return Answer == kFirst ? TChoice::First : Answer == kSecond ? TChoice::Second : TChoice::Neither;
 }
 
 std::optional<QString> InputTextBox(QWidget* Parent, const QString& Title, const QString& Prompt,
                                     const QString& Preset) {
   if (Hook()) {
-    const TModalAnswer Answer = Hook()({TModalRequest::TKind::Input, Title, Prompt, Preset, {}});
+    const TModalAnswer Answer = Hook()({TModalRequest::TKind::Input, Title, Prompt, Preset, {}, {}, {}, {}});
     if (Answer.Button != QMessageBox::Ok) return std::nullopt;
     return Answer.Text;
   }
@@ -114,7 +176,7 @@ std::optional<QStringList> RunFileDialog(QFileDialog& Dialog, const QString& Pre
     const auto Kind = Dialog.acceptMode() == QFileDialog::AcceptSave ? TModalRequest::TKind::SaveFile
                                                                      : TModalRequest::TKind::OpenFile;
     const TModalAnswer Answer =
-        Hook()({Kind, Dialog.windowTitle(), {}, Preset, Dialog.directory().absolutePath()});
+        Hook()({Kind, Dialog.windowTitle(), {}, Preset, Dialog.directory().absolutePath(), {}, {}, {}});
     if (Answer.Button == QMessageBox::Cancel) return std::nullopt;
     return QStringList{Answer.Text};
   }
@@ -124,7 +186,8 @@ std::optional<QStringList> RunFileDialog(QFileDialog& Dialog, const QString& Pre
 
 int ShowModalWindow(QDialog& Dialog) {
   if (Hook()) {
-    const TModalAnswer Answer = Hook()({TModalRequest::TKind::Window, Dialog.windowTitle(), {}, {}, {}});
+    const TModalAnswer Answer =
+        Hook()({TModalRequest::TKind::Window, Dialog.windowTitle(), {}, {}, {}, {}, {}, {}});
     return Answer.Button == QMessageBox::Ok ? QDialog::Accepted : QDialog::Rejected;
   }
   return Dialog.exec();

@@ -26,6 +26,11 @@ struct TModalRequest {
   QString Text;    // the message or the input prompt
   QString Preset;  // the input box's preset text, or the dialog's proposed file
   QString Folder;  // a file dialog's folder
+  // A question's answers as captioned, and which of them Enter and Escape
+  // give (Escape: empty when it answers none of them).
+  QStringList Answers;
+  QString DefaultAnswer;
+  QString EscapeAnswer;
 };
 
 // How the user answers it.
@@ -47,10 +52,24 @@ void WarningBox(QWidget* Parent, const QString& Text);
 // An information box with Yes, No and Cancel; the button chosen (Cancel when
 // the box is closed otherwise).
 QMessageBox::StandardButton YesNoCancelBox(QWidget* Parent, const QString& Text);
+// Which of a question's answers Enter gives.
+enum class TDefaultAnswer { First, Second };
 // A question box with two answers captioned First and Second (Escape or
-// closing the box gives Second); true for First. The hook gets a Question
-// whose Yes stands for First.
-bool TwoChoiceBox(QWidget* Parent, const QString& Text, const QString& First, const QString& Second);
+// closing the box gives Second; Enter gives Default); true for First. The
+// hook gets a Question whose Yes stands for First.
+bool TwoChoiceBox(QWidget* Parent, const QString& Text, const QString& First, const QString& Second,
+                  TDefaultAnswer Default = TDefaultAnswer::First);
+// A question box with two actions captioned First and Second, and Cancel,
+// which Escape and closing the box give: the user may do neither. Enter
+// gives First. The hook gets a Question whose Yes stands for First and No
+// for Second; any other button is Cancel.
+enum class TChoice { First, Second, Neither };
+TChoice ChoiceOrCancelBox(QWidget* Parent, const QString& Text, const QString& First, const QString& Second);
+// The question box of TwoChoiceBox (WithCancel false) or ChoiceOrCancelBox
+// (true), built but not shown. Its buttons carry no icon: a style's standard
+// icons (a red stop sign on No) would make an action look like a refusal.
+std::unique_ptr<QMessageBox> BuildChoiceBox(QWidget* Parent, const QString& Text, const QString& First,
+                                            const QString& Second, TDefaultAnswer Default, bool WithCancel);
 // An input box: Title, Prompt and an edit field holding Preset; the edited
 // text on OK, nothing on Cancel.
 std::optional<QString> InputTextBox(QWidget* Parent, const QString& Title, const QString& Prompt,

@@ -188,6 +188,9 @@ TEST_F(MakeListFormTest, ReplaceAnsweredNoKeepsTheOldList) {
   ASSERT_EQ(Requests.size(), 2u);
   EXPECT_EQ(Requests[1].Kind, TModalRequest::TKind::Question);
   EXPECT_TRUE(Requests[1].Text.contains(QStringLiteral("SHA256SUMS"))) << Requests[1].Text.toStdString();
+  // Enter, like Escape, keeps it: replacing takes a deliberate choice.
+  EXPECT_EQ(Requests[1].DefaultAnswer, QStringLiteral("&Keep it"));
+  EXPECT_EQ(Requests[1].EscapeAnswer, QStringLiteral("&Keep it"));
   EXPECT_FALSE(Form->Running());
   EXPECT_EQ(ReadFileBytes(Old), "an old list\r\n");
 }
