@@ -194,6 +194,7 @@ void TListCheck::TShared::ReadList(uint32_t Index) {
       Rows.clear();
       Results[Index].Proper = Result.Proper;
       Results[Index].Improper = Result.Improper;
+      Results[Index].ImproperLines = Result.ImproperLines;
       Results[Index].Error = Result.Error;
       Results[Index].ReadAs = Result.ReadAs;
     }
@@ -221,6 +222,8 @@ void TListCheck::TShared::ReadList(uint32_t Index) {
       // type (8 digits: CRC32 or ELF) outside an SFV list is improper.
       if (!Line->Proper || Line->Types.size() != 1) {
         ++Result.Improper;
+        if (Result.ImproperLines.size() < kMaxImproperLineNumbers)
+          Result.ImproperLines.push_back(Line->Number);
         continue;
       }
       ++Result.Proper;

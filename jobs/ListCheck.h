@@ -70,12 +70,19 @@ struct TCheckUpdate {
   TCodeType Type = CodeTypeNone;  // the type the file matched under, when not the row's; else none
 };
 
+// The most improperly formatted lines of one list whose numbers are kept
+// (the rest are only counted), so a list of garbage costs little memory.
+inline constexpr size_t kMaxImproperLineNumbers = 1000;
+
 // What one list gave.
 struct TListResult {
   std::string Path;
   size_t Proper = 0;
   size_t Improper = 0;  // improperly formatted lines
-  std::string Error;    // why it could not be read (whole or in part), else empty
+  // The numbers (from 1) of its first kMaxImproperLineNumbers improperly
+  // formatted lines, in order.
+  std::vector<size_t> ImproperLines;
+  std::string Error;  // why it could not be read (whole or in part), else empty
   // The types its untagged lines were read as that their length alone does
   // not give ("BLAKE3" for a b3sum list), from its name or its files.
   std::vector<std::string> ReadAs;

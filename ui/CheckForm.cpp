@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QConcatenateTablesProxyModel>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -59,7 +60,10 @@ TForm_Check::TForm_Check(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   C = PlaceCheckFormControls(*this);
   Rows = new TCheckModel(this);
   Problems = new TCheckProblemsFilter(this);
+  Improper = new TImproperLinesModel(this);
+  ProblemView = new QConcatenateTablesProxyModel(this);
   C.Table->setModel(Rows);
+  C.Table->setColumnHidden(TCheckModel::ColumnList, true);
   QHeaderView* Header = C.Table->horizontalHeader();
   Header->setSectionResizeMode(TCheckModel::ColumnName, QHeaderView::Stretch);
   // As wide as the widest type name, so none is cut.
@@ -98,6 +102,7 @@ TForm_Check::TForm_Check(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   connect(C.MakeListName, &QLineEdit::returnPressed, this, [this] { StartMaking(); });
   connect(C.MakeList, &QPushButton::clicked, this, [this] {
     const std::string Folder = Check ? ListFolderOf(Check->ListPaths().front()) : std::string();
+    C.Table->setColumnHidden(TCheckModel::ColumnList, true);
     ShowMakeMode(CodeTypeFromName(Settings.CodeType), Folder);
   });
   connect(C.CheckNewList, &QPushButton::clicked, this, [this] { StartCheck({Made.ListPath}); });
@@ -122,8 +127,20 @@ void TForm_Check::StartCheck(std::vector<std::string> ListPaths) {
   if (Running()) return;
   Check.reset();
   Rows->Clear();
+  Improper->Clear();
   Check = std::make_unique<TListCheck>(std::move(ListPaths));
   setWindowTitle(TitleFor(Check->ListPaths()));
+  ListNames.clear();
+  for (const std::string& Path : Check->ListPaths())
+    ListNames.push_back(QString::fromStdString(NameOfPath(Path)));
+  Rows->SetListNames(ListNames);
+  // One list needs no column to say which list a row is from.
+  C.Table->setColumnHidden(TCheckModel::ColumnList, ListNames.size() < 2);
+  int ListWidth = 0;
+  for (const QString& Name : ListNames)
+    ListWidth = std::max(ListWidth, C.Table->fontMetrics().horizontalAdvance(Name));
+  if (ListNames.size() > 1)
+    C.Table->horizontalHeader()->resizeSection(TCheckModel::ColumnList, ListWidth + 24);
   C.MakePanel->hide();
   C.CheckNewList->hide();
   for (QWidget* Control : std::initializer_list<QWidget*>{C.ProblemsOnly, C.Copy, C.Save, C.MakeList})
@@ -209,6 +226,7 @@ QString TForm_Check::SummaryText() const {
 void TForm_Check::ShowFigures() {
   const TCheckTotals& Totals = Check->Totals();
   C.Summary->setText(SummaryText());
+  Improper->SetLists(Check->Lists(), ListNames);
   C.Summary->setAccessibleName(C.Summary->text());
   int Value = C.Progress->maximum();
   if (Totals.Rows != 0)
@@ -227,13 +245,21 @@ void TForm_Check::ShowFigures() {
 void TForm_Check::ShowProblemsOnly(bool On) {
   // The filter watches the rows and stands between them and the table only
   // while it is wanted, so a long list costs it nothing otherwise.
-  if (On) Problems->setSourceModel(Rows);
+  if (On) {
+    Problems->setSourceModel(Rows);
+    ProblemView->addSourceModel(Problems);
+    ProblemView->addSourceModel(Improper);
+  }
   // The table makes a selection model for each model it is given and leaves
   // the old one to its owner.
   QItemSelectionModel* const Old = C.Table->selectionModel();
-  C.Table->setModel(On ? static_cast<QAbstractItemModel*>(Problems) : Rows);
+  C.Table->setModel(On ? static_cast<QAbstractItemModel*>(ProblemView) : Rows);
   delete Old;
-  if (!On) Problems->setSourceModel(nullptr);
+  if (!On) {
+    ProblemView->removeSourceModel(Improper);
+    ProblemView->removeSourceModel(Problems);
+    Problems->setSourceModel(nullptr);
+  }
   WatchCurrentRow();
   if (C.Table->model()->rowCount() != 0) C.Table->setCurrentIndex(C.Table->model()->index(0, 0));
   CurrentRowChanged();
@@ -298,7 +324,13 @@ void TForm_Check::SaveReport() {
 std::string TForm_Check::CurrentPath() const {
   QModelIndex Index = C.Table->currentIndex();
   if (!Index.isValid()) return std::string();
-  if (C.Table->model() == Problems) Index = Problems->mapToSource(Index);
+  if (C.Table->model() == ProblemView) {
+    Index = ProblemView->mapToSource(Index);
+    // An improper line: its list, whose folder is the one to open.
+    if (Index.model() == Improper && Check) return Check->ListPaths().at(Improper->ListOf(Index.row()));
+    if (Index.model() != Problems) return std::string();
+    Index = Problems->mapToSource(Index);
+  }
   if (!Index.isValid()) return std::string();
   const TCheckRow& Row = Rows->Row(Index.row());
   if (!Check) return PathToOpen(Made.Folder, Row.Name);

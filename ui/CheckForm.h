@@ -22,8 +22,10 @@
 #include "ListMaker.h"
 #include "catalogue.h"
 
+class QConcatenateTablesProxyModel;
 class TCheckModel;
 class TCheckProblemsFilter;
+class TImproperLinesModel;
 class TListCheck;
 struct TCheckBatch;
 
@@ -89,6 +91,10 @@ class TForm_Check : public QWidget {
   std::chrono::steady_clock::time_point MadeStart;
   TCheckModel* Rows = nullptr;               // owned by the window
   TCheckProblemsFilter* Problems = nullptr;  // owned by the window
+  TImproperLinesModel* Improper = nullptr;   // owned by the window
+  // The "problems only" view: the files' problems, then the improper lines.
+  QConcatenateTablesProxyModel* ProblemView = nullptr;  // owned by the window
+  std::vector<QString> ListNames;                       // of the check's lists
 };
 
 // Opens a check window of its own for ListPaths and shows it in front. It is

@@ -16,6 +16,10 @@ QString TypeName(TCodeType Type) {
   return QString();
 }
 
+// The colour of a problem's status: it only repeats what the symbol and
+// words say.
+QBrush ProblemBrush() { return QBrush(QColor(0xb0, 0x1c, 0x1c)); }
+
 }  // namespace
 
 TCheckModel::TCheckModel(QObject* Parent) : QAbstractTableModel(Parent) {}
@@ -115,6 +119,7 @@ void TCheckModel::Clear() {
   Rows.clear();
   CheckingRows.clear();
   WaitingEnded = false;
+  ListNames.clear();
   endResetModel();
 }
 
@@ -136,11 +141,14 @@ int TCheckModel::columnCount(const QModelIndex& Parent) const { return Parent.is
 QVariant TCheckModel::data(const QModelIndex& Index, int Role) const {
   if (!checkIndex(Index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
   const TCheckRow& Row = Rows[static_cast<size_t>(Index.row())];
+  const QString List = ListNames.size() > 1 && Row.List < ListNames.size() ? ListNames[Row.List] : QString();
   switch (Role) {
     case Qt::DisplayRole:
       switch (Index.column()) {
         case ColumnName:
           return QString::fromStdString(Row.Name);
+        case ColumnList:
+          return List;
         case ColumnType:
           return TypeName(Row.Type);
         case ColumnStatus:
@@ -149,14 +157,15 @@ QVariant TCheckModel::data(const QModelIndex& Index, int Role) const {
           return {};
       }
     case Qt::AccessibleTextRole:
-      return QString::fromStdString(Row.Name) + QStringLiteral(": ") + StatusWords(Row);
+      return QString::fromStdString(Row.Name) + (List.isEmpty() ? QString() : QStringLiteral(" in ") + List) +
+             QStringLiteral(": ") + StatusWords(Row);
     case Qt::ToolTipRole:
       return Index.column() == ColumnStatus ? StatusWords(Row) : QString::fromStdString(Row.Name);
     case Qt::ForegroundRole:
       // Colour only repeats what the symbol and words say.
       if (Index.column() != ColumnStatus) return {};
       if (Row.Status == TCheckStatus::Ok) return QBrush(QColor(0x1b, 0x7a, 0x2e));
-      if (IsProblem(Row.Status)) return QBrush(QColor(0xb0, 0x1c, 0x1c));
+      if (IsProblem(Row.Status)) return ProblemBrush();
       return {};
     default:
       return {};
@@ -168,10 +177,100 @@ QVariant TCheckModel::headerData(int Section, Qt::Orientation Orientation, int R
   switch (Section) {
     case ColumnName:
       return QStringLiteral("File");
+    case ColumnList:
+      return QStringLiteral("List");
     case ColumnType:
       return QStringLiteral("Type");
     case ColumnStatus:
       return QStringLiteral("Status");
+    default:
+      return {};
+  }
+}
+
+TImproperLinesModel::TImproperLinesModel(QObject* Parent) : QAbstractTableModel(Parent) {}
+
+void TImproperLinesModel::SetLists(const std::vector<TListResult>& Lists, const std::vector<QString>& Names) {
+  std::vector<TLine> Now;
+  for (size_t Index = 0; Index < Lists.size(); ++Index) {
+    const TListResult& List = Lists[Index];
+    const auto ListIndex = static_cast<uint32_t>(Index);
+    for (const size_t Number : List.ImproperLines) Now.push_back({ListIndex, Number, 0});
+    if (List.Improper > List.ImproperLines.size())
+      Now.push_back({ListIndex, 0, List.Improper - List.ImproperLines.size()});
+  }
+  ListNames = Names;
+  // The rows so far are the start of the new ones, but for the count of a
+  // list's lines past those kept (and a new check, which starts over).
+  const bool Grows = Now.size() >= Lines.size() &&
+                     std::equal(Lines.begin(), Lines.end(), Now.begin(), [](const TLine& A, const TLine& B) {
+                       return A.List == B.List && A.Number == B.Number;
+                     });
+  if (!Grows) {
+    beginResetModel();
+    Lines = std::move(Now);
+    endResetModel();
+    return;
+  }
+  size_t Changed = Lines.size();
+  for (size_t Index = 0; Index < Lines.size(); ++Index)
+    if (!(Lines[Index] == Now[Index])) {
+      Lines[Index] = Now[Index];
+      Changed = std::min(Changed, Index);
+    }
+  if (Changed < Lines.size())
+    emit dataChanged(index(static_cast<int>(Changed), 0),
+                     index(static_cast<int>(Lines.size()) - 1, TCheckModel::ColumnCount - 1));
+  if (Now.size() > Lines.size()) {
+    beginInsertRows(QModelIndex(), static_cast<int>(Lines.size()), static_cast<int>(Now.size()) - 1);
+    Lines = std::move(Now);
+    endInsertRows();
+  }
+}
+
+void TImproperLinesModel::Clear() {
+  beginResetModel();
+  Lines.clear();
+  endResetModel();
+}
+
+int TImproperLinesModel::rowCount(const QModelIndex& Parent) const {
+  return Parent.isValid() ? 0 : static_cast<int>(Lines.size());
+}
+
+int TImproperLinesModel::columnCount(const QModelIndex& Parent) const {
+  return Parent.isValid() ? 0 : TCheckModel::ColumnCount;
+}
+
+QString TImproperLinesModel::NameOf(const TLine& Line) const {
+  const QString List = Line.List < ListNames.size() ? ListNames[Line.List] : QString();
+  if (Line.Number != 0) return QStringLiteral("%1, line %2").arg(List).arg(Line.Number);
+  return QStringLiteral("%1, %2 more %3").arg(List).arg(Line.More).arg(Line.More == 1 ? "line" : "lines");
+}
+
+QVariant TImproperLinesModel::data(const QModelIndex& Index, int Role) const {
+  if (!checkIndex(Index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+  const TLine& Line = Lines[static_cast<size_t>(Index.row())];
+  static const QString Words = QStringLiteral("improperly formatted");
+  switch (Role) {
+    case Qt::DisplayRole:
+      switch (Index.column()) {
+        case TCheckModel::ColumnName:
+          return NameOf(Line);
+        case TCheckModel::ColumnList:
+          return ListNames.size() > 1 && Line.List < ListNames.size() ? ListNames[Line.List] : QString();
+        case TCheckModel::ColumnStatus:
+          return QStringLiteral("⚠ ") + Words;
+        default:
+          return QString();
+      }
+    case Qt::AccessibleTextRole:
+      return NameOf(Line) + QStringLiteral(": ") + Words;
+    case Qt::ToolTipRole:
+      return Index.column() == TCheckModel::ColumnStatus ? Words : NameOf(Line);
+    case Qt::ForegroundRole:
+      if (Index.column() != TCheckModel::ColumnStatus) return {};
+      return ProblemBrush();
     default:
       return {};
   }

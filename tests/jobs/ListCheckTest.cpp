@@ -95,6 +95,7 @@ TEST(ListCheck, GivesEachFileItsVerdictAndCountsImproperLines) {
   EXPECT_EQ(Totals.Counts[static_cast<size_t>(TCheckStatus::Missing)], 1u);
   EXPECT_EQ(Totals.Counts[static_cast<size_t>(TCheckStatus::Unreadable)], 2u);
   EXPECT_EQ(Totals.Improper, 2u);  // the text line and 8 digits outside an SFV list
+  EXPECT_EQ(Run.Check->Lists().at(0).ImproperLines, (std::vector<size_t>{6, 8}));
   EXPECT_EQ(Totals.Bytes, 10 + 13 + 5);
   EXPECT_FALSE(Totals.Running);
   EXPECT_FALSE(Totals.Stopped);
@@ -240,10 +241,13 @@ TEST(ListCheck, CountsTheFilesBeingRead) {
   int64_t LastBytes = 0;
   double LastPart = 0;
   bool Backwards = false;
+  bool Stopping = false;
   const auto Apply = Run.Check->OnBatch;
   Run.Check->OnBatch = [&](TCheckBatch& Batch) {
     Apply(Batch);
-    if (!Totals.Running) return;
+    // A stop leaves the files being read unfinished, and their part of
+    // the bar with them.
+    if (!Totals.Running || Stopping) return;
     const double Part = static_cast<double>(Totals.Done()) + Totals.Reading;
     Backwards = Backwards || Totals.Bytes < LastBytes || Part < LastPart;
     LastBytes = Totals.Bytes;
@@ -256,6 +260,7 @@ TEST(ListCheck, CountsTheFilesBeingRead) {
   EXPECT_LE(Totals.Reading, 2.0);
   const int64_t Before = Totals.Bytes;
   ASSERT_TRUE(WaitUntil([&] { return Totals.Bytes > Before || Run.Finished; }));
+  Stopping = true;
   Run.Check->Stop();
   ASSERT_TRUE(WaitUntil([&] { return Run.Finished; }));
   EXPECT_FALSE(Backwards);

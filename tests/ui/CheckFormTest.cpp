@@ -23,6 +23,7 @@
 #include "CheckForm.h"
 #include "CheckModel.h"
 #include "DialogTestSupport.h"
+#include "ListCheck.h"
 #include "ModalBoxes.h"
 #include "OpenUrl.h"
 #include "OracleDigest.h"
@@ -138,18 +139,65 @@ TEST_F(CheckFormTest, ProblemsOnlyShowsTheFailedAndMissingFiles) {
   auto* Problems = Control<QCheckBox>(*Form, "CheckProblemsOnly");
   Problems->setFocus();
   QTest::keyClick(Problems, Qt::Key_Space);
-  ASSERT_EQ(Table->model()->rowCount(), 2);
+  QAbstractItemModelTester Tester(Table->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  ASSERT_EQ(Table->model()->rowCount(), 3);
   EXPECT_EQ(Table->model()->index(0, 0).data().toString(), QStringLiteral("linux.iso"));
   EXPECT_EQ(Table->model()->index(1, 0).data().toString(), QStringLiteral("gone.iso"));
+  // The improper line the summary counts.
+  EXPECT_EQ(Table->model()->index(2, 0).data().toString(), QStringLiteral("SHA256SUMS, line 4"));
+  EXPECT_EQ(Table->model()->index(2, TCheckModel::ColumnStatus).data().toString(),
+            QStringLiteral("⚠ improperly formatted"));
+  EXPECT_EQ(Table->model()->index(2, 0).data(Qt::AccessibleTextRole).toString(),
+            QStringLiteral("SHA256SUMS, line 4: improperly formatted"));
+  EXPECT_TRUE(Table->isColumnHidden(TCheckModel::ColumnList));
   // Opening the folder of the current problem.
   std::vector<QUrl> Opened;
   SetOpenUrlHook([&Opened](const QUrl& Url) { Opened.push_back(Url); });
   Table->setCurrentIndex(Table->model()->index(0, 0));
   QTest::mouseClick(Control<QPushButton>(*Form, "CheckOpenFolder"), Qt::LeftButton);
-  ASSERT_EQ(Opened.size(), 1u);
+  Table->setCurrentIndex(Table->model()->index(2, 0));
+  QTest::mouseClick(Control<QPushButton>(*Form, "CheckOpenFolder"), Qt::LeftButton);
+  ASSERT_EQ(Opened.size(), 2u);
   EXPECT_EQ(Opened[0].toLocalFile().toStdString(), Files.Folder.Path());
+  EXPECT_EQ(Opened[1].toLocalFile().toStdString(), Files.Folder.Path());
   QTest::keyClick(Problems, Qt::Key_Space);
   EXPECT_EQ(Table->model()->rowCount(), 3);
+}
+
+// Two lists: each row names its list, and a list of many improper lines
+// shows the first ones and a count of the rest.
+TEST_F(CheckFormTest, WithTwoListsEachProblemNamesItsList) {
+  TThreeFiles Files;
+  std::string Garbage = Sha256("good") + "  good.iso\n";
+  for (size_t Line = 0; Line < kMaxImproperLineNumbers + 2; ++Line) Garbage += "garbage\n";
+  const std::string Many = Files.Folder.MakeFile("many.sha256", Garbage);
+  auto Form = Open({Files.List, Many});
+  QTRY_VERIFY(!Form->Running());
+  auto* Table = Control<QTableView>(*Form, "CheckTable");
+  EXPECT_FALSE(Table->isColumnHidden(TCheckModel::ColumnList));
+  EXPECT_EQ(Table->model()->index(3, TCheckModel::ColumnList).data().toString(),
+            QStringLiteral("many.sha256"));
+  EXPECT_EQ(Table->model()->index(1, 0).data(Qt::AccessibleTextRole).toString(),
+            QStringLiteral("linux.iso in SHA256SUMS: FAILED"));
+  Control<QCheckBox>(*Form, "CheckProblemsOnly")->setChecked(true);
+  QAbstractItemModel* View = Table->model();
+  ASSERT_EQ(View->rowCount(), 2 + 1 + static_cast<int>(kMaxImproperLineNumbers) + 1);
+  struct TExpected {
+    int Row;
+    const char* Name;
+    const char* List;
+  };
+  const TExpected Rows[] = {
+      {0, "linux.iso", "SHA256SUMS"},
+      {2, "SHA256SUMS, line 4", "SHA256SUMS"},
+      {3, "many.sha256, line 2", "many.sha256"},
+      {View->rowCount() - 2, "many.sha256, line 1001", "many.sha256"},
+      {View->rowCount() - 1, "many.sha256, 2 more lines", "many.sha256"},
+  };
+  for (const TExpected& Row : Rows) {
+    EXPECT_EQ(View->index(Row.Row, TCheckModel::ColumnName).data().toString(), QString::fromUtf8(Row.Name));
+    EXPECT_EQ(View->index(Row.Row, TCheckModel::ColumnList).data().toString(), QString::fromUtf8(Row.List));
+  }
 }
 
 TEST_F(CheckFormTest, CopiesAndSavesTheReportAsVorbinsumPrintsIt) {
