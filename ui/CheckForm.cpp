@@ -121,6 +121,8 @@ TForm_Check::~TForm_Check() {
   // The jobs' threads end before the rows they report to go.
   Check.reset();
   Maker.reset();
+  // The problems view lets go of the models it shows, which may go first.
+  for (QAbstractItemModel* Source : ProblemView->sourceModels()) ProblemView->removeSourceModel(Source);
 }
 
 void TForm_Check::StartCheck(std::vector<std::string> ListPaths) {
