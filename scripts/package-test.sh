@@ -3,9 +3,11 @@
 # the programs run from /usr/bin by an unprivileged user (nobody), the manual
 # pages and completion found where man and bash-completion look, the
 # package's triggers having taught the MIME cache the checksum-list types;
-# then dpkg -r, and nothing of the package left. As root; it changes this
-# machine, so the test command does not run it. Builds the package first
-# unless one is named.
+# then dpkg -r, and nothing of the package left. The package is removed on
+# every exit, also when a check fails. The MIME type is asked of GIO, as the
+# file managers ask it (xdg-mime, outside a desktop session, asks `file`,
+# which knows no checksum list). As root; it changes this machine, so the
+# test command does not run it. Builds the package first unless one is named.
 #   bash scripts/package-test.sh [PACKAGE.deb]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,10 +24,28 @@ if dpkg-query -W -f='${Status}' vorbin 2>/dev/null | grep -q 'installed'; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+installed=no
+cleanup() {
+  local status
+  status=$(dpkg-query -W -f='${Status}' vorbin 2>/dev/null || true)
+  if [[ $installed == yes && -n $status && $status != *not-installed ]]; then
+    echo "== dpkg -r vorbin (on the way out)" >&2
+    dpkg -r vorbin >&2 || echo "package-test: dpkg -r vorbin failed: remove it by hand" >&2
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 chmod 755 "$work"
+mkdir "$work/data-home"
+# The MIME type as GIO gives it from the system's MIME cache (an empty
+# XDG_DATA_HOME: no type of this user's own); empty when GIO cannot tell.
+mime_type() {
+  env XDG_DATA_HOME="$work/data-home" XDG_DATA_DIRS=/usr/local/share:/usr/share \
+    gio info -a standard::content-type "$1" 2>/dev/null | sed -n 's/^ *standard::content-type: //p' || true
+}
 
 echo "== dpkg -i $(basename "$deb")"
+installed=yes
 dpkg -i "$deb"
 dpkg-query -W -f='${Package} ${Version} ${Status}\n' vorbin
 dpkg -L vorbin | sort >"$work/files"
@@ -52,7 +72,7 @@ echo "vorbin started offscreen, ended on SIGTERM with status 0, settings in ~/.c
 echo "== what the system sees"
 man -w vorbinsum vorbin
 bash -c 'source /usr/share/bash-completion/bash_completion && __load_completion vorbinsum && complete -p vorbinsum'
-mime=$(xdg-mime query filetype "$home/SHA256SUMS" 2>/dev/null || true)
+mime=$(mime_type "$home/SHA256SUMS")
 echo "SHA256SUMS is $mime"
 [[ $mime == text/x-checksum-list ]] || fail "the MIME cache does not know checksum lists"
 
@@ -68,7 +88,7 @@ done <"$work/files"
 # Folders of the package's own that dpkg would have removed once empty.
 for folder in /usr/share/vorbin /usr/share/doc/vorbin; do [[ -e $folder ]] && left+=("$folder"); done
 ((${#left[@]} == 0)) || fail "left behind: ${left[*]}"
-mime=$(xdg-mime query filetype "$home/SHA256SUMS" 2>/dev/null || true)
+mime=$(mime_type "$home/SHA256SUMS")
 echo "SHA256SUMS is now ${mime:-unknown}"
 [[ $mime != text/x-checksum-list ]] || fail "the MIME cache still holds the package's types"
 echo "package-test: passed (nothing of vorbin left in the system)"
