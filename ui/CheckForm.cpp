@@ -90,8 +90,11 @@ TForm_Check::TForm_Check(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   connect(Maker.get(), &TListMaker::ProgressMade, this,
           [this](const TListProgress& Progress) { MakeProgress(Progress); });
   connect(Maker.get(), &TListMaker::Finished, this, [this](const TMadeList& Result) { MakeEnded(Result); });
-  for (const TDigestType& Known : KnownDigestTypes())
-    C.MakeType->addItem(QString::fromStdString(Known.Name), static_cast<int>(Known.Type));
+  // The catalogue's order, as the main window and the string hash window
+  // list the types.
+  for (const TCodeTypeEntry& Entry : CodeTypeEntries())
+    C.MakeType->addItem(QString::fromLatin1(Entry.Name.data(), static_cast<qsizetype>(Entry.Name.size())),
+                        static_cast<int>(Entry.Type));
   connect(C.MakeType, &QComboBox::currentIndexChanged, this, [this] { MakeTypeChanged(); });
   connect(C.MakeTagged, &QCheckBox::toggled, this, [this](bool On) {
     if (C.MakeTagged->isEnabled()) TaggedByChoice = On;

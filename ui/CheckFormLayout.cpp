@@ -43,7 +43,7 @@ TCheckFormControls PlaceCheckFormControls(QWidget& Window) {
   C.MakeType = Named(new QComboBox(C.MakePanel), "MakeType", QStringLiteral("Hash type"));
   auto* TypeLabel = new QLabel(QStringLiteral("&Type:"), C.MakePanel);
   TypeLabel->setBuddy(C.MakeType);
-  C.MakeTagged = Named(new QCheckBox(QStringLiteral("BSD-style &tags"), C.MakePanel), "MakeListTagged",
+  C.MakeTagged = Named(new QCheckBox(QStringLiteral("BSD-style ta&gs"), C.MakePanel), "MakeListTagged",
                        QStringLiteral("BSD-style tags"));
   Make->addWidget(TypeLabel, 1, 0);
   Make->addWidget(C.MakeType, 1, 1);

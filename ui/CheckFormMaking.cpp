@@ -20,6 +20,7 @@
 #include "CheckForm.h"
 #include "CheckModel.h"
 #include "DigestTypes.h"
+#include "DigestVerdict.h"
 #include "FileHelpers.h"
 #include "Formatting.h"
 #include "ModalBoxes.h"
@@ -71,6 +72,7 @@ void TForm_Check::ShowMakeMode(TCodeType Type, const std::string& Folder) {
   MadeSummary = QStringLiteral("Choose a folder: every file below it is hashed and listed.");
   MadeProgress = {};
   ShowMakeFigures();
+  CurrentRowChanged();  // no row: nothing to open
   C.MakeFolder->setFocus();
 }
 
@@ -125,6 +127,23 @@ void TForm_Check::StartMaking() {
   Request.ListPath = ListPath.toStdString();
   Request.Type = static_cast<TCodeType>(C.MakeType->currentData().toInt());
   Request.Tag = C.MakeTagged->isChecked();
+  // A list's name tells its readers its type (vorbinsum -c and this window
+  // read "SHA256SUMS" as SHA-256): a name that names another type is asked
+  // about, not saved without a word.
+  if (const std::optional<TDigestType> Named = DigestTypeOfListName(NameOfPath(Request.ListPath));
+      Named && Named->Type != Request.Type) {
+    const QString Chosen = QString::fromStdString(ReadableTypeName(C.MakeType->currentText().toStdString()));
+    if (!TwoChoiceBox(this,
+                      QStringLiteral("The name %1 says %2, but the list will hold %3 digests. Save it under "
+                                     "this name anyway?")
+                          .arg(QFileInfo(ListPath).fileName(),
+                               QString::fromStdString(ReadableTypeName(Named->Name)), Chosen),
+                      QStringLiteral("&Save anyway"), QStringLiteral("&Change the name"),
+                      TDefaultAnswer::Second)) {
+      C.MakeListName->setFocus();
+      return;
+    }
+  }
   const QFileInfo Existing(ListPath);
   if (Existing.exists() || Existing.isSymLink()) {
     if (Existing.isDir()) {

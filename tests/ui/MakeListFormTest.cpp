@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "ModalBoxes.h"
 #include "OracleDigest.h"
 #include "TempFolder.h"
+#include "catalogue.h"
 
 namespace {
 
@@ -302,6 +304,74 @@ TEST_F(MakeListFormTest, AnIdleCheckWindowMakesAListOfTheListsFolder) {
   EXPECT_EQ(Form.Model().rowCount(), 0);
   EXPECT_EQ(Control<QLineEdit>(Form, "MakeFolder")->text().toStdString(), Folder.Path());
   EXPECT_FALSE(Control<QLineEdit>(Form, "MakeListName")->text().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Each Alt key of the making window leads to one control: two captions with
+// the same marked letter leave the second one out of reach of the keyboard.
+// A list's name tells vorbinsum -c and the check window its type: a SHA-384
+// list saved as SHA256SUMS would be read as SHA-256 and fail everywhere.
+TEST_F(MakeListFormTest, ANameThatNamesAnotherTypeIsAskedAbout) {
+  TTempFolder Folder;
+  Folder.MakeFile("a.txt", "alpha");
+  auto Form = OpenOn(Folder.Path());
+  auto* Type = Control<QComboBox>(*Form, "MakeType");
+  Type->setCurrentIndex(Type->findText(QStringLiteral("SHA384")));
+  Control<QLineEdit>(*Form, "MakeListName")->setText(QStringLiteral("SHA256SUMS"));
+  QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  ASSERT_EQ(Requests.size(), 2u);
+  EXPECT_EQ(Requests[1].Kind, TModalRequest::TKind::Question);
+  EXPECT_TRUE(Requests[1].Text.contains(QStringLiteral("SHA-256")) &&
+              Requests[1].Text.contains(QStringLiteral("SHA-384")))
+      << Requests[1].Text.toStdString();
+  EXPECT_FALSE(Form->Running());
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Folder.Path() + "/SHA256SUMS")));
+  // A name of its own type, or one naming none, is saved without a question.
+  for (const char* Name : {"SHA384SUMS", "CHECKSUMS"}) {
+    Requests.clear();
+    Control<QLineEdit>(*Form, "MakeListName")->setText(QString::fromLatin1(Name));
+    QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+    EXPECT_TRUE(Requests.empty()) << Name;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->Running(); }, 30000)) << Name;
+  }
+}
+
+// The types in the catalogue's order, as every other window lists them, and
+// nothing to open while there is no row.
+TEST_F(MakeListFormTest, TypesComeInTheCataloguesOrderAndNoRowOpensNothing) {
+  TTempFolder Folder;
+  auto Form = OpenOn(Folder.Path());
+  auto* Type = Control<QComboBox>(*Form, "MakeType");
+  QStringList Shown;
+  for (int I = 0; I < Type->count(); ++I) Shown << Type->itemText(I);
+  QStringList Catalogue;
+  for (const TCodeTypeEntry& Entry : CodeTypeEntries())
+    Catalogue << QString::fromLatin1(Entry.Name.data(), static_cast<qsizetype>(Entry.Name.size()));
+  EXPECT_EQ(Shown, Catalogue);
+  EXPECT_FALSE(Control<QPushButton>(*Form, "CheckOpenFolder")->isEnabled());
+}
+
+TEST_F(MakeListFormTest, EveryVisibleAccessKeyIsUnique) {
+  TTempFolder Folder;
+  Folder.MakeFile("a.txt", "a");
+  const std::unique_ptr<TForm_Check> Form = OpenOn(Folder.Path());
+  std::map<QChar, QString> Seen;
+  for (QWidget* Widget : Form->findChildren<QWidget*>()) {
+    if (!Widget->isVisible()) continue;
+    QString Text;
+    if (auto* Label = qobject_cast<QLabel*>(Widget)) Text = Label->text();
+    if (auto* Button = qobject_cast<QAbstractButton*>(Widget)) Text = Button->text();
+    const qsizetype Mark = Text.indexOf(QLatin1Char('&'));
+    if (Mark < 0 || Mark + 1 >= Text.size()) continue;
+    const QChar Key = Text.at(Mark + 1).toLower();
+    EXPECT_FALSE(Seen.contains(Key)) << "Alt+" << QString(Key).toStdString() << ": "
+                                     << Seen[Key].toStdString() << " and " << Text.toStdString();
+    Seen[Key] = Text;
+  }
+  EXPECT_GE(Seen.size(), 5U);
 }
 
 }  // namespace
