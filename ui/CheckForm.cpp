@@ -1,6 +1,8 @@
 // The check window's behaviour.
 #include "CheckForm.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableView>
 #include <QUrl>
@@ -54,7 +57,24 @@ QString TitleFor(const std::vector<std::string>& Lists) {
 
 }  // namespace
 
+namespace {
+
+// A top-level QWidget is "filler" to screen readers; the check window is a
+// window of its own, and says so.
+QAccessibleInterface* CheckWindowAccessible(const QString& ClassName, QObject* Object) {
+  if (ClassName == QLatin1String("TForm_Check") && Object != nullptr && Object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::Window);  // owned by Qt's cache
+  return nullptr;
+}
+
+}  // namespace
+
 TForm_Check::TForm_Check(QWidget* Parent) : QWidget(Parent, Qt::Window) {
+  static const bool AccessibleInstalled = [] {
+    QAccessible::installFactory(CheckWindowAccessible);
+    return true;
+  }();
+  (void)AccessibleInstalled;
   setObjectName(QStringLiteral("Form_Check"));
   resize(kCheckFormWidth, kCheckFormHeight);
   C = PlaceCheckFormControls(*this);
@@ -352,8 +372,28 @@ void TForm_Check::OpenContainingFolder() {
 
 namespace {
 
+// The check window is larger than the main window, and a window manager
+// places a new window over its owner, so at its designed size it may reach
+// past the bottom of a small screen (1280x800, 1366x768). It is made to fit
+// the screen's available area, with room for a title bar, and centred in it.
+void FitOnScreen(QWidget* Window) {
+  QScreen* Screen = Window->parentWidget() != nullptr ? Window->parentWidget()->screen() : Window->screen();
+  if (Screen == nullptr) Screen = QGuiApplication::primaryScreen();
+  if (Screen == nullptr) return;
+  const QRect Available = Screen->availableGeometry();
+  constexpr int kFrameAllowance = 48;  // a title bar and borders, before the frame is known
+  const QSize Room(std::max(320, Available.width() - 16),
+                   std::max(240, Available.height() - kFrameAllowance));
+  Window->resize(Window->size().boundedTo(Room));
+  QRect Place(QPoint(0, 0), Window->size());
+  Place.moveCenter(Available.center());
+  Place.moveTop(std::max(Available.top() + kFrameAllowance - 8, Place.top()));
+  Window->move(Place.topLeft());
+}
+
 TForm_Check* ShowInFront(TForm_Check* Window) {
   Window->setAttribute(Qt::WA_DeleteOnClose);
+  FitOnScreen(Window);
   Window->show();
   Window->raise();
   Window->activateWindow();

@@ -5,18 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QUrl>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -127,8 +130,22 @@ TEST_F(CheckFormTest, ShowsRowsSummaryAndTitle) {
   EXPECT_TRUE(Summary.endsWith(QStringLiteral(" s; 1 line improperly formatted"))) << Summary.toStdString();
   EXPECT_EQ(Control<QProgressBar>(*Form, "CheckProgress")->value(), 1000);
   EXPECT_FALSE(Control<QPushButton>(*Form, "CheckStop")->isEnabled());
-  // A screen reader reads the summary itself, not only a caption.
+  // A screen reader reads the summary itself, not only a caption, and meets
+  // the window as a window, not as a filler.
   EXPECT_EQ(Control<QLabel>(*Form, "CheckSummary")->accessibleName(), Summary);
+  QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Form.get());
+  ASSERT_NE(Accessible, nullptr);
+  EXPECT_EQ(Accessible->role(), QAccessible::Window);
+}
+
+TEST_F(CheckFormTest, OpensWhollyInsideTheScreensAvailableArea) {
+  TThreeFiles Files;
+  TForm_Check* Form = OpenCheckWindow({Files.List}, nullptr);
+  const std::unique_ptr<TForm_Check> Owned(Form);
+  const QRect Available = Form->screen()->availableGeometry();
+  EXPECT_TRUE(Available.contains(Form->frameGeometry())) << Available.width() << "x" << Available.height();
+  EXPECT_LE(std::abs(Form->geometry().center().x() - Available.center().x()), 8);  // centred
+  QTRY_VERIFY(!Form->Running());
 }
 
 TEST_F(CheckFormTest, ProblemsOnlyShowsTheFailedAndMissingFiles) {
