@@ -132,7 +132,14 @@ TEST(SidecarLookup, AFolderOfManyLargeListsGetsAnAnswer) {
                         [&Answer](uint64_t, const std::optional<TVerdict>& Verdict) { Answer = Verdict; });
   Lookup.Start(1, File, Sha256(), std::string(64, '1'));
   ASSERT_TRUE(WaitUntil([&Answer] { return Answer.has_value(); }));
-  EXPECT_EQ(*Answer, (TVerdict{TVerdictKind::ReadInPart, {}, {}, TReadLimit::Count, kSidecarCountLimit}));
+  // Sixteen lists are read, unless the time runs out first on a slow build
+  // (the sanitizers'): either way the lookup ends and says why.
+  ASSERT_TRUE(Answer->has_value());
+  EXPECT_EQ((*Answer)->Kind, TVerdictKind::ReadInPart);
+  if ((*Answer)->Limit == TReadLimit::Count)
+    EXPECT_EQ((*Answer)->Amount, kSidecarCountLimit);
+  else
+    EXPECT_EQ((*Answer)->Limit, TReadLimit::Time);
 }
 
 }  // namespace

@@ -390,7 +390,10 @@ TEST_F(SidecarFolder, ManyLargeListsAreReadOnlyWithinTheLimits) {
   for (const std::string& Name : Names) std::filesystem::create_hard_link(List, Dir / Name);
   std::sort(Names.begin(), Names.end());
   const std::string Digest = OracleDigest("SHA256", kContent);
-  EXPECT_EQ(Look("SHA256"),
+  // Time enough for the count to be reached first, however slow the build.
+  TSidecarLimits Unhurried;
+  Unhurried.MaxTime = std::chrono::minutes(10);
+  EXPECT_EQ(LookForSidecar(File, Type("SHA256"), Digest, Unhurried),
             (TVerdict{TVerdictKind::ReadInPart, {}, {}, TReadLimit::Count, kSidecarCountLimit}));
 
   TSidecarLimits Limits;
