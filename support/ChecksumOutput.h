@@ -42,3 +42,11 @@ std::string FormatDigestLine(std::string_view TypeName, std::string_view Digest,
 // check mode does for line breaks); otherwise as it is, backslashes
 // included. With Terminal, also escaped when it holds anything unprintable.
 std::string EscapedNameForResult(std::string_view Name, bool Terminal = false);
+
+// Name as a window shows it, whatever the locale: as it is when it is valid
+// UTF-8 without control characters (C0, DEL, C1) or bidirectional controls
+// (U+202E and its kind, which would show "r\u202Etxt.exe" as "rexe.txt");
+// otherwise escaped as a terminal is shown it, the leading backslash
+// included ("\\odd/new\\nline", "\\r\\xe2\\x80\\xaetxt.exe"), so a name is
+// never cut at a line break nor shown in another order than its own.
+std::string NameForDisplay(std::string_view Name);

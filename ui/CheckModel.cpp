@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "ChecksumOutput.h"
 #include "DigestTypes.h"
 
 namespace {
@@ -146,7 +147,7 @@ QVariant TCheckModel::data(const QModelIndex& Index, int Role) const {
     case Qt::DisplayRole:
       switch (Index.column()) {
         case ColumnName:
-          return QString::fromStdString(Row.Name);
+          return QString::fromStdString(NameForDisplay(Row.Name));
         case ColumnList:
           return List;
         case ColumnType:
@@ -157,10 +158,12 @@ QVariant TCheckModel::data(const QModelIndex& Index, int Role) const {
           return {};
       }
     case Qt::AccessibleTextRole:
-      return QString::fromStdString(Row.Name) + (List.isEmpty() ? QString() : QStringLiteral(" in ") + List) +
-             QStringLiteral(": ") + StatusWords(Row);
+      return QString::fromStdString(NameForDisplay(Row.Name)) +
+             (List.isEmpty() ? QString() : QStringLiteral(" in ") + List) + QStringLiteral(": ") +
+             StatusWords(Row);
     case Qt::ToolTipRole:
-      return Index.column() == ColumnStatus ? StatusWords(Row) : QString::fromStdString(Row.Name);
+      return Index.column() == ColumnStatus ? StatusWords(Row)
+                                            : QString::fromStdString(NameForDisplay(Row.Name));
     case Qt::ForegroundRole:
       // Colour only repeats what the symbol and words say.
       if (Index.column() != ColumnStatus) return {};

@@ -73,4 +73,26 @@ TEST(ChecksumOutput, ATerminalNeverGetsAControlCharacterRaw) {
   std::setlocale(LC_CTYPE, "C");
 }
 
+// A window shows a name whole and in its own order in any locale: line
+// breaks, control and bidirectional characters and bytes that are no UTF-8
+// are escaped, as on a terminal; anything else is shown as it is.
+TEST(ChecksumOutput, AWindowShowsNamesWholeAndInTheirOwnOrder) {
+  const struct {
+    const char* Name;
+    const char* Shown;
+  } Cases[] = {
+      {"plain.iso", "plain.iso"},
+      {"caf\xc3\xa9 \xe6\x97\xa5.txt", "caf\xc3\xa9 \xe6\x97\xa5.txt"},
+      {"back\\slash", "back\\slash"},
+      {"odd/new\nline", "\\odd/new\\nline"},
+      {"r\xe2\x80\xaetxt.exe", "\\r\\xe2\\x80\\xaetxt.exe"},
+      {"a\\b\x1b", "\\a\\\\b\\x1b"},
+      {"latin1 \xe9", "\\latin1 \\xe9"},
+      {"cut \xe6\x97", "\\cut \\xe6\\x97"},
+      {"c1 \xc2\x9b", "\\c1 \\xc2\\x9b"},
+      {"overlong \xc0\xaf", "\\overlong \\xc0\\xaf"},
+  };
+  for (const auto& Case : Cases) EXPECT_EQ(NameForDisplay(Case.Name), Case.Shown) << Case.Name;
+}
+
 }  // namespace
