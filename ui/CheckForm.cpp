@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QConcatenateTablesProxyModel>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -310,18 +311,20 @@ void TForm_Check::closeEvent(QCloseEvent* Event) {
   Event->accept();
 }
 
-QString TForm_Check::ReportText() const {
-  std::string Text;
+std::string TForm_Check::ReportBytes() const {
+  std::string Report;
   for (const TCheckRow& Row : Rows->AllRows())
-    if (const std::string Line = CheckReportLine(Row); !Line.empty()) Text += Line + '\n';
-  QString Report = QString::fromStdString(Text);
+    if (const std::string Line = CheckReportLine(Row); !Line.empty()) Report += Line + '\n';
   // Without a line of their own, a stopped check's report would read as if
   // it had checked every file.
   if (Check && Check->Totals().Stopped)
-    Report += Counted(Check->Totals().Counts[static_cast<size_t>(TCheckStatus::Waiting)], "file", "files") +
-              QStringLiteral(" not checked\n");
+    Report += (Counted(Check->Totals().Counts[static_cast<size_t>(TCheckStatus::Waiting)], "file", "files") +
+               QStringLiteral(" not checked\n"))
+                  .toStdString();
   return Report;
 }
+
+QString TForm_Check::ReportText() const { return QString::fromStdString(ReportBytes()); }
 
 void TForm_Check::CopyReport() { QGuiApplication::clipboard()->setText(ReportText()); }
 
@@ -335,8 +338,10 @@ void TForm_Check::SaveReport() {
   Dialog.selectFile(Preset);
   const std::optional<QStringList> Chosen = RunFileDialog(Dialog, Preset);
   if (!Chosen || Chosen->isEmpty()) return;
-  const std::string Path = Chosen->front().toStdString();
-  const std::string Text = ReportText().toStdString();
+  const std::string Path = QFile::encodeName(Chosen->front()).toStdString();
+  // The names' own bytes, as sha256sum -c writes them, even where they are
+  // no UTF-8 (a text would have replaced them).
+  const std::string Text = ReportBytes();
   std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
   if (Out) Out.write(Text.data(), static_cast<std::streamsize>(Text.size()));
   if (Out) Out.close();

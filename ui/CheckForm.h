@@ -47,6 +47,8 @@ class TForm_Check : public QWidget {
 
   // The report: one result line per file checked, in list order.
   QString ReportText() const;
+  // The report as Save report writes it: the names' own bytes.
+  std::string ReportBytes() const;
   // The summary line as the window shows it.
   QString SummaryText() const;
 

@@ -253,6 +253,25 @@ TEST_F(CheckFormTest, CopiesAndSavesTheReportAsVorbinsumPrintsIt) {
       << Requests[1].Text.toStdString();
 }
 
+// A name that is no UTF-8 is written with its own bytes, as sha256sum -c
+// writes it, never with a replacement character.
+TEST_F(CheckFormTest, SavesTheNamesOwnBytes) {
+  TTempFolder Folder;
+  Folder.MakeFile("caf\xe9.txt", "latin-1 name");
+  const std::string List =
+      Folder.MakeFile("SHA256SUMS", OracleDigest("SHA256", "latin-1 name") + "  caf\xe9.txt\n");
+  auto Form = Open({List});
+  QTRY_VERIFY(!Form->Running());
+  const std::string Saved = Folder.Path() + "/report.txt";
+  SetModalHook([&](const TModalRequest&) {
+    TModalAnswer Answer;
+    Answer.Text = QString::fromStdString(Saved);
+    return Answer;
+  });
+  QTest::mouseClick(Control<QPushButton>(*Form, "CheckSave"), Qt::LeftButton);
+  EXPECT_EQ(ReadFileBytes(Saved), "caf\xe9.txt: OK\n");
+}
+
 TEST_F(CheckFormTest, TheBarAndSummaryMoveBeforeTheFirstBigFileEnds) {
   TTempFolder Folder;
   std::string Lines;
