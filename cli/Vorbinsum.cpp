@@ -202,6 +202,11 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
     Run.Fail();
     return;
   }
+  // Untagged lines of a length other types share too (a b3sum or b2sum
+  // list) are read as the type their files match. Both outlive the reports,
+  // which run until Finish, the one after a read error included.
+  TListTypeGuess Guess;
+  TFileDigester Again;
   // No entry may read the list's own stream (its lines would go unchecked).
   TOrderedDigests Digests(Options.Jobs, List->SharedStream());
   try {
@@ -211,10 +216,6 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
     ListOptions.Forced = Options.Type;
     if (Options.Type) ListOptions.Named.reset();
     ListOptions.MaxLineBytes = 0;  // any length, as coreutils reads lists
-    // Untagged lines of a length other types share too (a b3sum or b2sum
-    // list) are read as the type their files match.
-    TListTypeGuess Guess;
-    TFileDigester Again;
     TChecksumListReader Lines([&List](char* Buffer, size_t Size) { return List->Read(Buffer, Size); },
                               ListOptions);
     while (const std::optional<TListLine> Line = Lines.Next()) {
