@@ -190,6 +190,19 @@ bool TForm_Check::Running() const { return (Check && Check->Running()) || Maker-
 void TForm_Check::TakeBatch(TCheckBatch& Batch) {
   const bool First = Rows->rowCount() == 0 && !Batch.NewRows.empty();
   Rows->Apply(Batch);
+  // A status with its cause ("unreadable: Permission denied") is read
+  // whole: the column widens for it, up to half of the table, the name
+  // keeping the rest. Only the rows that changed are measured.
+  QHeaderView* Header = C.Table->horizontalHeader();
+  const int Room = C.Table->viewport()->width() / 2;
+  for (const TCheckUpdate& Update : Batch.Updates) {
+    if (Update.Cause.empty() || Update.Row >= Rows->AllRows().size()) continue;
+    const int Wanted = C.Table->fontMetrics().horizontalAdvance(
+                           Rows->StatusText(Rows->Row(static_cast<int>(Update.Row)))) +
+                       24;
+    if (Wanted > Header->sectionSize(TCheckModel::ColumnStatus))
+      Header->resizeSection(TCheckModel::ColumnStatus, std::min(Wanted, Room));
+  }
   if (First && !C.Table->currentIndex().isValid()) C.Table->setCurrentIndex(C.Table->model()->index(0, 0));
   ShowFigures();
 }

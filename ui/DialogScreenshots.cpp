@@ -7,6 +7,8 @@
 //   vorbin_dialog_screenshots OUTPUT_FOLDER
 // scripts/screenshot.sh runs it under a virtual X server.
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -160,6 +163,80 @@ int main(int argc, char* argv[]) {
     Make.findChild<QPushButton*>(QStringLiteral("MakeStart"))->click();
     while (Make.Running()) Settle(50);
     Ok = Shoot(Make, Folder, QStringLiteral("make-list")) && Ok;
+  }
+  // The main window with BLAKE3 chosen and a sha256sum line on the
+  // clipboard: the verdict names the type it holds, with the offer to hash
+  // again beside it; and with a list beside the file of another type.
+  {
+    const QDir Downloads(QDir(Scratch.path()).filePath(QStringLiteral("verdicts")));
+    Downloads.mkpath(QStringLiteral("."));
+    const QString File = Downloads.filePath(QStringLiteral("debian-12.8.0-amd64-netinst.iso"));
+    QFile Made(File);
+    Made.open(QIODevice::WriteOnly);
+    Made.write(QByteArray(1 << 20, 'd'));
+    Made.close();
+    QFile Beside(File + QStringLiteral(".sha256"));
+    Beside.open(QIODevice::WriteOnly);
+    Beside.write(QByteArray::fromStdString(HashText(std::string(1 << 20, 'd'), CodeTypeSHA256) +
+                                           "  debian-12.8.0-amd64-netinst.iso\n"));
+    Beside.close();
+    QGuiApplication::clipboard()->setText(QString::fromStdString(HashText("other", CodeTypeSHA256)) +
+                                          QStringLiteral("  debian-12.8.0-amd64-netinst.iso"));
+    TForm_Main Main;
+    Main.findChild<QComboBox*>(QStringLiteral("ComboBox_CodeType"))->setCurrentText(QStringLiteral("BLAKE3"));
+    Main.show();
+    Main.JobCycle().CommandLineIntake({QFile::encodeName(File).toStdString()});
+    for (int Wait = 0; Wait < 200 && Main.JobCycle().JobUnderWay(); ++Wait) Settle(50);
+    Settle(500);  // the lookup beside the file
+    Ok = Shoot(Main, Folder, QStringLiteral("main-verdict-other-type")) && Ok;
+    Main.JobCycle().ShutDown();
+    QGuiApplication::clipboard()->clear();
+  }
+
+  // The check window in its harder cases: two lists (the List column), a
+  // b3sum list read as BLAKE3, a line that is no checksum line, a name with
+  // a line break and one with a bidirectional control, a folder where a
+  // file should be; then with problems only.
+  {
+    const QDir Mirror(QDir(Scratch.path()).filePath(QStringLiteral("mirror")));
+    Mirror.mkpath(QStringLiteral("a folder.iso"));
+    const auto Write = [&Mirror](const std::string& Name, const std::string& Bytes) {
+      QFile File(QFile::decodeName(QFile::encodeName(Mirror.path()) + "/" + QByteArray::fromStdString(Name)));
+      File.open(QIODevice::WriteOnly);
+      File.write(QByteArray::fromStdString(Bytes));
+    };
+    Write("vorbin-2.1.tar.gz", "release");
+    Write("odd\nname.txt", "odd");
+    Write("invoice-r\u202etxt.exe", "bidi");
+    Write("B3SUMS", HashText("release", CodeTypeBLAKE3) + "  vorbin-2.1.tar.gz\n");
+    Write("SHA256SUMS", "\\" + HashText("odd", CodeTypeSHA256) + "  odd\\nname.txt\n" +
+                            HashText("bidi", CodeTypeSHA256) + "  invoice-r\u202etxt.exe\n" +
+                            HashText("x", CodeTypeSHA256) + "  a folder.iso\n" + "not a checksum line\n");
+    const std::string Root = QFile::encodeName(Mirror.path()).toStdString();
+    TForm_Check Check({Root + "/SHA256SUMS", Root + "/B3SUMS"});
+    Check.show();
+    while (Check.Running()) Settle(50);
+    Ok = Shoot(Check, Folder, QStringLiteral("check-window-two-lists")) && Ok;
+    Check.findChild<QCheckBox*>(QStringLiteral("CheckProblemsOnly"))->setChecked(true);
+    Ok = Shoot(Check, Folder, QStringLiteral("check-window-problems")) && Ok;
+  }
+
+  // The questions: a dropped checksum list, and a list name of another type.
+  {
+    const std::unique_ptr<QMessageBox> Dropped = BuildChoiceBox(
+        nullptr,
+        QStringLiteral("SHA256SUMS is a checksum list.\n\nCheck the files it lists, or hash this file?"),
+        QStringLiteral("Check files"), QStringLiteral("Hash this file"), TDefaultAnswer::First, true);
+    Dropped->setWindowTitle(QStringLiteral("Vorbin"));
+    Ok = Shoot(*Dropped, Folder, QStringLiteral("question-dropped-list")) && Ok;
+    const std::unique_ptr<QMessageBox> Named = BuildChoiceBox(
+        nullptr,
+        QStringLiteral(
+            "The name SHA256SUMS says SHA-256, but the list will hold SHA-384 digests. Save it under "
+            "this name anyway?"),
+        QStringLiteral("&Save anyway"), QStringLiteral("&Change the name"), TDefaultAnswer::Second, false);
+    Named->setWindowTitle(QStringLiteral("Vorbin"));
+    Ok = Shoot(*Named, Folder, QStringLiteral("question-list-name")) && Ok;
   }
   return Ok ? 0 : 1;
 }

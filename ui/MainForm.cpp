@@ -451,11 +451,21 @@ void TForm_Main::ShowVerdicts(const std::vector<TVerdict>& Verdicts) {
       const QString Offer = QString::fromStdString(HashAgainText(Verdict.OtherType));
       C.HashAgainAs->setText(Offer);
       C.HashAgainAs->setAccessibleName(Offer);
+      // The offer stands at the right of its verdict's line, or on a line
+      // of its own under it when the words would not fit beside it (a long
+      // file name): the words are never cut short by the button.
       const int Width = C.HashAgainAs->sizeHint().width();
-      const int Top = static_cast<int>(Lines.size()) * LineHeight;
+      const bool Beside =
+          C.Verdict->fontMetrics().horizontalAdvance(Line.Words) <= C.Verdict->width() - (Width + 4);
+      const int Top = static_cast<int>(Lines.size() + (Beside ? 0 : 1)) * LineHeight;
       C.HashAgainAs->setGeometry(C.Verdict->geometry().right() + 1 - Width, C.Verdict->y() + Top, Width,
                                  LineHeight);
-      Line.RightMargin = Width + 4;
+      if (Beside) {
+        Line.RightMargin = Width + 4;
+      } else {
+        Lines.push_back(std::move(Line));
+        Line = TVerdictLabel::TLine{QString(), Colour(Verdict.Kind), Width + 4};
+      }
     }
     Lines.push_back(std::move(Line));
   }

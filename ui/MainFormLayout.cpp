@@ -305,8 +305,11 @@ TMainFormControls PlaceMainFormControls(QWidget& Window) {
 void PlaceForDigestRows(const TMainFormControls& C, int Extra, int VerdictRow) {
   C.LabeledEdit_Hash->resize(C.LabeledEdit_Hash->width(), kDigestFieldHeight + Extra);
   const int VerdictTop = 242 + kDigestFieldHeight + Extra + 2;
+  // The offer keeps its line within the row (the first, or its own under a
+  // long verdict).
+  const int OfferLine = std::max(0, C.HashAgainAs->y() - C.Verdict->y());
   C.Verdict->setGeometry(16, VerdictTop, 353, std::max(0, VerdictRow - 2));
-  C.HashAgainAs->move(C.HashAgainAs->x(), VerdictTop);
+  C.HashAgainAs->move(C.HashAgainAs->x(), VerdictTop + OfferLine);
   C.Panel_Main->resize(kMainClientWidth, 312 + Extra + VerdictRow);
   C.Bevel_FileInfo->resize(369, 297 + Extra + VerdictRow);
   for (const auto& [Control, DesignedTop] : C.BelowDigest)

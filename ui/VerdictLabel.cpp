@@ -14,7 +14,9 @@ TVerdictLabel::TVerdictLabel(QWidget* Parent) : QLabel(Parent) {
 void TVerdictLabel::SetLines(std::vector<TLine> Lines_) {
   Lines = std::move(Lines_);
   QStringList Words;
-  for (const TLine& Line : Lines) Words << Line.Words;
+  // A line without words only makes room (for a button under its verdict).
+  for (const TLine& Line : Lines)
+    if (!Line.Words.isEmpty()) Words << Line.Words;
   setText(Words.join(QLatin1Char('\n')));
   setAccessibleName(Words.join(QStringLiteral("; ")));
   setAccessibleDescription(accessibleName());

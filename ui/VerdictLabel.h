@@ -16,7 +16,7 @@ class TVerdictLabel : public QLabel {
 
  public:
   struct TLine {
-    QString Words;
+    QString Words;  // empty: a line that only makes room, for a button
     QColor Colour;
     int RightMargin = 0;  // pixels at the right kept free (for a button)
   };

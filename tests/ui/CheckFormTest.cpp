@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -251,6 +252,20 @@ TEST_F(CheckFormTest, CopiesAndSavesTheReportAsVorbinsumPrintsIt) {
   EXPECT_EQ(Requests[1].Kind, TModalRequest::TKind::Warning);
   EXPECT_TRUE(Requests[1].Text.contains(QStringLiteral("No such file or directory")))
       << Requests[1].Text.toStdString();
+}
+
+// A status with its cause is shown whole, not "unreadable: Is a dire…".
+TEST_F(CheckFormTest, AStatusWithItsCauseIsShownWhole) {
+  TTempFolder Folder;
+  Folder.MakeFolder("a folder.iso");
+  const std::string List = Folder.MakeFile("SHA256SUMS", Sha256("x") + "  a folder.iso\n");
+  auto Form = Open({List});
+  QTRY_VERIFY(!Form->Running());
+  auto* Table = Control<QTableView>(*Form, "CheckTable");
+  const QString Status = Table->model()->index(0, TCheckModel::ColumnStatus).data().toString();
+  ASSERT_TRUE(Status.contains(QStringLiteral("Is a directory"))) << Status.toStdString();
+  EXPECT_GE(Table->horizontalHeader()->sectionSize(TCheckModel::ColumnStatus),
+            Table->fontMetrics().horizontalAdvance(Status) + 8);
 }
 
 // A name that is no UTF-8 is written with its own bytes, as sha256sum -c

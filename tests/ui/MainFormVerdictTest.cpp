@@ -84,6 +84,29 @@ TEST_F(MainFormTest, TheClipboardsDigestMatchesOrNotAfterTheChecksumFile) {
 
 // A BLAKE3 digest against sha256sum's line on the clipboard: the window
 // names the type the clipboard holds and offers it.
+// A long file name makes a long verdict: the offer to hash again goes on a
+// line of its own under it rather than cutting the words short.
+TEST_F(MainFormTest, AVerdictTooLongToShareItsLineWithTheOfferKeepsItsWords) {
+  const std::string File = MakeFile("debian-12.8.0-amd64-netinst.iso", kContent);
+  MakeFile("debian-12.8.0-amd64-netinst.iso.md5", OracleDigest("MD5", kContent) + "\n");
+  Settings.BeepOnFinish = false;
+  Create();
+  Drop({FileUrl(File)});
+  const QString Words = QStringLiteral("\u2139 debian-12.8.0-amd64-netinst.iso.md5 holds an MD5 digest");
+  QTRY_COMPARE(VerdictShown(Ui()), Words);
+  ASSERT_TRUE(Ui().HashAgainAs->isVisible());
+  const QRect WordsPlace(Ui().Verdict->pos(), QSize(Ui().Verdict->fontMetrics().horizontalAdvance(Words),
+                                                    Ui().Verdict->LineHeight()));
+  EXPECT_FALSE(Ui().HashAgainAs->geometry().intersects(WordsPlace))
+      << "button " << Ui().HashAgainAs->geometry().x() << "," << Ui().HashAgainAs->geometry().y() << " "
+      << Ui().HashAgainAs->width() << "x" << Ui().HashAgainAs->height() << " words " << WordsPlace.x() << ","
+      << WordsPlace.y() << " " << WordsPlace.width() << "x" << WordsPlace.height();
+  EXPECT_LE(WordsPlace.width(), Ui().Verdict->width()) << "the words fit the row";
+  // The row and the window grew by the offer's line; the button is on it.
+  EXPECT_TRUE(QRect(Ui().Verdict->geometry()).adjusted(0, 0, 0, 2).contains(Ui().HashAgainAs->geometry()));
+  EXPECT_GE(Ui().Verdict->height(), 2 * Ui().Verdict->LineHeight() - 2);
+}
+
 TEST_F(MainFormTest, TheClipboardsDigestOfAnotherTypeIsOfferedNotCalledAMismatch) {
   const std::string File = MakeFile("disc.iso", kContent);
   Settings.BeepOnFinish = false;
