@@ -62,10 +62,7 @@ TFileDigest TFileDigester::DigestAll(const std::string& Path, const std::vector<
     return Result;
   }
   std::vector<std::unique_ptr<AHash>> Members;
-  for (const TDigestType& Type : Types)
-    Members.push_back(IsBlake2b(Type) && Type.HexLength != static_cast<size_t>(DigestSizeOf(Type.Type)) * 2
-                          ? CreateBlake2bHash(DigestBytesOf(Type))
-                          : CreateHashByType(Type.Type));
+  for (const TDigestType& Type : Types) Members.push_back(CreateHashOf(Type));
   TSeveralHashes Group(std::move(Members));
   if (!File.Open(Path, Result.Error, Refused)) {
     Result.Missing = File.WasMissing();

@@ -17,7 +17,6 @@
 #include "FileHelpers.h"
 #include "ListTypeGuess.h"
 #include "ahash.h"
-#include "blake2b.h"
 #include "myConfig.h"
 #include "several_hashes.h"
 
@@ -28,14 +27,6 @@ namespace {
 constexpr size_t kRowsPerHandOver = 512;
 // The largest digest of the engine's types (SHA-512).
 constexpr size_t kMaxDigestBytes = 64;
-
-// A hash object for Type: BLAKE2b of a shorter length (a b2sum -l list) has
-// one of its own.
-std::unique_ptr<AHash> MakeHash(const TDigestType& Type) {
-  if (IsBlake2b(Type) && Type.HexLength != static_cast<size_t>(DigestSizeOf(Type.Type)) * 2)
-    return CreateBlake2bHash(DigestBytesOf(Type));
-  return CreateHashByType(Type.Type);
-}
 
 // What a hashing thread is reading, for the poll.
 struct TReader {
@@ -299,7 +290,7 @@ void TListCheck::TShared::CheckEntries(TReader& Reader) {
       TChunkFile File(Path);
       Reader.Size.store(File.SizeAtOpen());
       std::unique_ptr<AHash>& Cached = Hashes[First.Type];
-      if (!Cached || Cached->GetDigestSize() != DigestBytesOf(First)) Cached = MakeHash(First);
+      if (!Cached || Cached->GetDigestSize() != DigestBytesOf(First)) Cached = CreateHashOf(First);
       std::string Text = HashChunkFile(File, *Cached, First.Type, Digest.data(), Hooks, &Buffers);
       if (!StopFlag.load() && Text == Entry.Expected) {
         Guess.Matched(GuessLine, First);
@@ -312,7 +303,7 @@ void TListCheck::TShared::CheckEntries(TReader& Reader) {
         std::vector<TDigestType> Retry = Guess.RetryTypes(GuessLine, First);
         if (!Retry.empty()) {
           std::vector<std::unique_ptr<AHash>> Members;
-          for (const TDigestType& Type : Retry) Members.push_back(MakeHash(Type));
+          for (const TDigestType& Type : Retry) Members.push_back(CreateHashOf(Type));
           TSeveralHashes Group(std::move(Members));
           TChunkFile Again(Path);
           Reader.Read.store(0);

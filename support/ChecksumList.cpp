@@ -274,7 +274,7 @@ bool TChecksumListReader::Fill() {
   return Got != 0;
 }
 
-bool TChecksumListReader::NextText(std::string& Line, bool& TooLong) {
+bool TChecksumListReader::NextRaw(std::string& Line, bool& TooLong) {
   const size_t Max = Options_.MaxLineBytes;
   TooLong = false;
   // Bytes of Pending_ from Start_ on already known to hold no newline: a
@@ -310,7 +310,7 @@ bool TChecksumListReader::NextText(std::string& Line, bool& TooLong) {
 std::optional<TListLine> TChecksumListReader::Next() {
   std::string Text;
   bool TooLong = false;
-  while (NextText(Text, TooLong)) {
+  while (NextRaw(Text, TooLong)) {
     ++Number_;
     std::optional<TListLine> Line =
         TooLong ? std::optional<TListLine>(TListLine{}) : ReadListLine(Text, Options_);
@@ -319,6 +319,15 @@ std::optional<TListLine> TChecksumListReader::Next() {
     return Line;
   }
   return std::nullopt;
+}
+
+bool TChecksumListReader::NextText(std::string& Text) {
+  bool TooLong = false;
+  while (NextRaw(Text, TooLong)) {
+    ++Number_;
+    if (!TooLong) return true;
+  }
+  return false;
 }
 
 std::string ListFolderOf(const std::string& ListPath) {

@@ -125,10 +125,17 @@ class TChecksumListReader {
   // given).
   std::optional<TListLine> Next();
 
+  // The next line's text as it stands, without its newline, for a reader of
+  // its own (a line that is a digest alone); a line longer than the limit
+  // is passed over whole. False at the end of the list. Throws as Next.
+  bool NextText(std::string& Text);
+  // The number of the line given last, from 1.
+  size_t LineNumber() const { return Number_; }
+
  private:
   // The next raw line into Line, or false at the end; TooLong when it was
   // longer than the limit (its bytes then not kept).
-  bool NextText(std::string& Line, bool& TooLong);
+  bool NextRaw(std::string& Line, bool& TooLong);
   bool Fill();
 
   TListSource Source_;

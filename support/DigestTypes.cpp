@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "AsciiCase.h"
+#include "blake2b.h"
 
 namespace {
 
@@ -164,6 +165,12 @@ std::optional<TDigestType> DigestTypeOf(TCodeType Type, size_t HexLength) {
     if (IsBlake2b(Entry) && HexLength % 2 == 0) return Blake2bOfBits(static_cast<unsigned>(HexLength * 4));
   }
   return std::nullopt;
+}
+
+std::unique_ptr<AHash> CreateHashOf(const TDigestType& Type) {
+  if (IsBlake2b(Type) && Type.HexLength != static_cast<size_t>(DigestSizeOf(Type.Type)) * 2)
+    return CreateBlake2bHash(DigestBytesOf(Type));
+  return CreateHashByType(Type.Type);
 }
 
 bool IsBlake2b(const TDigestType& Type) { return Type.Name == "BLAKE2b"; }

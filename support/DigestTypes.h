@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,10 @@ std::optional<TDigestType> Blake2bFromTag(std::string_view Tag);
 // characters (BLAKE2b of that many bits when it is shorter than its own);
 // nothing when there is none.
 std::optional<TDigestType> DigestTypeOf(TCodeType Type, size_t HexLength);
+
+// A new hash object of Type at its length: the catalogue's object, or for
+// BLAKE2b of another length than 512 bits one of that length (b2sum -l).
+std::unique_ptr<AHash> CreateHashOf(const TDigestType& Type);
 
 // True when Type is BLAKE2b, of any length.
 bool IsBlake2b(const TDigestType& Type);

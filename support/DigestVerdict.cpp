@@ -203,20 +203,11 @@ TPublishedRead ReadPublishedDigests(const TListSource& Source, TSidecarKind Kind
     Newlines += static_cast<uint64_t>(std::count(Buffer, Buffer + Got, '\n'));
     return Got;
   };
-  const auto Take = [&](std::string_view Raw) {
-    const std::string_view Alone = Trimmed(Raw);
-    if (Kind == TSidecarKind::Beside && IsAllHex(Alone)) {
-      std::vector<TDigestType> Types = DigestTypesFromLength(Alone.size());
-      if (!Types.empty()) Read.Digests.push_back({Lower(Alone), std::move(Types)});
-      return;
-    }
-    std::optional<TListLine> Line = ReadListLine(Raw, TListOptions{});
-    if (Line && Line->Proper && NamesFile(ListFolder, Line->Entry.Name, FilePath))
-      Read.Digests.push_back({Line->Entry.Digest, Line->Types});
-  };
-
+  // A line past the newlines handed over is the last one, cut when a limit
+  // stopped the source: never used. A file beside its file may also hold the
+  // digest alone, which is no list line: it is read line by line as text.
+  TChecksumListReader Reader(Bounded, TListOptions{});
   if (Kind == TSidecarKind::List) {
-    TChecksumListReader Reader(Bounded, TListOptions{});
     while (std::optional<TListLine> Line = Reader.Next()) {
       if (Read.Limit != TReadLimit::None && Line->Number > Newlines) break;
       if (Line->Proper && NamesFile(ListFolder, Line->Entry.Name, FilePath))
@@ -224,28 +215,19 @@ TPublishedRead ReadPublishedDigests(const TListSource& Source, TSidecarKind Kind
     }
     return Read;
   }
-  // A file beside its file may also hold the digest alone, which is no list
-  // line: its lines are split here. A line longer than any proper one is
-  // dropped as it comes, so memory stays small whatever the file holds.
-  const size_t MaxLine = TListOptions{}.MaxLineBytes;
-  std::string Pending;
-  bool TooLong = false;
-  char Buffer[16384];
-  while (const size_t Got = Bounded(Buffer, sizeof Buffer)) {
-    Pending.append(Buffer, Got);
-    size_t Start = 0;
-    for (size_t End = Pending.find('\n'); End != std::string::npos; End = Pending.find('\n', Start)) {
-      if (!TooLong) Take(std::string_view(Pending).substr(Start, End - Start));
-      TooLong = false;
-      Start = End + 1;
+  std::string Raw;
+  while (Reader.NextText(Raw)) {
+    if (Read.Limit != TReadLimit::None && Reader.LineNumber() > Newlines) break;
+    const std::string_view Alone = Trimmed(Raw);
+    if (IsAllHex(Alone)) {
+      std::vector<TDigestType> Types = DigestTypesFromLength(Alone.size());
+      if (!Types.empty()) Read.Digests.push_back({Lower(Alone), std::move(Types)});
+      continue;
     }
-    Pending.erase(0, Start);
-    if (Pending.size() > MaxLine) {
-      TooLong = true;
-      Pending.clear();
-    }
+    std::optional<TListLine> Line = ReadListLine(Raw, TListOptions{});
+    if (Line && Line->Proper && NamesFile(ListFolder, Line->Entry.Name, FilePath))
+      Read.Digests.push_back({Line->Entry.Digest, Line->Types});
   }
-  if (Read.Limit == TReadLimit::None && !TooLong && !Pending.empty()) Take(Pending);
   return Read;
 }
 

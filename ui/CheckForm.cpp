@@ -214,7 +214,7 @@ void TForm_Check::CheckEnded() {
   C.MakeList->setEnabled(true);
 }
 
-QString TForm_Check::SummaryText() const {
+QString TForm_Check::SummaryText(const std::vector<TListResult>& Lists) const {
   if (!Check) return MadeSummary;
   const TCheckTotals& Totals = Check->Totals();
   static constexpr struct {
@@ -248,7 +248,6 @@ QString TForm_Check::SummaryText() const {
   if (Totals.Improper != 0)
     Text += QStringLiteral("; ") + Counted(Totals.Improper, "line", "lines") +
             QStringLiteral(" improperly formatted");
-  const std::vector<TListResult> Lists = Check->Lists();
   for (const TListResult& List : Lists)
     for (const std::string& Type : List.ReadAs)
       Text += (Lists.size() == 1 ? QStringLiteral("; read as ")
@@ -264,8 +263,11 @@ QString TForm_Check::SummaryText() const {
 
 void TForm_Check::ShowFigures() {
   const TCheckTotals& Totals = Check->Totals();
-  C.Summary->setText(SummaryText());
-  Improper->SetLists(Check->Lists(), ListNames);
+  // One copy of the lists' figures a poll, for the summary and the rows of
+  // their improper lines.
+  const std::vector<TListResult> Lists = Check->Lists();
+  C.Summary->setText(SummaryText(Lists));
+  Improper->SetLists(Lists, ListNames);
   C.Summary->setAccessibleName(C.Summary->text());
   int Value = C.Progress->maximum();
   if (Totals.Rows != 0)

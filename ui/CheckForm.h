@@ -27,6 +27,7 @@ class TCheckModel;
 class TCheckProblemsFilter;
 class TImproperLinesModel;
 class TListCheck;
+struct TListResult;
 struct TCheckBatch;
 
 class TForm_Check : public QWidget {
@@ -50,7 +51,7 @@ class TForm_Check : public QWidget {
   // The report as Save report writes it: the names' own bytes.
   std::string ReportBytes() const;
   // The summary line as the window shows it.
-  QString SummaryText() const;
+  QString SummaryText(const std::vector<TListResult>& Lists) const;
 
  protected:
   void closeEvent(QCloseEvent* Event) override;
