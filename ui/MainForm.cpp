@@ -26,6 +26,7 @@
 
 #include "CheckForm.h"
 #include "ChecksumList.h"
+#include "ChecksumOutput.h"
 #include "DigestField.h"
 #include "DropDown.h"
 #include "IconFileName.h"
@@ -369,9 +370,18 @@ std::string TForm_Main::Text(TText Control) {
 }
 
 void TForm_Main::SetText(TText Control, const std::string& Value) {
-  // A path may hold bytes that are not UTF-8: shown as the file system would
-  // decode them; the cycle keeps the bytes themselves.
-  const QString Shown = Control == TText::LabeledEdit_Path ? PathText(Value) : QString::fromStdString(Value);
+  // A path may hold bytes that are not UTF-8, line breaks, or characters
+  // that reorder the text around them ("r\u202Etxt.exe" would read
+  // "rexe.txt"): such a name is shown escaped, whole and in its own order,
+  // as the check window and a terminal show it; the cycle keeps the bytes
+  // themselves.
+  QString Shown;
+  if (Control == TText::LabeledEdit_Path || Control == TText::LabeledEdit_DosName) {
+    const std::string Escaped = NameForDisplay(Value);
+    Shown = Escaped == Value ? PathText(Value) : QString::fromStdString(Escaped);
+  } else {
+    Shown = QString::fromStdString(Value);
+  }
   QWidget* Widget = TextControl(Control);
   if (auto* Digest = qobject_cast<TDigestField*>(Widget)) {
     Digest->SetText(Shown);

@@ -12,6 +12,7 @@
 // no screen. Exit status 0 when every file was OK, else 1 (as vorbinsum -c).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTimer>
 
 #include <algorithm>
@@ -79,6 +80,6 @@ int main(int argc, char** argv) {
       "%.1f\n",
       Rows, Ok, static_cast<double>(EndNs) / 1e6, static_cast<double>(FirstTickNs) / 1e6,
       static_cast<double>(FirstRowsNs) / 1e6, static_cast<double>(LongestGapNs) / 1e6);
-  std::printf("summary %s\n", Window.SummaryText().toStdString().c_str());
+  std::printf("summary %s\n", Window.Controls().Summary->text().toStdString().c_str());
   return Rows != 0 && Ok == Rows ? 0 : 1;
 }

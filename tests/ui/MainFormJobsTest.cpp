@@ -59,6 +59,19 @@ class HeldJob {
   TJobCycle& Cycle;
 };
 
+// A name with a bidirectional control would read in another order
+// ("invoice-r\u202Etxt.exe" as "invoice-rexe.txt"): it is shown escaped.
+TEST_F(MainFormTest, ANameThatWouldReadInAnotherOrderIsShownEscaped) {
+  const std::string File = MakeFile("invoice-r\u202etxt.exe", "x");
+  Create();
+  Form().JobCycle().CommandLineIntake({File});
+  ASSERT_TRUE(WaitForIdle());
+  EXPECT_EQ(Shown(TText::LabeledEdit_Path).front(), '\\');
+  EXPECT_NE(Shown(TText::LabeledEdit_Path).find("invoice-r\\xe2\\x80\\xaetxt.exe"), std::string::npos);
+  EXPECT_NE(Shown(TText::LabeledEdit_DosName).find("\\xe2\\x80\\xae"), std::string::npos);
+  EXPECT_EQ(Shown(TText::LabeledEdit_Hash), OracleDigest("SHA1", "x"));
+}
+
 TEST_F(MainFormTest, AJobFromTheCommandLineShowsTheFileAndItsDigest) {
   const std::string File = MakeFile("report.txt", "hello, world\n");
   Create();
