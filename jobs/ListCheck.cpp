@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -27,6 +28,8 @@ namespace {
 constexpr size_t kRowsPerHandOver = 512;
 // The largest digest of the engine's types (SHA-512).
 constexpr size_t kMaxDigestBytes = 64;
+// Why a row named "-" cannot be checked here.
+constexpr const char* kStandardInputCause = "\"-\" stands for standard input, not a file";
 
 // What a hashing thread is reading, for the poll.
 struct TReader {
@@ -286,6 +289,8 @@ void TListCheck::TShared::CheckEntries(TReader& Reader) {
     Update.Row = Row;
     int64_t Checked = 0;  // its size, once checked
     try {
+      // The digest of whatever was piped into sha256sum: no file holds it.
+      if (Entry.Name == kStandardInputEntry) throw std::runtime_error(kStandardInputCause);
       const TDigestType First = Guess.FirstType(GuessLine);
       TChunkFile File(Path);
       Reader.Size.store(File.SizeAtOpen());

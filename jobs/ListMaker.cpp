@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "AtomicSave.h"
+#include "ChecksumList.h"
 #include "ChecksumOutput.h"
 #include "ChunkFile.h"
 #include "DigestTypes.h"
@@ -209,7 +210,7 @@ TMadeList MakeChecksumList(const TListRequest& Request, const std::atomic<bool>&
       Result.Unlisted.push_back({File.Name, File.Cause});
       continue;
     }
-    Text += FormatDigestLine(Tag, File.Digest, Before + File.Name, Style);
+    Text += FormatDigestLine(Tag, File.Digest, ListEntryName(Before + File.Name), Style);
     Text += '\n';
     ++Result.Listed;
   }

@@ -341,6 +341,10 @@ std::string ResolveListName(const std::string& Folder, const std::string& Name) 
   return Folder.ends_with('/') ? Folder + Name : Folder + "/" + Name;
 }
 
+std::string ListEntryName(const std::string& Name) {
+  return Name == kStandardInputEntry ? "./" + Name : Name;
+}
+
 std::string PathToOpen(const std::string& Folder, const std::string& Name) {
   const std::string AsWritten = ResolveListName(Folder, Name);
   if (Name.find('\\') == std::string::npos || Exists(AsWritten)) return AsWritten;

@@ -163,6 +163,16 @@ std::string ListFolderOf(const std::string& ListPath);
 // the folder).
 std::string ResolveListName(const std::string& Folder, const std::string& Name);
 
+// A list entry named "-" stands for standard input, as in the lists
+// sha256sum writes for what it read from a pipe: vorbinsum -c reads its
+// standard input for it, the check window (which has none) reports the row
+// unreadable, and a list made of a folder names a file called "-" as "./-".
+inline constexpr std::string_view kStandardInputEntry = "-";
+
+// The name a list made of a folder gives the file Name (relative to the
+// list's folder): Name itself, "./-" for a file called "-".
+std::string ListEntryName(const std::string& Name);
+
 // The path to open for the entry Name of a list in Folder: ResolveListName;
 // when nothing exists there and Name holds a '\' (a list made on Windows),
 // the same with '/' separators if something exists at that path. Asks the

@@ -72,31 +72,37 @@ TEST(ListCheck, GivesEachFileItsVerdictAndCountsImproperLines) {
   Folder.MakeFifo("pipe");
   Folder.MakeFolder("sub");
   Folder.MakeFile("sub/inner.txt", "inner");
+  Folder.MakeFile("-", "dash");
   const std::string List = Folder.MakeFile(
       "SHA256SUMS", Sha256("good bytes") + "  good.bin\n" + Sha256("original bytes") + "  bad.bin\n" +
                         Sha256("x") + "  gone.bin\n" + Sha256("x") + "  a folder\n" + Sha256("x") +
                         "  pipe\n" + "not a checksum line\n" + "# a comment\n" + "0123abcd  eight.bin\n" +
-                        "MD5 (sub/inner.txt) = " + OracleDigest("MD5", "inner") + "\n");
+                        "MD5 (sub/inner.txt) = " + OracleDigest("MD5", "inner") + "\n" +
+                        // "-" is what sha256sum read from a pipe; "./-" the file
+                        Sha256("dash") + "  -\n" + Sha256("dash") + "  ./-\n");
   TCheckRun Run({List});
   ASSERT_TRUE(Run.RunToEnd());
   const std::map<std::string, TCheckStatus> Expected = {
       {"good.bin", TCheckStatus::Ok},      {"bad.bin", TCheckStatus::Failed},
       {"gone.bin", TCheckStatus::Missing}, {"a folder", TCheckStatus::Unreadable},
-      {"pipe", TCheckStatus::Unreadable},  {"sub/inner.txt", TCheckStatus::Ok}};
+      {"pipe", TCheckStatus::Unreadable},  {"sub/inner.txt", TCheckStatus::Ok},
+      {"-", TCheckStatus::Unreadable},     {"./-", TCheckStatus::Ok}};
   EXPECT_EQ(Run.ByName(), Expected);
   for (const TCheckRow& Row : Run.Rows)
     if (Row.Name == "pipe") {
       EXPECT_EQ(Row.Cause, "Not a regular file");
+    } else if (Row.Name == "-") {
+      EXPECT_EQ(Row.Cause, "\"-\" stands for standard input, not a file");
     }
   const TCheckTotals& Totals = Run.Check->Totals();
-  EXPECT_EQ(Totals.Rows, 6u);
-  EXPECT_EQ(Totals.Counts[static_cast<size_t>(TCheckStatus::Ok)], 2u);
+  EXPECT_EQ(Totals.Rows, 8u);
+  EXPECT_EQ(Totals.Counts[static_cast<size_t>(TCheckStatus::Ok)], 3u);
   EXPECT_EQ(Totals.Counts[static_cast<size_t>(TCheckStatus::Failed)], 1u);
   EXPECT_EQ(Totals.Counts[static_cast<size_t>(TCheckStatus::Missing)], 1u);
-  EXPECT_EQ(Totals.Counts[static_cast<size_t>(TCheckStatus::Unreadable)], 2u);
+  EXPECT_EQ(Totals.Counts[static_cast<size_t>(TCheckStatus::Unreadable)], 3u);
   EXPECT_EQ(Totals.Improper, 2u);  // the text line and 8 digits outside an SFV list
   EXPECT_EQ(Run.Check->Lists().at(0).ImproperLines, (std::vector<size_t>{6, 8}));
-  EXPECT_EQ(Totals.Bytes, 10 + 13 + 5);
+  EXPECT_EQ(Totals.Bytes, 10 + 13 + 5 + 4);
   EXPECT_FALSE(Totals.Running);
   EXPECT_FALSE(Totals.Stopped);
 }

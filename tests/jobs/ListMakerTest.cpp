@@ -70,6 +70,7 @@ TEST_P(ListMakerForms, ListsEveryFileSortedAndCoreutilsChecksIt) {
       {"back\\slash", "backslash"},
       {"empty", ""},
       {"Z-upper", "byte order puts capitals first"},
+      {"-", "a list names it ./-, since - stands for standard input"},
   };
   for (const auto& [Name, Content] : Files) {
     const size_t Slash = Name.rfind('/');
@@ -93,12 +94,15 @@ TEST_P(ListMakerForms, ListsEveryFileSortedAndCoreutilsChecksIt) {
   EXPECT_EQ(Result.Unlisted[1].Name, "fifo");
   EXPECT_EQ(Result.Unlisted[1].Cause, "Not a regular file");
 
-  const auto [Status, Output] = RunShell("cd '" + Root + "' && " + Case.Checker + " --strict -c CHECKSUMS");
+  const auto [Status, Output] =
+      RunShell("cd '" + Root + "' && " + Case.Checker + " --strict -c CHECKSUMS < /dev/null");
   EXPECT_EQ(Status, 0) << Output;
 
   std::map<std::string, std::string> Expected;
   for (const auto& [Name, Content] : Files) Expected[Name] = OracleDigest(Case.Oracle, Content);
   Expected["link-to-b"] = Expected["b.txt"];
+  Expected["./-"] = Expected["-"];
+  Expected.erase("-");
   EXPECT_EQ(ReadBack(ListPath), Expected);
 
   // In byte order, '/' between folders, the list itself left out.
