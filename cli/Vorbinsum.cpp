@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #ifndef VORBIN_VERSION
@@ -106,18 +109,32 @@ class TRun {
  public:
   TRun(std::FILE* OutStream, std::FILE* ErrStream) : Out(OutStream), Err(ErrStream) {}
 
-  // Writes "vorbinsum: Text" to the error stream in one piece.
-  void Message(const std::string& Text) {
-    const std::string Whole = "vorbinsum: " + Text + "\n";
-    std::fwrite(Whole.data(), 1, Whole.size(), Err);
+  static constexpr size_t kOnePieceBytes = 65536;
+
+  // Writes "vorbinsum: Text More" to the error stream, in one piece when it
+  // is of a usual length (a message naming a file of a gigabyte-long list
+  // line is written in parts instead of copied whole once more).
+  void Message(std::string_view Text, std::string_view More = {}) {
+    constexpr std::string_view Program = "vorbinsum: ";
+    if (Text.size() + More.size() <= kOnePieceBytes) {
+      std::string Whole;
+      Whole.reserve(Program.size() + Text.size() + More.size() + 1);
+      Whole.append(Program).append(Text).append(More) += '\n';
+      std::fwrite(Whole.data(), 1, Whole.size(), Err);
+    } else {
+      for (const std::string_view Part : {Program, Text, More}) std::fwrite(Part.data(), 1, Part.size(), Err);
+      std::fputc('\n', Err);
+    }
     std::fflush(Err);
   }
-  // Writes Text and End to the output at once: nothing of a line waits in a
-  // buffer while the next file is read, and the line is one write.
-  void Line(std::string Text, char End = '\n') {
-    Text += End;
-    if (std::fwrite(Text.data(), 1, Text.size(), Out) != Text.size() || std::fflush(Out) != 0)
-      NoteWriteError();
+  // Writes Text, More and End to the output at once: nothing of a line waits
+  // in a buffer while the next file is read, and a line of a usual length is
+  // one write (the output is buffered).
+  void Line(std::string_view Text, std::string_view More = {}, char End = '\n') {
+    const bool Written = std::fwrite(Text.data(), 1, Text.size(), Out) == Text.size() &&
+                         std::fwrite(More.data(), 1, More.size(), Out) == More.size() &&
+                         std::fputc(End, Out) != EOF;
+    if (!Written || std::fflush(Out) != 0) NoteWriteError();
   }
   // Text: one message, or two separated by a newline; Usage adds the hint.
   void UsageError(const std::string& Text, bool Usage) {
@@ -168,7 +185,7 @@ void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run) {
   for (const std::string& Path : Files)
     Digests.Add(Path, Type, [&Run, &Style, &Tag, End, Path](const TFileDigest& Digest) {
       if (Digest.Ok)
-        Run.Line(FormatDigestLine(Tag, Digest.Digest, Path, Style), End);
+        Run.Line(FormatDigestLine(Tag, Digest.Digest, Path, Style), {}, End);
       else {
         Run.Message(QuotedForMessage(Path) + ": " + Digest.Error);
         Run.Fail();
@@ -218,7 +235,7 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
     ListOptions.MaxLineBytes = 0;  // any length, as coreutils reads lists
     TChecksumListReader Lines([&List](char* Buffer, size_t Size) { return List->Read(Buffer, Size); },
                               ListOptions);
-    while (const std::optional<TListLine> Line = Lines.Next()) {
+    while (std::optional<TListLine> Line = Lines.Next()) {
       // As coreutils: in a list read from standard input, an entry naming
       // standard input is improper. Without -a, an untagged line whose
       // length fits more than one type (8: CRC32 or ELF) is too.
@@ -232,40 +249,49 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
           });
         continue;
       }
-      const TChecksumEntry& Entry = Line->Entry;
+      TChecksumEntry& Entry = Line->Entry;
       const TListTypeGuess::TLine GuessLine = TListTypeGuess::Of(*Line);
       const TDigestType Type = Guess.FirstType(GuessLine);
       ++Counts.Proper;
-      Digests.Add(Entry.Name, Type,
-                  [&Run, &Counts, &Options, &Guess, &Again, &List, GuessLine, Type, Status, Terminal,
-                   Name = Entry.Name, Expected = Entry.Digest](const TFileDigest& Digest) {
-                    const std::string Shown = EscapedNameForResult(Name, Terminal);
-                    if (!Digest.Ok) {
-                      if (Options.IgnoreMissing && Digest.Missing) return;
-                      Run.Message(QuotedForMessage(Name) + ": " + Digest.Error);
-                      ++Counts.Unreadable;
-                      if (!Status) Run.Line(Shown + ": FAILED open or read");
-                      return;
-                    }
-                    bool Matches = Digest.Digest == Expected;
-                    if (Matches) Guess.Matched(GuessLine, Type);
-                    const std::vector<TDigestType> Retry = Matches ? std::vector<TDigestType>()
-                                                                   : Guess.RetryTypes(GuessLine, Type);
-                    std::vector<std::string> Others;
-                    if (!Retry.empty() && Again.DigestAll(Name, Retry, Others, List->SharedStream()).Ok)
-                      for (size_t I = 0; I < Others.size() && !Matches; ++I)
-                        if (Others[I] == Expected) {
-                          Matches = true;
-                          Guess.Matched(GuessLine, Retry[I]);
-                        }
-                    if (Matches) {
-                      ++Counts.Matched;
-                      if (Options.Report != TCheckReport::Quiet && !Status) Run.Line(Shown + ": OK");
-                    } else {
-                      ++Counts.Mismatched;
-                      if (!Status) Run.Line(Shown + ": FAILED");
-                    }
-                  });
+      // No system opens a name this long: it is never tried, and held once
+      // (a list line may be a gigabyte long).
+      const bool TooLong = Entry.Name.size() >= PATH_MAX;
+      std::string Path = TooLong ? std::string() : Entry.Name;
+      auto Report = [&Run, &Counts, &Options, &Guess, &Again, &List, GuessLine, Type, Status, Terminal,
+                     Name = std::move(Entry.Name), Expected = Entry.Digest](const TFileDigest& Digest) {
+        if (!Digest.Ok) {
+          if (Options.IgnoreMissing && Digest.Missing) return;
+          Run.Message(QuotedForMessage(Name), ": " + Digest.Error);
+          ++Counts.Unreadable;
+          if (!Status) Run.Line(EscapedNameForResult(Name, Terminal), ": FAILED open or read");
+          return;
+        }
+        const std::string Shown = EscapedNameForResult(Name, Terminal);
+        bool Matches = Digest.Digest == Expected;
+        if (Matches) Guess.Matched(GuessLine, Type);
+        const std::vector<TDigestType> Retry =
+            Matches ? std::vector<TDigestType>() : Guess.RetryTypes(GuessLine, Type);
+        std::vector<std::string> Others;
+        if (!Retry.empty() && Again.DigestAll(Name, Retry, Others, List->SharedStream()).Ok)
+          for (size_t I = 0; I < Others.size() && !Matches; ++I)
+            if (Others[I] == Expected) {
+              Matches = true;
+              Guess.Matched(GuessLine, Retry[I]);
+            }
+        if (Matches) {
+          ++Counts.Matched;
+          if (Options.Report != TCheckReport::Quiet && !Status) Run.Line(Shown, ": OK");
+        } else {
+          ++Counts.Mismatched;
+          if (!Status) Run.Line(Shown, ": FAILED");
+        }
+      };
+      if (TooLong)
+        Digests.Add([Report = std::move(Report)] {
+          Report(TFileDigest{false, "", std::generic_category().message(ENAMETOOLONG), false});
+        });
+      else
+        Digests.Add(std::move(Path), Type, std::move(Report));
     }
     Digests.Finish();
   } catch (const std::system_error& Error) {

@@ -20,53 +20,67 @@ int HexValue(char C) {
 
 bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 
-std::optional<std::string> Unescape(std::string_view Text) {
-  std::string Out;
-  Out.reserve(Text.size());
+// Text with its escapes undone, in its own bytes (each escape is longer
+// than the byte it stands for); false for an unknown escape.
+bool Unescape(std::string& Text) {
+  size_t Out = 0;
   for (size_t I = 0; I < Text.size(); ++I) {
     if (Text[I] != '\\') {
-      Out += Text[I];
+      Text[Out++] = Text[I];
       continue;
     }
-    if (++I == Text.size()) return std::nullopt;
+    if (++I == Text.size()) return false;
     switch (Text[I]) {
       case '\\':
-        Out += '\\';
+        Text[Out++] = '\\';
         break;
       case 'n':
-        Out += '\n';
+        Text[Out++] = '\n';
         break;
       case 'r':
-        Out += '\r';
+        Text[Out++] = '\r';
         break;
       case 'x':
         // The form a terminal is shown, read back when pasted into a list
         // (never \x00: no name holds a NUL byte).
         if (I + 2 >= Text.size() || !IsHexDigit(Text[I + 1]) || !IsHexDigit(Text[I + 2]) ||
             (Text[I + 1] == '0' && Text[I + 2] == '0'))
-          return std::nullopt;
-        Out += static_cast<char>(HexValue(Text[I + 1]) * 16 + HexValue(Text[I + 2]));
+          return false;
+        Text[Out++] = static_cast<char>(HexValue(Text[I + 1]) * 16 + HexValue(Text[I + 2]));
         I += 2;
         break;
       default:
-        return std::nullopt;
+        return false;
     }
   }
-  return Out;
+  Text.resize(Out);
+  return true;
 }
 
 // The name part of a line, unescaped when the line was marked; nothing when
 // it holds an unknown escape. As coreutils, a name ends at a NUL byte (the
 // system sees only the part before it), but a NUL in a marked line is an
 // unknown escape; and a name may be empty (no file has that name: it is
-// reported as missing).
-std::optional<std::string> TakeName(std::string_view Name, bool Escaped) {
+// reported as missing). Owner, when given, is the line's own text Name lies
+// in: the name is then made of its bytes instead of a copy (a name may be as
+// long as a list line, and lines have no limit in vorbinsum -c), and Owner
+// is used up. A marked name, which may yet prove improper, is copied, so
+// that Owner is used up only by a name that is taken.
+std::optional<std::string> TakeName(std::string_view Name, bool Escaped, std::string* Owner) {
   const size_t Nul = Name.find('\0');
-  if (Escaped) {
-    if (Nul != std::string_view::npos) return std::nullopt;
-    return Unescape(Name);
+  if (Escaped && Nul != std::string_view::npos) return std::nullopt;
+  const std::string_view Kept = Escaped ? Name : Name.substr(0, Nul);
+  std::string Text;
+  if (Owner != nullptr && !Escaped) {
+    const size_t Offset = static_cast<size_t>(Kept.data() - Owner->data());
+    Owner->resize(Offset + Kept.size());
+    Owner->erase(0, Offset);
+    Text = std::move(*Owner);
+  } else {
+    Text.assign(Kept);
   }
-  return std::string(Name.substr(0, Nul));
+  if (Escaped && !Unescape(Text)) return std::nullopt;
+  return Text;
 }
 
 // Leading spaces and tabs of Text.
@@ -81,7 +95,7 @@ size_t BlanksAt(std::string_view Text) {
 // so an untagged line is never read as a tagged one. As coreutils reads it,
 // the name ends at the line's last ')', and any spaces and tabs may stand on
 // either side of the '='; the digest ends the line.
-std::optional<TChecksumEntry> ParseTagged(std::string_view Line, bool Escaped) {
+std::optional<TChecksumEntry> ParseTagged(std::string_view Line, bool Escaped, std::string* Owner) {
   size_t TagEnd = 0;
   bool NotHex = false;
   while (TagEnd < Line.size()) {
@@ -114,9 +128,9 @@ std::optional<TChecksumEntry> ParseTagged(std::string_view Line, bool Escaped) {
     if (!IsHexDigit(C)) return std::nullopt;
     Entry.Digest += AsciiLower(C);
   }
-  std::optional<std::string> Name = TakeName(Rest.substr(0, Close), Escaped);
+  Entry.Tag = std::string(Line.substr(0, TagEnd));  // before the name uses up Owner
+  std::optional<std::string> Name = TakeName(Rest.substr(0, Close), Escaped, Owner);
   if (!Name) return std::nullopt;
-  Entry.Tag = std::string(Line.substr(0, TagEnd));
   Entry.Name = std::move(*Name);
   return Entry;
 }
@@ -124,17 +138,17 @@ std::optional<TChecksumEntry> ParseTagged(std::string_view Line, bool Escaped) {
 // "HEX  NAME", "HEX *NAME", "HEX NAME", "HEX<tab>NAME". As coreutils reads
 // it, the character after the separator is a mode marker only when a name
 // follows it ("HEX *" names the file "*").
-std::optional<TChecksumEntry> ParseUntagged(std::string_view Line, bool Escaped) {
+std::optional<TChecksumEntry> ParseUntagged(std::string_view Line, bool Escaped, std::string* Owner) {
   size_t Length = 0;
   while (Length < Line.size() && IsHexDigit(Line[Length])) ++Length;
   if (Length == 0 || Length + 1 >= Line.size() || !IsBlank(Line[Length])) return std::nullopt;
   std::string_view Name = Line.substr(Length + 1);
   if (Name.size() > 1 && (Name.front() == ' ' || Name.front() == '*')) Name.remove_prefix(1);
-  std::optional<std::string> Plain = TakeName(Name, Escaped);
-  if (!Plain) return std::nullopt;
   TChecksumEntry Entry;
   Entry.Digest.reserve(Length);
   for (size_t I = 0; I < Length; ++I) Entry.Digest += AsciiLower(Line[I]);
+  std::optional<std::string> Plain = TakeName(Name, Escaped, Owner);
+  if (!Plain) return std::nullopt;
   Entry.Name = std::move(*Plain);
   return Entry;
 }
@@ -181,10 +195,23 @@ std::vector<TDigestType> TypesOfEntry(const TChecksumEntry& Entry, const TListOp
   return Types;
 }
 
+// ParseChecksumLine, the name taken from Owner's bytes when Owner (the text
+// Line lies in) is given.
+std::optional<TChecksumEntry> ParseChecksumText(std::string_view Line, std::string* Owner) {
+  if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
+  while (!Line.empty() && IsBlank(Line.front())) Line.remove_prefix(1);
+  const bool Escaped = !Line.empty() && Line.front() == '\\';
+  if (Escaped) Line.remove_prefix(1);
+  if (Line.empty()) return std::nullopt;
+  if (std::optional<TChecksumEntry> Tagged = ParseTagged(Line, Escaped, Owner)) return Tagged;
+  return ParseUntagged(Line, Escaped, Owner);
+}
+
 // The list form of Text: in an SFV list, a tagged line first, then the SFV
 // form, then the untagged one; elsewhere the coreutils forms.
-std::optional<TChecksumEntry> ParseListText(std::string_view Text, bool Sfv) {
-  std::optional<TChecksumEntry> Entry = ParseChecksumLine(Text);
+std::optional<TChecksumEntry> ParseListText(std::string_view Text, bool Sfv, std::string* Owner) {
+  // An SFV line may be read in two forms: the first must leave it whole.
+  std::optional<TChecksumEntry> Entry = ParseChecksumText(Text, Sfv ? nullptr : Owner);
   if (!Sfv || (Entry && !Entry->Tag.empty())) return Entry;
   if (std::optional<TChecksumEntry> SfvEntry = ParseSfvLine(Text)) return SfvEntry;
   return Entry;
@@ -198,13 +225,7 @@ bool Exists(const std::string& Path) {
 }  // namespace
 
 std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line) {
-  if (!Line.empty() && Line.back() == '\r') Line.remove_suffix(1);
-  while (!Line.empty() && IsBlank(Line.front())) Line.remove_prefix(1);
-  const bool Escaped = !Line.empty() && Line.front() == '\\';
-  if (Escaped) Line.remove_prefix(1);
-  if (Line.empty()) return std::nullopt;
-  if (std::optional<TChecksumEntry> Tagged = ParseTagged(Line, Escaped)) return Tagged;
-  return ParseUntagged(Line, Escaped);
+  return ParseChecksumText(Line, nullptr);
 }
 
 std::optional<TChecksumEntry> ParseChecksumLine(std::string_view Line, size_t DigestLength) {
@@ -244,14 +265,18 @@ TListOptions ListOptionsFor(const std::string& ListPath) {
   return Options;
 }
 
-std::optional<TListLine> ReadListLine(std::string_view Text, const TListOptions& Options) {
+namespace {
+// ReadListLine, the name taken from Owner's bytes when Owner (the text Text
+// lies in) is given.
+std::optional<TListLine> ReadListText(std::string_view Text, const TListOptions& Options,
+                                      std::string* Owner) {
   // As coreutils: an empty line (CR LF lists included) and a line whose
   // first character is '#' are passed over; a line of blanks is improper.
   // SFV lists also have ';' comments.
   if (Text.empty() || Text == "\r" || Text.front() == '#' || (Options.Sfv && Text.front() == ';'))
     return std::nullopt;
   TListLine Line;
-  std::optional<TChecksumEntry> Entry = ParseListText(Text, Options.Sfv);
+  std::optional<TChecksumEntry> Entry = ParseListText(Text, Options.Sfv, Owner);
   if (!Entry) return Line;
   Line.Types = TypesOfEntry(*Entry, Options);
   if (Line.Types.empty()) return Line;
@@ -263,9 +288,19 @@ std::optional<TListLine> ReadListLine(std::string_view Text, const TListOptions&
   Line.Entry = std::move(*Entry);
   return Line;
 }
+}  // namespace
+
+std::optional<TListLine> ReadListLine(std::string_view Text, const TListOptions& Options) {
+  return ReadListText(Text, Options, nullptr);
+}
 
 TChecksumListReader::TChecksumListReader(TListSource Source, TListOptions Options)
     : Source_(std::move(Source)), Options_(std::move(Options)) {}
+
+namespace {
+// A line longer than this is handed over whole by the reader's buffer.
+constexpr size_t kHandOverAbove = 65536;
+}  // namespace
 
 bool TChecksumListReader::Fill() {
   char Buffer[16384];
@@ -284,6 +319,15 @@ bool TChecksumListReader::NextRaw(std::string& Line, bool& TooLong) {
     const size_t End = Pending_.find('\n', Start_ + Scanned);
     if (End != std::string::npos) {
       TooLong = TooLong || (Max != 0 && End - Start_ > Max);
+      if (!TooLong && Start_ == 0 && End > kHandOverAbove) {
+        // A long line is handed over instead of copied, and the buffer
+        // starts afresh instead of keeping its size for the lines after it.
+        std::string Rest(Pending_, End + 1);
+        Pending_.resize(End);
+        Line = std::move(Pending_);
+        Pending_ = std::move(Rest);
+        return true;
+      }
       if (!TooLong) Line.assign(Pending_, Start_, End - Start_);
       Start_ = End + 1;
       return true;
@@ -300,7 +344,7 @@ bool TChecksumListReader::NextRaw(std::string& Line, bool& TooLong) {
     if (AtEnd_ || !Fill()) {
       AtEnd_ = true;
       if (Pending_.empty() && !TooLong) return false;
-      Line.assign(Pending_);  // a last line without a newline
+      Line = std::move(Pending_);  // a last line without a newline
       Pending_.clear();
       return true;
     }
@@ -313,7 +357,7 @@ std::optional<TListLine> TChecksumListReader::Next() {
   while (NextRaw(Text, TooLong)) {
     ++Number_;
     std::optional<TListLine> Line =
-        TooLong ? std::optional<TListLine>(TListLine{}) : ReadListLine(Text, Options_);
+        TooLong ? std::optional<TListLine>(TListLine{}) : ReadListText(Text, Options_, &Text);
     if (!Line) continue;
     Line->Number = Number_;
     return Line;

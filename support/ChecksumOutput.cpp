@@ -21,7 +21,9 @@ std::string Escape(std::string_view Name, TNameForm Form) {
   static const char Digits[] = "0123456789abcdef";
   std::string Out;
   Out.reserve(Name.size() + 4);
-  for (const TNamePiece& Piece : SplitPrintable(Name)) {
+  TNamePieces Pieces(Name);
+  TNamePiece Piece;
+  while (Pieces.Next(Piece)) {
     const char C = Piece.Bytes.front();
     if (C == '\\')
       Out += "\\\\";

@@ -82,42 +82,52 @@ bool IsBidiControl(wchar_t C) {
 
 }  // namespace
 
-std::vector<TNamePiece> SplitPrintable(std::string_view Name) {
-  std::vector<TNamePiece> Pieces;
-  std::mbstate_t State{};
-  size_t I = 0;
-  while (I < Name.size()) {
-    wchar_t Wide = 0;
-    const size_t Length = std::mbrtowc(&Wide, Name.data() + I, Name.size() - I, &State);
-    if (Length == 0 || Length > Name.size() - I) {
-      // A NUL, an invalid or an incomplete sequence: one byte on its own,
-      // and the decoder starts afresh after it.
-      Pieces.push_back({Name.substr(I, 1), false});
-      State = std::mbstate_t{};
-      ++I;
-      continue;
-    }
-    if (std::iswprint(static_cast<wint_t>(Wide)) && !IsBidiControl(Wide))
-      Pieces.push_back({Name.substr(I, Length), true});
-    else
-      for (size_t B = 0; B < Length; ++B) Pieces.push_back({Name.substr(I + B, 1), false});
-    I += Length;
+bool TNamePieces::Next(TNamePiece& Piece) {
+  if (BytesLeft_ > 0) {
+    --BytesLeft_;
+    Piece = {Name_.substr(At_++, 1), false};
+    return true;
   }
-  return Pieces;
+  if (At_ >= Name_.size()) return false;
+  const auto First = static_cast<unsigned char>(Name_[At_]);
+  if (First >= 0x20 && First < 0x7f && std::mbsinit(&State_)) {  // printable ASCII, the usual case
+    Piece = {Name_.substr(At_++, 1), true};
+    return true;
+  }
+  wchar_t Wide = 0;
+  const size_t Length = std::mbrtowc(&Wide, Name_.data() + At_, Name_.size() - At_, &State_);
+  if (Length == 0 || Length > Name_.size() - At_) {
+    // A NUL, an invalid or an incomplete sequence: one byte on its own, and
+    // the decoder starts afresh after it.
+    State_ = std::mbstate_t{};
+    Piece = {Name_.substr(At_++, 1), false};
+    return true;
+  }
+  if (std::iswprint(static_cast<wint_t>(Wide)) && !IsBidiControl(Wide)) {
+    Piece = {Name_.substr(At_, Length), true};
+    At_ += Length;
+    return true;
+  }
+  BytesLeft_ = Length - 1;
+  Piece = {Name_.substr(At_++, 1), false};
+  return true;
 }
 
 bool HasUnprintable(std::string_view Name) {
-  for (const TNamePiece& Piece : SplitPrintable(Name))
+  TNamePieces Pieces(Name);
+  TNamePiece Piece;
+  while (Pieces.Next(Piece))
     if (!Piece.Printable) return true;
   return false;
 }
 
 std::string QuotedForMessage(std::string_view Name) {
   if (Name.empty()) return "''";
-  const std::vector<TNamePiece> Pieces = SplitPrintable(Name);
   bool Unprintable = false;
   bool Special = Name.front() == '~' || Name.front() == '#';
-  for (const TNamePiece& Piece : Pieces) {
+  TNamePieces Scan(Name);
+  TNamePiece Piece;
+  while (Scan.Next(Piece)) {
     if (!Piece.Printable)
       Unprintable = true;
     else if (Piece.Bytes.size() == 1 && IsShellSpecial(Piece.Bytes.front()))
@@ -136,7 +146,8 @@ std::string QuotedForMessage(std::string_view Name) {
   // as $'...' between the quoted parts.
   std::string Out = "'";
   bool InEscapes = false;
-  for (const TNamePiece& Piece : Pieces) {
+  TNamePieces Pieces(Name);
+  while (Pieces.Next(Piece)) {
     if (Piece.Printable) {
       if (InEscapes) {
         Out += "''";  // ends $'...', opens a quoted part

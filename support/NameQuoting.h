@@ -9,9 +9,9 @@
 // Any thread, once the locale is set.
 #pragma once
 
+#include <cwchar>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // One character of a name: a printable character whole, or one byte of
 // anything else (a control character, a byte that is no character).
@@ -20,8 +20,21 @@ struct TNamePiece {
   bool Printable = false;
 };
 
-// Name cut into pieces, in order; the pieces together are Name.
-std::vector<TNamePiece> SplitPrintable(std::string_view Name);
+// The pieces of a name, one after another; together they are the name. Holds
+// nothing per piece, so a name as long as a list line costs no more than
+// itself.
+class TNamePieces {
+ public:
+  explicit TNamePieces(std::string_view Name) : Name_(Name) {}
+  // The next piece into Piece; false after the last.
+  bool Next(TNamePiece& Piece);
+
+ private:
+  std::string_view Name_;
+  size_t At_ = 0;
+  size_t BytesLeft_ = 0;  // of a character that is given byte by byte
+  std::mbstate_t State_{};
+};
 
 // True when Name holds anything but printable characters.
 bool HasUnprintable(std::string_view Name);

@@ -135,7 +135,7 @@ class TTurns {
 
   std::mutex Lock;
   std::condition_variable Changed;
-  uint64_t Next = 0;       // the slot whose turn it is
+  uint64_t Next = 0;        // the slot whose turn it is
   uint64_t Last = kNoSlot;  // the last slot to hand on, once known
   std::exception_ptr Error;
 };

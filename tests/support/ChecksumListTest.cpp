@@ -273,6 +273,55 @@ TEST(ChecksumListReader, AnOverLongLineIsImproperAndTheNextOneIsRead) {
   EXPECT_EQ(ReadAll(Long, 5, Options), (std::vector<TReadLine>{{1, true, Long.substr(34)}}));
 }
 
+// A line past 64 KiB is handed over by the reader and its name made of the
+// line's own bytes: every form reads as the same line read on its own does.
+TEST(ChecksumListReader, LongLinesReadAsTheSameLinesOnTheirOwn) {
+  const std::string Sha(64, 'a');
+  const std::string Long(70000, 'n');
+  std::string WithNul = Long;
+  WithNul[40000] = '\0';
+  const std::vector<std::string> Lines = {
+      Sha + "  " + Long,
+      "SHA256 (" + Long + ") = " + Sha,
+      "\\" + Sha + "  " + Long + "\\nsecond\\\\line",
+      "\\" + Sha + "  " + Long + "\\q",  // an unknown escape: improper
+      Sha + " *" + WithNul,
+      Sha + "  " + Long + "\r",
+      Long + " DEADBEEF",
+      std::string(32, 'c') + "  short",
+  };
+  for (const bool Sfv : {false, true}) {
+    TListOptions Options;
+    Options.Sfv = Sfv;
+    Options.MaxLineBytes = 0;
+    std::string Bytes;
+    for (const std::string& Line : Lines) Bytes += Line + "\n";
+    Bytes += Sha + "  " + Long;  // the last line, without a newline
+    for (const size_t Step : {size_t{5000}, size_t{16384}}) {
+      TChecksumListReader Reader(SourceOf(Bytes, Step), Options);
+      for (size_t I = 0; I <= Lines.size(); ++I) {
+        SCOPED_TRACE(testing::Message() << "line " << I + 1 << (Sfv ? " sfv" : "") << " step " << Step);
+        const std::string Text = I < Lines.size() ? Lines[I] : Sha + "  " + Long;
+        const std::optional<TListLine> Read = Reader.Next();
+        const std::optional<TListLine> Alone = ReadListLine(Text, Options);
+        ASSERT_TRUE(Read && Alone);
+        EXPECT_EQ(Read->Number, I + 1);
+        EXPECT_EQ(Read->Proper, Alone->Proper);
+        EXPECT_TRUE(Read->Entry.Name == Alone->Entry.Name);
+        EXPECT_EQ(Read->Entry.Digest, Alone->Entry.Digest);
+        EXPECT_EQ(Read->Entry.Tag, Alone->Entry.Tag);
+        EXPECT_EQ(Read->Types.size(), Alone->Types.size());
+        if (I == 2) {
+          EXPECT_TRUE(Read->Entry.Name == Long + "\nsecond\\line");
+        } else if (I == 4) {
+          EXPECT_EQ(Read->Entry.Name.size(), 40000u);
+        }
+      }
+      EXPECT_FALSE(Reader.Next().has_value());
+    }
+  }
+}
+
 TEST(ChecksumListReader, AReadErrorReachesTheCallerAfterTheLinesBeforeIt) {
   const std::string Line = std::string(32, 'e') + "  x\n";
   bool Given = false;
@@ -466,15 +515,32 @@ TEST(ChecksumListName, TellsTheNamesPublishersGiveLists) {
     bool List;
   };
   const TCase Cases[] = {
-      {"SHA256SUMS", true},   {"/d/MD5SUMS", true},      {"CHECKSUMS", true},
-      {"sha1sums.txt", true}, {"/d/Checksum", true},     {"x.MD5", true},
-      {"x.sha1", true},       {"a/b.Sha256", true},      {"x.sha512", true},
-      {"x.SFV", true},        {"x.md5sum", true},        {"x.sha256sum", true},
-      {"x.sha1sum", true},    {"x.SHA512SUM", true},     {"Fedora-38-x86_64-CHECKSUM", true},
-      {"B3SUMS", true},       {"SUMS", true},
-      {"linux.iso", false},   {"SHA256SUMS.gpg", false}, {"sums.txt.bak", false},
-      {"x.sha384", false},    {"checksum.txt", false},   {"SHA256SUMS/file", false},
-      {"md5", false},         {"x.md5.sig", false},      {"", false},
+      {"SHA256SUMS", true},
+      {"/d/MD5SUMS", true},
+      {"CHECKSUMS", true},
+      {"sha1sums.txt", true},
+      {"/d/Checksum", true},
+      {"x.MD5", true},
+      {"x.sha1", true},
+      {"a/b.Sha256", true},
+      {"x.sha512", true},
+      {"x.SFV", true},
+      {"x.md5sum", true},
+      {"x.sha256sum", true},
+      {"x.sha1sum", true},
+      {"x.SHA512SUM", true},
+      {"Fedora-38-x86_64-CHECKSUM", true},
+      {"B3SUMS", true},
+      {"SUMS", true},
+      {"linux.iso", false},
+      {"SHA256SUMS.gpg", false},
+      {"sums.txt.bak", false},
+      {"x.sha384", false},
+      {"checksum.txt", false},
+      {"SHA256SUMS/file", false},
+      {"md5", false},
+      {"x.md5.sig", false},
+      {"", false},
   };
   for (const TCase& Case : Cases) EXPECT_EQ(IsChecksumListName(Case.Path), Case.List) << Case.Path;
 }
@@ -521,13 +587,26 @@ TEST(ChecksumListName, TheNameOfAListGivesItsUntaggedLinesTheirType) {
     const char* Path;
     const char* Type;  // empty: the name gives none
   } Cases[] = {
-      {"B2SUMS", "BLAKE2b"},          {"dl/b2sums.txt", "BLAKE2b"},     {"BLAKE2SUMS", "BLAKE2b"},
-      {"B3SUMS", "BLAKE3"},           {"blake3sums", "BLAKE3"},         {"SHA3-256SUMS", "SHA3-256"},
-      {"XXH128SUMS", "XXH128"},       {"f.iso.b2", "BLAKE2b"},          {"f.iso.B3", "BLAKE3"},
-      {"f.iso.blake3", "BLAKE3"},     {"f.iso.xxh128", "XXH128"},       {"f.iso.sha3-256", "SHA3-256"},
-      {"SHA256SUMS", "SHA256"},       {"f.iso.md5sum", "MD5"},          {"CHECKSUMS", ""},
-      {"SUMS", ""},                   {"f.txt", ""},                    {"b3/list", ""},
-      {"f.iso.sfv", ""},              {"notes.sums.gz", ""},
+      {"B2SUMS", "BLAKE2b"},
+      {"dl/b2sums.txt", "BLAKE2b"},
+      {"BLAKE2SUMS", "BLAKE2b"},
+      {"B3SUMS", "BLAKE3"},
+      {"blake3sums", "BLAKE3"},
+      {"SHA3-256SUMS", "SHA3-256"},
+      {"XXH128SUMS", "XXH128"},
+      {"f.iso.b2", "BLAKE2b"},
+      {"f.iso.B3", "BLAKE3"},
+      {"f.iso.blake3", "BLAKE3"},
+      {"f.iso.xxh128", "XXH128"},
+      {"f.iso.sha3-256", "SHA3-256"},
+      {"SHA256SUMS", "SHA256"},
+      {"f.iso.md5sum", "MD5"},
+      {"CHECKSUMS", ""},
+      {"SUMS", ""},
+      {"f.txt", ""},
+      {"b3/list", ""},
+      {"f.iso.sfv", ""},
+      {"notes.sums.gz", ""},
   };
   for (const auto& Case : Cases) {
     const std::optional<TDigestType> Type = DigestTypeOfListName(Case.Path);
