@@ -85,19 +85,22 @@ struct TListCheck::TShared {
   std::chrono::steady_clock::time_point EndedAt;  // under Lock
 };
 
-std::string CheckReportLine(const TCheckRow& Row) {
+std::string CheckReportLine(const TCheckRow& Row, TReportNames Names) {
+  const auto Name = [&Row, Names] {
+    return Names == TReportNames::Shown ? NameForDisplay(Row.Name) : EscapedNameForResult(Row.Name);
+  };
   switch (Row.Status) {
     case TCheckStatus::Waiting:
     case TCheckStatus::Checking:
       return std::string();
     case TCheckStatus::Ok:
-      return EscapedNameForResult(Row.Name) + ": OK";
+      return Name() + ": OK";
     case TCheckStatus::Failed:
-      return EscapedNameForResult(Row.Name) + ": FAILED";
+      return Name() + ": FAILED";
     case TCheckStatus::Missing:
     case TCheckStatus::Unreadable:
     case TCheckStatus::Changed:
-      return EscapedNameForResult(Row.Name) + ": FAILED open or read";
+      return Name() + ": FAILED open or read";
   }
   return std::string();
 }

@@ -117,10 +117,16 @@ struct TCheckTotals {
   size_t Done() const { return Rows - Counts[0] - Counts[1]; }
 };
 
+// How a report names files: with their own bytes, as sha256sum -c writes
+// them (a saved report), or as the window shows them (a copied report: the
+// clipboard holds text, and a name that is no UTF-8 would lose its bytes to
+// replacement characters; escaped, it keeps them and reads back).
+enum class TReportNames { Bytes, Shown };
+
 // The result line vorbinsum -c prints for Row ("NAME: OK", "NAME: FAILED",
 // "NAME: FAILED open or read"), the name escaped as coreutils escapes a line
-// break; empty while the row is waiting or being checked.
-std::string CheckReportLine(const TCheckRow& Row);
+// break (or as Names says); empty while the row is waiting or being checked.
+std::string CheckReportLine(const TCheckRow& Row, TReportNames Names = TReportNames::Bytes);
 
 class TListCheck {
  public:

@@ -197,9 +197,9 @@ void TForm_Check::TakeBatch(TCheckBatch& Batch) {
   const int Room = C.Table->viewport()->width() / 2;
   for (const TCheckUpdate& Update : Batch.Updates) {
     if (Update.Cause.empty() || Update.Row >= Rows->AllRows().size()) continue;
-    const int Wanted = C.Table->fontMetrics().horizontalAdvance(
-                           Rows->StatusText(Rows->Row(static_cast<int>(Update.Row)))) +
-                       24;
+    const int Wanted =
+        C.Table->fontMetrics().horizontalAdvance(Rows->StatusText(Rows->Row(static_cast<int>(Update.Row)))) +
+        24;
     if (Wanted > Header->sectionSize(TCheckModel::ColumnStatus))
       Header->resizeSection(TCheckModel::ColumnStatus, std::min(Wanted, Room));
   }
@@ -326,10 +326,10 @@ void TForm_Check::closeEvent(QCloseEvent* Event) {
   Event->accept();
 }
 
-std::string TForm_Check::ReportBytes() const {
+std::string TForm_Check::ReportBytes(TReportNames Names) const {
   std::string Report;
   for (const TCheckRow& Row : Rows->AllRows())
-    if (const std::string Line = CheckReportLine(Row); !Line.empty()) Report += Line + '\n';
+    if (const std::string Line = CheckReportLine(Row, Names); !Line.empty()) Report += Line + '\n';
   // Without a line of their own, a stopped check's report would read as if
   // it had checked every file.
   if (Check && Check->Totals().Stopped)
@@ -339,7 +339,7 @@ std::string TForm_Check::ReportBytes() const {
   return Report;
 }
 
-QString TForm_Check::ReportText() const { return QString::fromStdString(ReportBytes()); }
+QString TForm_Check::ReportText() const { return QString::fromStdString(ReportBytes(TReportNames::Shown)); }
 
 void TForm_Check::CopyReport() { QGuiApplication::clipboard()->setText(ReportText()); }
 

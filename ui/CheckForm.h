@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CheckFormLayout.h"
+#include "ListCheck.h"
 #include "ListMaker.h"
 #include "catalogue.h"
 
@@ -49,7 +50,7 @@ class TForm_Check : public QWidget {
   // The report: one result line per file checked, in list order.
   QString ReportText() const;
   // The report as Save report writes it: the names' own bytes.
-  std::string ReportBytes() const;
+  std::string ReportBytes(TReportNames Names = TReportNames::Bytes) const;
   // The summary line as the window shows it.
   QString SummaryText(const std::vector<TListResult>& Lists) const;
 

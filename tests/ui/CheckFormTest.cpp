@@ -268,9 +268,10 @@ TEST_F(CheckFormTest, AStatusWithItsCauseIsShownWhole) {
             Table->fontMetrics().horizontalAdvance(Status) + 8);
 }
 
-// A name that is no UTF-8 is written with its own bytes, as sha256sum -c
-// writes it, never with a replacement character.
-TEST_F(CheckFormTest, SavesTheNamesOwnBytes) {
+// A name that is no UTF-8 is saved with its own bytes, as sha256sum -c
+// writes it, and copied escaped as the window shows it: never with a
+// replacement character, which would lose them.
+TEST_F(CheckFormTest, SavesTheNamesOwnBytesAndCopiesThemEscaped) {
   TTempFolder Folder;
   Folder.MakeFile("caf\xe9.txt", "latin-1 name");
   const std::string List =
@@ -285,6 +286,8 @@ TEST_F(CheckFormTest, SavesTheNamesOwnBytes) {
   });
   QTest::mouseClick(Control<QPushButton>(*Form, "CheckSave"), Qt::LeftButton);
   EXPECT_EQ(ReadFileBytes(Saved), "caf\xe9.txt: OK\n");
+  QTest::mouseClick(Control<QPushButton>(*Form, "CheckCopy"), Qt::LeftButton);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("\\caf\\xe9.txt: OK\n"));
 }
 
 TEST_F(CheckFormTest, TheBarAndSummaryMoveBeforeTheFirstBigFileEnds) {
