@@ -1,8 +1,5 @@
-// The walk of dropped folders on a thread of its own.
+// The walk of dropped folders as a background job.
 #include "FolderIntake.h"
-
-#include <QCoreApplication>
-#include <QEvent>
 
 #include <algorithm>
 #include <cstddef>
@@ -17,11 +14,6 @@ namespace {
 // and between two batches the event loop takes keys and clicks.
 constexpr size_t kBatchFiles = 1024;
 
-QEvent::Type FilesFoundEvent() {
-  static const auto Type = static_cast<QEvent::Type>(QEvent::registerEventType());
-  return Type;
-}
-
 bool IsFolder(const std::string& Path) {
   std::error_code Error;
   return !Path.empty() && std::filesystem::is_directory(std::filesystem::path(Path), Error);
@@ -30,16 +22,20 @@ bool IsFolder(const std::string& Path) {
 }  // namespace
 
 TFolderIntake::TFolderIntake(std::function<void(const TStringsArray&)> OnFiles_, QObject* Parent)
-    : QObject(Parent), OnFiles(std::move(OnFiles_)) {}
+    : QObject(Parent),
+      OnFiles(std::move(OnFiles_)),
+      Files(
+          [this](TStringsArray& Batch) {
+            if (OnFiles) OnFiles(Batch);
+          },
+          kBatchFiles) {}
 
 TFolderIntake::~TFolderIntake() {
   {
     const std::lock_guard Guard(Lock);
-    Quit = true;
     ++Generation;
   }
-  Wake.notify_all();
-  if (Thread.joinable()) Thread.join();
+  Job.RequestStop();  // wakes the walk's wait too
 }
 
 void TFolderIntake::Add(const TStringsArray& Paths) {
@@ -48,7 +44,7 @@ void TFolderIntake::Add(const TStringsArray& Paths) {
     const std::lock_guard Guard(Lock);
     Pending.insert(Pending.end(), Paths.begin(), Paths.end());
   }
-  if (!Thread.joinable()) Thread = std::thread([this] { Walk(); });
+  if (!Started) Started = Job.Start([this](const TJobControl& Control) { Walk(Control); });
   Wake.notify_all();
 }
 
@@ -56,19 +52,18 @@ void TFolderIntake::Stop() {
   const std::lock_guard Guard(Lock);
   ++Generation;
   Pending.clear();
-  Files.clear();
+  Files.Clear();
 }
 
 bool TFolderIntake::Busy() const {
   const std::lock_guard Guard(Lock);
-  return Walking || !Pending.empty() || !Files.empty();
+  return Walking || !Pending.empty() || Files.Waiting();
 }
 
-void TFolderIntake::Walk() {
+void TFolderIntake::Walk(const TJobControl& Control) {
   std::unique_lock Guard(Lock);
   for (;;) {
-    Wake.wait(Guard, [this] { return Quit || !Pending.empty(); });
-    if (Quit) return;
+    if (!Wake.wait(Guard, Control.StopToken(), [this] { return !Pending.empty(); })) return;
     std::string Path = std::move(Pending.front());
     Pending.pop_front();
     const uint64_t Current = Generation;
@@ -88,30 +83,6 @@ void TFolderIntake::Walk() {
 bool TFolderIntake::Found(std::string&& File, uint64_t FileGeneration) {
   const std::lock_guard Guard(Lock);
   if (FileGeneration != Generation) return false;
-  Files.push_back(std::move(File));
-  // One notice at a time: while one waits, files only gather.
-  if (!NoticePosted) {
-    NoticePosted = true;
-    QCoreApplication::postEvent(this, new QEvent(FilesFoundEvent()));  // Qt takes ownership
-  }
+  Files.Sender().Post(std::move(File));
   return true;
-}
-
-void TFolderIntake::customEvent(QEvent* Event) {
-  if (Event->type() != FilesFoundEvent()) return;
-  TStringsArray Batch;
-  {
-    const std::lock_guard Guard(Lock);
-    NoticePosted = false;
-    const auto Count = static_cast<ptrdiff_t>(std::min(Files.size(), kBatchFiles));
-    Batch.assign(std::make_move_iterator(Files.begin()), std::make_move_iterator(Files.begin() + Count));
-    Files.erase(Files.begin(), Files.begin() + Count);
-    // The rest waits for a later turn of the event loop, behind the input
-    // that has come in meanwhile.
-    if (!Files.empty()) {
-      NoticePosted = true;
-      QCoreApplication::postEvent(this, new QEvent(FilesFoundEvent()));
-    }
-  }
-  if (!Batch.empty() && OnFiles) OnFiles(Batch);
 }

@@ -1,7 +1,7 @@
 // The walk of dropped folders, off the UI thread. A folder of a hundred
 // thousand files takes seconds to list; walked on the UI thread it would
 // freeze the window (no keys, no Escape, no answer to a later start). Here a
-// thread of its own walks the folders in the order they were dropped and
+// background job walks the folders in the order they were dropped and
 // hands the files it finds, in walk order, to the UI thread in batches, the
 // first one as soon as it is found, so its job can start while the walk goes
 // on.
@@ -18,8 +18,9 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 
+#include "BackgroundJob.h"
+#include "Mailbox.h"
 #include "myConfig.h"
 
 class TFolderIntake : public QObject {
@@ -44,26 +45,23 @@ class TFolderIntake : public QObject {
   // True from Add until the last file found has been handed on.
   bool Busy() const;
 
- protected:
-  // The walk's notice that files wait to be handed on.
-  void customEvent(QEvent* Event) override;
-
  private:
-  void Walk();
+  void Walk(const TJobControl& Control);
   // Called by the walk: hands File on unless the walk of Generation has been
   // stopped (then false).
   bool Found(std::string&& File, uint64_t Generation);
 
   std::function<void(const TStringsArray&)> OnFiles;
   mutable std::mutex Lock;
-  std::condition_variable Wake;
+  std::condition_variable_any Wake;
   // Guarded by Lock:
   std::deque<std::string> Pending;  // paths not walked yet
-  std::deque<std::string> Files;    // found, not handed on yet
   uint64_t Generation = 0;          // advanced by Stop()
   bool Walking = false;             // a path is being walked
-  bool NoticePosted = false;
-  bool Quit = false;
-  // The walk thread, started by the first Add.
-  std::thread Thread;
+  // Found, not handed on yet: posted under Lock, so that Stop drops every
+  // file of the walk it stops.
+  TMailbox<std::string> Files;
+  // The walk, started by the first Add; destroyed first.
+  TBackgroundJob Job{TBackgroundJob::TAtEnd::Join};
+  bool Started = false;
 };

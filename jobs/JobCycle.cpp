@@ -63,7 +63,7 @@ TJobCycle::TJobCycle(TJobView& View_, TTickCounter Ticks_, QObject* Parent)
   SetQueueStatusHandler(
       [this](const std::string& StatusText) { View.SetText(TText::StatusBar_Main, StatusText); });
   Sidecars = std::make_unique<TSidecarLookup>(
-      *this, [this](uint64_t Number, const std::optional<TVerdict>& Verdict) { SidecarAnswer(Number, Verdict); });
+      [this](uint64_t Number, const std::optional<TVerdict>& Verdict) { SidecarAnswer(Number, Verdict); });
 }
 
 TJobCycle::~TJobCycle() {
@@ -303,13 +303,15 @@ void TJobCycle::CoderDone() {
   }
 }
 
-void TJobCycle::AskForVerdicts(const std::string& Path, const std::string& TypeName, const std::string& Digest) {
+void TJobCycle::AskForVerdicts(const std::string& Path, const std::string& TypeName,
+                               const std::string& Digest) {
   const std::optional<TDigestType> Type = DigestTypeOfResult(TypeName, Digest);
   if (!Type) {
     return;
   }
   const uint64_t Number = ++VerdictNumber;
-  if (std::optional<TVerdict> Clipboard = ClipboardVerdict(View.ClipboardText(), *Type, NameOfPath(Path), Digest)) {
+  if (std::optional<TVerdict> Clipboard =
+          ClipboardVerdict(View.ClipboardText(), *Type, NameOfPath(Path), Digest)) {
     Verdicts_ = {std::move(*Clipboard)};
     View.ShowVerdicts(Verdicts_);
   }

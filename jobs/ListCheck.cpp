@@ -54,7 +54,7 @@ struct TEntry {
 struct TListCheck::TShared {
   explicit TShared(std::vector<std::string> ListPaths) : Paths(std::move(ListPaths)), Guesses(Paths.size()) {}
 
-  void Run();  // the check's thread
+  void Run(const TJobControl& Control);  // the check's thread
   // Reads one list, handing its rows to the window and its entries to the
   // hashing threads in groups as it goes.
   void ReadList(uint32_t Index);
@@ -64,7 +64,6 @@ struct TListCheck::TShared {
   void Stop();
 
   const std::vector<std::string> Paths;
-  int PriorityLevel = 3;  // the settings' thread priority, read at the start
   std::atomic<bool> StopFlag{false};
   int64_t Bytes = 0;  // under Lock: of the files checked
   // The entries read so far: a deque, so that an entry a hashing thread is
@@ -116,11 +115,14 @@ TListCheck::~TListCheck() { Stop(); }
 void TListCheck::Start() {
   if (Totals_.Running || Started != std::chrono::steady_clock::time_point()) return;
   Started = std::chrono::steady_clock::now();
-  Shared->PriorityLevel = PriorityFromName(Settings.ThreadPriority);
   Totals_.Running = true;
   // The thread holds the shared state: nobody ever waits for it on the
   // window's thread, not even when a read of a slow file holds it.
-  std::thread([Shared = Shared] { Shared->Run(); }).detach();
+  if (!Job.Start([State = Shared](const TJobControl& Control) { State->Run(Control); })) {
+    std::lock_guard Guard(Shared->Lock);
+    Shared->Ended = true;  // no thread: nothing checked, and the poll ends the check
+    Shared->EndedAt = std::chrono::steady_clock::now();
+  }
   Timer.start();
 }
 
@@ -139,21 +141,13 @@ std::vector<TListResult> TListCheck::Lists() const {
   return Shared->Results;
 }
 
-void TListCheck::TShared::Run() {
-  ApplyThreadPriority(PriorityLevel);
+void TListCheck::TShared::Run(const TJobControl& Control) {
   // A second hashing thread where there is a second core, hashing from the
   // first group of entries on; without one (or when it cannot be made) this
   // thread hashes every file once the lists are read.
-  std::thread Second;
-  if (std::thread::hardware_concurrency() > 1) {
-    try {
-      Second = std::thread([this] {
-        ApplyThreadPriority(PriorityLevel);
-        CheckEntries(Readers[1]);
-      });
-    } catch (const std::system_error&) {
-    }
-  }
+  TBackgroundJob Second(TBackgroundJob::TAtEnd::Join);
+  if (std::thread::hardware_concurrency() > 1)
+    Second.Start([this](const TJobControl&) { CheckEntries(Readers[1]); }, Control);
   for (uint32_t Index = 0; Index < Paths.size() && !StopFlag.load(); ++Index) ReadList(Index);
   {
     std::lock_guard Guard(EntriesLock);
@@ -161,7 +155,7 @@ void TListCheck::TShared::Run() {
   }
   EntriesGrew.notify_all();
   CheckEntries(Readers[0]);
-  if (Second.joinable()) Second.join();
+  Second.Join();
   std::lock_guard Guard(Lock);
   for (size_t Index = 0; Index < Results.size(); ++Index)
     for (const TDigestType& Type : Guesses[Index].Surprises())

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "BackgroundJob.h"
 #include "catalogue.h"
 
 enum class TCheckStatus : uint8_t {
@@ -176,6 +177,7 @@ class TListCheck {
   const std::vector<std::string> Paths;
   std::shared_ptr<TShared> Shared;
   QTimer Timer;
+  TBackgroundJob Job{TBackgroundJob::TAtEnd::LetGo};
   std::chrono::steady_clock::time_point Started;
   TCheckTotals Totals_;  // UI thread
 };

@@ -239,64 +239,42 @@ TMadeList MakeChecksumList(const TListRequest& Request, const std::atomic<bool>&
   return Result;
 }
 
-TListMaker::TListMaker(QObject* Parent) : QObject(Parent) {}
+TListMaker::TListMaker(QObject* Parent)
+    : QObject(Parent),
+      Figures([this](std::vector<TListProgress>& Items) {
+        if (Running) emit ProgressMade(Items.back());
+      }),
+      Ended([this](std::vector<TMadeList>& Items) {
+        Running = false;
+        Job.Join();
+        emit Finished(Items.back());
+      }) {}
 
-TListMaker::~TListMaker() {
-  StopFlag.store(true);
-  Join();
-}
-
-void TListMaker::Join() {
-  if (Thread.joinable()) Thread.join();
-}
+TListMaker::~TListMaker() { StopFlag.store(true); }
 
 bool TListMaker::Start(const TListRequest& Request) {
   if (Running) return false;
-  Join();  // a finished job's thread
+  Job.Join();  // a finished job's thread
   StopFlag.store(false);
   Running = true;
-  Thread = std::thread([this, Request] {
-    TMadeList Result;
-    try {
-      Result = MakeChecksumList(Request, StopFlag,
-                                [this](const TListProgress& Progress) { PostProgress(Progress); });
-    } catch (const std::exception& Error) {
-      Result.Outcome = TListOutcome::Failed;
-      Result.Error = Error.what();
-    }
-    // Handed to the owner's thread; a maker destroyed first drops it, as Qt
-    // drops the events of an object that is gone.
-    QMetaObject::invokeMethod(
-        this,
-        [this, Result = std::move(Result)] {
-          Running = false;
-          Join();
-          emit Finished(Result);
-        },
-        Qt::QueuedConnection);
-  });
+  const bool Started =
+      Job.Start([this, Request, Progress = Figures.Sender(), Result = Ended.Sender()](const TJobControl&) {
+        TMadeList Made;
+        try {
+          Made = MakeChecksumList(Request, StopFlag,
+                                  [&Progress](const TListProgress& Now) { Progress.Replace(Now); });
+        } catch (const std::exception& Error) {
+          Made.Outcome = TListOutcome::Failed;
+          Made.Error = Error.what();
+        }
+        Result.Post(std::move(Made));
+      });
+  if (!Started) {
+    TMadeList Made;
+    Made.Error = "Cannot create a thread for the job";
+    Ended.Sender().Post(std::move(Made));
+  }
   return true;
 }
 
 void TListMaker::Stop() { StopFlag.store(true); }
-
-void TListMaker::PostProgress(const TListProgress& Progress) {
-  // One notice waits at a time and carries the latest figures when it is
-  // taken, so a folder of many small files cannot flood the event queue.
-  std::lock_guard Guard(Lock);
-  Latest = Progress;
-  if (ProgressPending) return;
-  ProgressPending = true;
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        TListProgress Figures;
-        {
-          std::lock_guard Taken(Lock);
-          Figures = Latest;
-          ProgressPending = false;
-        }
-        if (Running) emit ProgressMade(Figures);
-      },
-      Qt::QueuedConnection);
-}

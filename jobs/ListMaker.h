@@ -24,10 +24,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "BackgroundJob.h"
+#include "Mailbox.h"
 
 #include "catalogue.h"
 
@@ -74,8 +75,8 @@ struct TMadeList {
 TMadeList MakeChecksumList(const TListRequest& Request, const std::atomic<bool>& Stop,
                            const std::function<void(const TListProgress&)>& OnProgress);
 
-// MakeChecksumList on a thread of its own, for a window. Its members and
-// signals run on the thread that made it.
+// MakeChecksumList off the window's thread, at the user's thread priority.
+// Its members and signals run on the thread that made it.
 class TListMaker : public QObject {
   Q_OBJECT
 
@@ -98,13 +99,11 @@ class TListMaker : public QObject {
   void Finished(const TMadeList& Result);
 
  private:
-  void PostProgress(const TListProgress& Progress);
-  void Join();
-
   std::atomic<bool> StopFlag{false};
   bool Running = false;
-  std::mutex Lock;
-  TListProgress Latest;          // guarded by Lock
-  bool ProgressPending = false;  // guarded by Lock
-  std::thread Thread;
+  // Only the latest figures count; the result ends the job. Declared before
+  // the job, so that they outlive its thread.
+  TMailbox<TListProgress> Figures;
+  TMailbox<TMadeList> Ended;
+  TBackgroundJob Job{TBackgroundJob::TAtEnd::Join};
 };

@@ -1,12 +1,9 @@
-// The sidecar lookup's thread and the timer that hands its answers over.
+// The sidecar lookup's thread and the hand-over of its answers.
 #include "SidecarLookup.h"
-
-#include <QObject>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 struct TSidecarLookup::TShared {
@@ -16,21 +13,22 @@ struct TSidecarLookup::TShared {
     TDigestType Type;
     std::string Digest;
   };
-  struct TAnswer {
-    uint64_t Number = 0;
-    std::optional<TVerdict> Verdict;
-  };
 
   TLook Look;
   std::atomic<bool> Quit{false};  // also read, without the lock, by the reading
   std::mutex Lock;
   std::condition_variable Wake;
   std::deque<TRequest> Requests;  // under Lock
-  std::deque<TAnswer> Answers;    // under Lock
 };
 
-TSidecarLookup::TSidecarLookup(QObject& Receiver, TDone Done_, TLook Look)
-    : Done(std::move(Done_)), Shared(std::make_shared<TShared>()) {
+TSidecarLookup::TSidecarLookup(TDone Done_, TLook Look)
+    : Done(std::move(Done_)),
+      Shared(std::make_shared<TShared>()),
+      Answers([this](std::vector<TAnswer>& Found) {
+        Outstanding -= Found.size();
+        // Done may start another lookup: no lock is held while it runs.
+        for (const TAnswer& Answer : Found) Done(Answer.Number, Answer.Verdict);
+      }) {
   Shared->Look = Look ? std::move(Look)
                       : [](const std::string& Path, const TDigestType& Type, const std::string& Digest,
                            const std::atomic<bool>& Quit) {
@@ -38,9 +36,6 @@ TSidecarLookup::TSidecarLookup(QObject& Receiver, TDone Done_, TLook Look)
                           Limits.Quit = &Quit;
                           return LookForSidecar(Path, Type, Digest, Limits);
                         };
-  Timer.moveToThread(Receiver.thread());
-  Timer.setInterval(kCollectInterval);
-  QObject::connect(&Timer, &QTimer::timeout, [this] { Collect(); });
 }
 
 TSidecarLookup::~TSidecarLookup() {
@@ -65,38 +60,32 @@ void TSidecarLookup::Start(uint64_t Number, const std::string& Path, const TDige
     ++Outstanding;
   }
   Shared->Wake.notify_all();
-  if (!ThreadStarted) {
-    std::thread([State = Shared] { Run(State); }).detach();
-    ThreadStarted = true;
+  if (!Started) {
+    Started = Job.Start([State = Shared, Sender = Answers.Sender()](const TJobControl& Control) {
+      Run(State, Sender, Control);
+    });
+    if (!Started) {
+      // No thread: no answer, as when nothing lies beside the file.
+      std::lock_guard Guard(Shared->Lock);
+      Shared->Requests.clear();
+      Outstanding = 0;
+    }
   }
-  Timer.start();
 }
 
-void TSidecarLookup::Run(const std::shared_ptr<TShared>& State) {
+void TSidecarLookup::Run(const std::shared_ptr<TShared>& State, const TMailbox<TAnswer>::TSender& Answers,
+                         const TJobControl& Control) {
   for (;;) {
     TShared::TRequest Request;
     {
       std::unique_lock Guard(State->Lock);
       State->Wake.wait(Guard, [&State] { return State->Quit || !State->Requests.empty(); });
-      if (State->Quit) return;
+      if (State->Quit || Control.StopRequested()) return;
       Request = std::move(State->Requests.front());
       State->Requests.pop_front();
     }
     std::optional<TVerdict> Verdict = State->Look(Request.Path, Request.Type, Request.Digest, State->Quit);
-    std::lock_guard Guard(State->Lock);
     if (State->Quit) return;
-    State->Answers.push_back({Request.Number, std::move(Verdict)});
+    Answers.Post({Request.Number, std::move(Verdict)});
   }
-}
-
-void TSidecarLookup::Collect() {
-  std::deque<TShared::TAnswer> Found;
-  {
-    std::lock_guard Guard(Shared->Lock);
-    Found.swap(Shared->Answers);
-  }
-  Outstanding -= Found.size();
-  if (Outstanding == 0) Timer.stop();
-  // Done may start another lookup: the lock is not held while it runs.
-  for (const TShared::TAnswer& Answer : Found) Done(Answer.Number, Answer.Verdict);
 }

@@ -71,10 +71,9 @@ TSidecarLookup::TLook HeldLook(const std::shared_ptr<TGate>& Gate) {
 
 TEST(SidecarLookup, DestroyingItWhileALookupIsStuckReturnsAtOnce) {
   const auto Gate = std::make_shared<TGate>();
-  QObject Receiver;
   size_t Answers = 0;
   auto Lookup = std::make_unique<TSidecarLookup>(
-      Receiver, [&Answers](uint64_t, const std::optional<TVerdict>&) { ++Answers; }, HeldLook(Gate));
+      [&Answers](uint64_t, const std::optional<TVerdict>&) { ++Answers; }, HeldLook(Gate));
   Lookup->Start(1, "/held", Sha256(), "00");
   ASSERT_TRUE(Gate->Wait([&Gate] { return Gate->Entered; }));
 
@@ -89,11 +88,9 @@ TEST(SidecarLookup, DestroyingItWhileALookupIsStuckReturnsAtOnce) {
 
 TEST(SidecarLookup, ALookupReplacedWhileWaitingLeavesNothingToCollect) {
   const auto Gate = std::make_shared<TGate>();
-  QObject Receiver;
   std::vector<uint64_t> Given;
   TSidecarLookup Lookup(
-      Receiver, [&Given](uint64_t Number, const std::optional<TVerdict>&) { Given.push_back(Number); },
-      HeldLook(Gate));
+      [&Given](uint64_t Number, const std::optional<TVerdict>&) { Given.push_back(Number); }, HeldLook(Gate));
   Lookup.Start(1, "/held", Sha256(), "00");
   ASSERT_TRUE(Gate->Wait([&Gate] { return Gate->Entered; }));
   Lookup.Start(2, "/dropped", Sha256(), "00");
@@ -126,10 +123,8 @@ TEST(SidecarLookup, AFolderOfManyLargeListsGetsAnAnswer) {
     std::filesystem::create_hard_link(List, Dir / Name, Error);
   }
 
-  QObject Receiver;
   std::optional<std::optional<TVerdict>> Answer;
-  TSidecarLookup Lookup(Receiver,
-                        [&Answer](uint64_t, const std::optional<TVerdict>& Verdict) { Answer = Verdict; });
+  TSidecarLookup Lookup([&Answer](uint64_t, const std::optional<TVerdict>& Verdict) { Answer = Verdict; });
   Lookup.Start(1, File, Sha256(), std::string(64, '1'));
   ASSERT_TRUE(WaitUntil([&Answer] { return Answer.has_value(); }));
   // Sixteen lists are read, unless the time runs out first on a slow build

@@ -265,8 +265,15 @@ class SidecarFolder : public ::testing::Test {
     const std::string Line = "cd '" + Dir.Path() + "' && " + Command + " > '" + List + "'";
     ASSERT_EQ(std::system(Line.c_str()), 0) << Line;
   }
+  // The usual limits, but time enough for a sanitizer's build on a busy
+  // machine: the time limit has tests of its own.
+  static TSidecarLimits Untimed() {
+    TSidecarLimits Limits;
+    Limits.MaxTime = std::chrono::minutes(5);
+    return Limits;
+  }
   std::optional<TVerdict> Look(const char* TypeName) {
-    return LookForSidecar(File, Type(TypeName), OracleDigest(TypeName, kContent));
+    return LookForSidecar(File, Type(TypeName), OracleDigest(TypeName, kContent), Untimed());
   }
 
   TTempFolder Dir;
@@ -364,7 +371,7 @@ TEST_F(SidecarFolder, AListIsReadWholeAndALimitIsNamed) {
   Dir.MakeFile("SHA256SUMS", List);
   EXPECT_EQ(Look("SHA256"), (TVerdict{TVerdictKind::Match, "SHA256SUMS", {}}));
 
-  TSidecarLimits Limits;
+  TSidecarLimits Limits = Untimed();
   Limits.MaxBytes = FourMiB;
   const std::optional<TVerdict> Cut =
       LookForSidecar(File, Type("SHA256"), OracleDigest("SHA256", kContent), Limits);
@@ -396,7 +403,7 @@ TEST_F(SidecarFolder, ManyLargeListsAreReadOnlyWithinTheLimits) {
   EXPECT_EQ(LookForSidecar(File, Type("SHA256"), Digest, Unhurried),
             (TVerdict{TVerdictKind::ReadInPart, {}, {}, TReadLimit::Count, kSidecarCountLimit}));
 
-  TSidecarLimits Limits;
+  TSidecarLimits Limits = Unhurried;
   Limits.MaxBytes = 2 * 1024 * 1024 + 4096;
   EXPECT_EQ(LookForSidecar(File, Type("SHA256"), Digest, Limits),
             (TVerdict{TVerdictKind::ReadInPart, Names[2], {}, TReadLimit::Size, 4096}));
