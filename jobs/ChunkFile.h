@@ -18,13 +18,30 @@ struct stat;
 // device. Any thread.
 bool IsExistingRegularFile(const std::string& Path);
 
-// Why a file could not be hashed: what() is the system's text for the error
-// ("No such file or directory", "Permission denied", ...) or a short cause of
-// the worker's own ("Not a regular file", "The file changed while it was
-// read"), without the path.
+// The kinds of failure code acts on; the words shown come with each.
+enum class TFailureKind {
+  Missing,            // nothing has that name
+  SystemError,        // any other error the system gave
+  NotARegularFile,    // a FIFO, socket or device: never opened
+  ChangedWhileRead,   // its size or times moved while it was read
+  ContentNotItsSize,  // more or fewer bytes than its size said
+};
+
+// Why a file could not be hashed: Kind for code, what() for people: the
+// system's text for the error ("No such file or directory", "Permission
+// denied", ...) or a short cause of the worker's own ("Not a regular file",
+// "The file changed while it was read"), without the path.
 class TFileFailure : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // One of the worker's own causes, with its words (below).
+  explicit TFileFailure(TFailureKind Kind);
+  // An error of the system: Missing for ENOENT.
+  static TFileFailure FromErrno(int Error);
+  TFailureKind Kind() const { return Kind_; }
+
+ private:
+  TFileFailure(TFailureKind Kind, const std::string& Text) : std::runtime_error(Text), Kind_(Kind) {}
+  TFailureKind Kind_;
 };
 
 // One open regular file, read only; closed when the object ends. Used by one

@@ -12,13 +12,13 @@
 
 namespace {
 
-[[noreturn]] void ThrowErrno(int Error) { throw TFileFailure(std::generic_category().message(Error)); }
+[[noreturn]] void ThrowErrno(int Error) { throw TFileFailure::FromErrno(Error); }
 
 // The failure for a path that is no regular file: a folder gets the system's
 // own text for it.
 [[noreturn]] void ThrowNotRegular(mode_t Mode) {
   if (S_ISDIR(Mode)) ThrowErrno(EISDIR);
-  throw TFileFailure(kNotARegularFile);
+  throw TFileFailure(TFailureKind::NotARegularFile);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ TChunkFile::TChunkFile(const std::string& Path) {
   if (::fstat(Fd.Get(), &Info) != 0) ThrowErrno(errno);
   if (!S_ISREG(Info.st_mode)) ThrowNotRegular(Info.st_mode);
   if (Info.st_dev != Device || Info.st_ino != Inode || !(StampOf(Info) == Stamp))
-    throw TFileFailure(kChangedWhileRead);
+    throw TFileFailure(TFailureKind::ChangedWhileRead);
   const int Flags = ::fcntl(Fd.Get(), F_GETFL);
   if (Flags < 0 || ::fcntl(Fd.Get(), F_SETFL, Flags & ~O_NONBLOCK) != 0) ThrowErrno(errno);
   // Read front to back: the kernel may read further ahead of a cold file.
@@ -66,7 +66,7 @@ TChunkFile::TChunkFile(const std::string& Path) {
 void TChunkFile::CheckUnchanged() const {
   struct stat Info {};
   if (::fstat(Fd.Get(), &Info) != 0) ThrowErrno(errno);
-  if (!(StampOf(Info) == Stamp)) throw TFileFailure(kChangedWhileRead);
+  if (!(StampOf(Info) == Stamp)) throw TFileFailure(TFailureKind::ChangedWhileRead);
 }
 
 size_t TChunkFile::Read(uint8_t* Buf, size_t Len) {

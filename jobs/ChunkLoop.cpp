@@ -42,7 +42,7 @@ std::string HashInTurns(TChunkFile& File, AHash& Hash, TCodeType Type, uint8_t* 
       if (Hooks.MayGoOn && !Hooks.MayGoOn()) throw TStopped{};
     }
     Count += static_cast<int64_t>(Slot.Bytes);
-    if (Count > Size || (Slot.Final && Count < Size)) throw TFileFailure(kContentNotItsSize);
+    if (Count > Size || (Slot.Final && Count < Size)) throw TFileFailure(TFailureKind::ContentNotItsSize);
   };
   Turns.AfterFeed = [&](const TTurnSlot& Slot) {
     if (std::this_thread::get_id() == Owner)
@@ -92,7 +92,7 @@ std::string HashChunkFile(TChunkFile& File, AHash& Hash, TCodeType Type, uint8_t
     Count += static_cast<int64_t>(Got);
     // Unchanged, yet more or fewer bytes than its size (a file of a virtual
     // file system may report a size its content does not have).
-    if (Count > Size || (Chunk.AtEnd && Count < Size)) throw TFileFailure(kContentNotItsSize);
+    if (Count > Size || (Chunk.AtEnd && Count < Size)) throw TFileFailure(TFailureKind::ContentNotItsSize);
     IsLast = Count == Size;
     Hash.FeedBuffer(Chunk.Data, static_cast<int32_t>(Got), IsLast);
     if (Hooks.ChunkHashed && !Hooks.ChunkHashed(Got)) return std::string();

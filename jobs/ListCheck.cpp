@@ -332,15 +332,18 @@ void TListCheck::TShared::CheckEntries(TReader& Reader) {
         Checked = File.SizeAtOpen();
       }
     } catch (const TFileFailure& Failure) {
-      const std::string Cause = Failure.what();
-      if (Cause == std::generic_category().message(ENOENT))
-        Update.Status = TCheckStatus::Missing;
-      else if (Cause == kChangedWhileRead)
-        Update.Status = TCheckStatus::Changed;
-      else
-        Update.Status = TCheckStatus::Unreadable;
+      switch (Failure.Kind()) {
+        case TFailureKind::Missing:
+          Update.Status = TCheckStatus::Missing;
+          break;
+        case TFailureKind::ChangedWhileRead:
+          Update.Status = TCheckStatus::Changed;
+          break;
+        default:
+          Update.Status = TCheckStatus::Unreadable;
+      }
       // "missing" says it all; a million missing files hold no copy of it.
-      if (Update.Status != TCheckStatus::Missing) Update.Cause = Cause;
+      if (Update.Status != TCheckStatus::Missing) Update.Cause = Failure.what();
     } catch (const std::exception& Error) {
       Update.Status = TCheckStatus::Unreadable;
       Update.Cause = Error.what();

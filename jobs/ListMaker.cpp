@@ -52,14 +52,14 @@ std::string HashFile(const std::string& Path, TCodeType Type, std::vector<uint8_
     const auto Want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Buf.size()), Size - Count));
     const size_t Got = Want > 0 ? ReadFull(File, Buf.data(), Want) : 0;
     // Fewer bytes than the size it had when opened, yet unchanged.
-    if (Got < Want) throw TFileFailure(kContentNotItsSize);
+    if (Got < Want) throw TFileFailure(TFailureKind::ContentNotItsSize);
     Count += static_cast<int64_t>(Got);
     Hash->FeedBuffer(Buf.data(), static_cast<int32_t>(Got), Count == Size);
     File.CheckUnchanged();
     OnBytes(static_cast<int64_t>(Got));
   } while (Count < Size);
   // Bytes beyond the size it was opened with: it grew while it was read.
-  if (File.Read(Buf.data(), 1) != 0) throw TFileFailure(kContentNotItsSize);
+  if (File.Read(Buf.data(), 1) != 0) throw TFileFailure(TFailureKind::ContentNotItsSize);
   File.CheckUnchanged();
   return DigestResultText(*Hash, Digest.data());
 }
