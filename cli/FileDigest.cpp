@@ -11,18 +11,6 @@
 
 TFileDigester::TFileDigester(size_t Slot, bool Cores) : SlotSize(Slot), TwoCores(Cores) {}
 
-AHash& TFileDigester::HashFor(TCodeType Type, int32_t DigestSize) {
-  std::unique_ptr<AHash>& Hash = Hashes[Type];
-  if (!Hash) Hash = CreateHashByType(Type);
-  if (Hash->GetDigestSize() == DigestSize) return *Hash;
-  // Only BLAKE2b comes in other sizes; CreateBlake2bHash refuses the rest.
-  if (DigestSize < 1 || static_cast<size_t>(DigestSize) >= ShorterBlake2b.size())
-    throw std::invalid_argument("no such digest size");
-  std::unique_ptr<AHash>& Sized = ShorterBlake2b[static_cast<size_t>(DigestSize)];
-  if (!Sized) Sized = CreateBlake2bHash(DigestSize);
-  return *Sized;
-}
-
 TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type, int32_t DigestSize,
                                   const std::optional<TStreamId>& Refused) {
   TFileDigest Result;
@@ -30,7 +18,8 @@ TFileDigest TFileDigester::Digest(const std::string& Path, TCodeType Type, int32
     Result.Missing = File.WasMissing();
     return Result;
   }
-  AHash& Hash = HashFor(Type, DigestSize);
+  if (DigestSize < 1) throw std::invalid_argument("no such digest size");
+  AHash& Hash = Hashes.For(Type, static_cast<size_t>(DigestSize));
   DigestBytes.resize(static_cast<size_t>(Hash.GetDigestSize()));
   Hash.StartDigest(DigestBytes.data(), nullptr, 0);
 

@@ -55,7 +55,6 @@ class TFileDigester {
                         std::vector<std::string>& Digests, const std::optional<TStreamId>& Refused = {});
 
  private:
-  AHash& HashFor(TCodeType Type, int32_t DigestSize);
   // Feeds the open file to Hash through the read-ahead ring, or on two
   // threads in turns. Throws std::runtime_error on a read error.
   void FeedFromRing(AHash& Hash, TCodeType Type);
@@ -65,8 +64,7 @@ class TFileDigester {
   const bool TwoCores;
   TReadAheadBuffers Buffers;  // the read-ahead's, kept from file to file
 
-  std::array<std::unique_ptr<AHash>, 256> Hashes;
-  std::array<std::unique_ptr<AHash>, 65> ShorterBlake2b;  // by digest size
+  THashCache Hashes;
   std::vector<uint8_t> DigestBytes;
   TInputFile File;
 };

@@ -344,12 +344,13 @@ int RunVorbinsum(const std::vector<std::string>& Args, std::FILE* Out, std::FILE
     // The shape of coreutils' --version, which scripts and packagers read.
     std::fputs("vorbinsum (Vorbin) " VORBIN_VERSION
                "\n"
-               "Copyright (C) 2026 mirelo.\n"
+               "Copyright (C) 2026 " VORBIN_AUTHOR
+               ".\n"
                "License MIT: <https://opensource.org/licenses/MIT>.\n"
                "This is free software: you are free to change and redistribute it.\n"
                "There is NO WARRANTY, to the extent permitted by law.\n"
                "\n"
-               "Written by mirelo.\n",
+               "Written by " VORBIN_AUTHOR ".\n",
                Out);
     return Run.Finish();
   }

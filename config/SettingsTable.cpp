@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "AsciiCase.h"
+
 namespace {
 
 using R = TSettingsRecord;
@@ -13,13 +15,6 @@ constexpr TSettingEntry Flag(std::string_view Key, bool R::*Field) {
 constexpr TSettingEntry Text(std::string_view Section, std::string_view Key, TSettingKind Kind,
                              std::string R::*Field, const TStringsArray* Options) {
   return {Section, Key, Kind, nullptr, Field, Options};
-}
-
-int HexDigitValue(char C) {
-  if (C >= '0' && C <= '9') return C - '0';
-  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-  return -1;
 }
 
 // Digits in Base up to Limit; nothing when a non-digit appears, when there

@@ -28,12 +28,6 @@ TStringsArray CodeTypeList = HashTypeNames();
 TStringsArray SizeFormatList = {"bytes", "Kb", "Mb", "Gb", "auto"};
 TStringsArray ThreadPriorityList = {"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"};
 
-void AddText(TStringsArray& List, const std::string& Text) { List.push_back(Text); }
-
-void AddTexts(TStringsArray& List, const TStringsArray& More) {
-  List.insert(List.end(), More.begin(), More.end());
-}
-
 void InitConfig() { InitConfig(FindProgramFolder()); }
 
 void InitConfig(const std::string& ProgramFolder) {

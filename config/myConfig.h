@@ -15,11 +15,6 @@
 // An ordered, growable list of texts (byte strings).
 using TStringsArray = std::vector<std::string>;
 
-// Appends one text at the end of List.
-void AddText(TStringsArray& List, const std::string& Text);
-// Appends every text of More, in order, at the end of List.
-void AddTexts(TStringsArray& List, const TStringsArray& More);
-
 // A calendar date and time of day to the millisecond, in the user's local time.
 struct TLocalDateTime {
   int Year = 0;

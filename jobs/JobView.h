@@ -40,8 +40,9 @@ class TJobView : public TCompareUi {
   // Replaces the text of a control.
   virtual void SetText(TText Control, const std::string& Value) = 0;
 
-  // The text of the entry selected in ComboBox_CodeType ("MD5", "SHA1",
-  // "CRC32", "ELF", "SHA256", "SHA512" or "none").
+  // The text of the entry selected in ComboBox_CodeType: a type's name as
+  // the hash catalogue spells it ("MD5", "SHA256", "BLAKE3", "XXH128", ...)
+  // or "none".
   virtual std::string CodeTypeText() = 0;
 
   // The check box CheckBox_WriteResultsToLogFile.

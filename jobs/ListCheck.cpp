@@ -249,7 +249,7 @@ void TListCheck::TShared::ReadList(uint32_t Index) {
 }
 
 void TListCheck::TShared::CheckEntries(TReader& Reader) {
-  std::array<std::unique_ptr<AHash>, 256> Hashes;
+  THashCache Hashes;
   std::array<uint8_t, kMaxDigestBytes> Digest{};
   TReadAheadBuffers Buffers;
   std::vector<std::string> Folders;
@@ -291,9 +291,7 @@ void TListCheck::TShared::CheckEntries(TReader& Reader) {
       const TDigestType First = Guess.FirstType(GuessLine);
       TChunkFile File(Path);
       Reader.Size.store(File.SizeAtOpen());
-      std::unique_ptr<AHash>& Cached = Hashes[First.Type];
-      if (!Cached || Cached->GetDigestSize() != DigestBytesOf(First)) Cached = CreateHashOf(First);
-      std::string Text = HashChunkFile(File, *Cached, First.Type, Digest.data(), Hooks, &Buffers);
+      std::string Text = HashChunkFile(File, Hashes.For(First), First.Type, Digest.data(), Hooks, &Buffers);
       if (!StopFlag.load() && Text == Entry.Expected) {
         Guess.Matched(GuessLine, First);
         Update.Status = TCheckStatus::Ok;

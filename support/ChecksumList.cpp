@@ -10,14 +10,6 @@
 
 namespace {
 
-bool IsHexDigit(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
-
-int HexValue(char C) {
-  if (C >= '0' && C <= '9') return C - '0';
-  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-  return C - 'A' + 10;
-}
-
 bool IsBlank(char C) { return C == ' ' || C == '\t'; }
 
 // Text with its escapes undone, in its own bytes (each escape is longer
@@ -46,7 +38,7 @@ bool Unescape(std::string& Text) {
         if (I + 2 >= Text.size() || !IsHexDigit(Text[I + 1]) || !IsHexDigit(Text[I + 2]) ||
             (Text[I + 1] == '0' && Text[I + 2] == '0'))
           return false;
-        Text[Out++] = static_cast<char>(HexValue(Text[I + 1]) * 16 + HexValue(Text[I + 2]));
+        Text[Out++] = static_cast<char>(HexDigitValue(Text[I + 1]) * 16 + HexDigitValue(Text[I + 2]));
         I += 2;
         break;
       default:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <utility>
 
 #include "AsciiCase.h"
@@ -171,6 +172,24 @@ std::unique_ptr<AHash> CreateHashOf(const TDigestType& Type) {
   if (IsBlake2b(Type) && Type.HexLength != static_cast<size_t>(DigestSizeOf(Type.Type)) * 2)
     return CreateBlake2bHash(DigestBytesOf(Type));
   return CreateHashByType(Type.Type);
+}
+
+AHash& THashCache::For(TCodeType Type, size_t DigestBytes) {
+  std::unique_ptr<AHash>& Hash = Made[{Type, DigestBytes}];
+  if (Hash) return *Hash;
+  std::unique_ptr<AHash> Fresh = CreateHashByType(Type);
+  if (static_cast<size_t>(Fresh->GetDigestSize()) != DigestBytes) {
+    // Only BLAKE2b comes in other lengths; CreateBlake2bHash refuses the rest.
+    if (Type != CodeTypeBLAKE2b || DigestBytes < 1 || DigestBytes > 64)
+      throw std::invalid_argument("no such digest size");
+    Fresh = CreateBlake2bHash(static_cast<int32_t>(DigestBytes));
+  }
+  Hash = std::move(Fresh);
+  return *Hash;
+}
+
+AHash& THashCache::For(const TDigestType& Type) {
+  return For(Type.Type, static_cast<size_t>(DigestBytesOf(Type)));
 }
 
 bool IsBlake2b(const TDigestType& Type) { return Type.Name == "BLAKE2b"; }

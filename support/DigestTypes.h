@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "catalogue.h"
@@ -76,6 +78,19 @@ std::optional<TDigestType> DigestTypeOf(TCodeType Type, size_t HexLength);
 // A new hash object of Type at its length: the catalogue's object, or for
 // BLAKE2b of another length than 512 bits one of that length (b2sum -l).
 std::unique_ptr<AHash> CreateHashOf(const TDigestType& Type);
+
+// Hash objects made once and reused, one for each type and length (BLAKE2b
+// comes in every length b2sum -l makes). Used by one thread.
+class THashCache {
+ public:
+  // The object of Type giving DigestBytes bytes. Throws
+  // std::invalid_argument for a length Type does not come in.
+  AHash& For(TCodeType Type, size_t DigestBytes);
+  AHash& For(const TDigestType& Type);
+
+ private:
+  std::map<std::pair<TCodeType, size_t>, std::unique_ptr<AHash>> Made;
+};
 
 // True when Type is BLAKE2b, of any length.
 bool IsBlake2b(const TDigestType& Type);

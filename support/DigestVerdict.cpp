@@ -22,7 +22,6 @@ constexpr std::array<std::string_view, 5> kListNames{"sha256sums", "sha512sums",
 // searched.
 constexpr size_t kClipboardLimit = 1024 * 1024;
 
-bool IsHexDigit(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
 bool IsAllHex(std::string_view Text) {
   return !Text.empty() && std::all_of(Text.begin(), Text.end(), IsHexDigit);
 }

@@ -93,7 +93,7 @@ TForm_Main::TForm_Main(QWidget* Parent) : QWidget(Parent) {
   }();
   (void)AccessibleAsWindow;
   setObjectName(QStringLiteral("Form_Main"));
-  setWindowTitle(QStringLiteral("Vorbin  [by mirelo]"));
+  setWindowTitle(QStringLiteral("Vorbin  [by " VORBIN_AUTHOR "]"));
   setWindowIcon(ProgramIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

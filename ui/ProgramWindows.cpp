@@ -58,7 +58,8 @@ std::string UsageText() {
 std::string VersionText() {
   return "vorbin (Vorbin) " VORBIN_VERSION
          "\n"
-         "Copyright (C) 2026 mirelo.\n"
+         "Copyright (C) 2026 " VORBIN_AUTHOR
+         ".\n"
          "License MIT: <https://opensource.org/licenses/MIT>.\n"
          "This is free software: you are free to change and redistribute it.\n"
          "There is NO WARRANTY, to the extent permitted by law.\n";

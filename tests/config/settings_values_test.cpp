@@ -56,14 +56,6 @@ TEST(SameTextNoCase, FoldsAsciiLettersOnly) {
   EXPECT_FALSE(SameTextNoCase("[", "{"));
 }
 
-TEST(TextLists, AddTextAndAddTextsAppendInOrder) {
-  TStringsArray List;
-  AddText(List, "a");
-  AddTexts(List, {"b", "c"});
-  AddTexts(List, {});
-  EXPECT_EQ(List, (TStringsArray{"a", "b", "c"}));
-}
-
 TEST(InitConfig, SetsTheFileNamesAndTheOptionListsHoldTheirEntries) {
   InitConfig("/some/folder");
   InitConfig("/some/folder");  // a second call changes nothing, doubles nothing
