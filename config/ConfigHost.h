@@ -23,6 +23,14 @@ enum class TReadResult {
 // regular file (a folder, a FIFO, a device) is Failed, without blocking.
 TReadResult ReadSettingsText(const std::string& FileName, std::string& Text);
 
+// For the savers of whole files (the settings here, checksum lists in the
+// support library): the folder part of Path ("." when it names none, "/" for
+// the root); and a new file's content written whole, made durable and the
+// file closed (Fd is closed in every case): 0, or the errno of the first
+// failure (ENOSPC when the system takes no more bytes). Any thread.
+std::string FolderOf(const std::string& Path);
+int WriteSyncClose(int Fd, std::string_view Content);
+
 // Replaces FileName's content with Content so that the file is always either
 // the old one or the whole new one: the new text goes to a fresh file beside
 // it, is flushed to disk and renamed over the old one. The old file's

@@ -20,25 +20,6 @@
 
 namespace {
 
-bool WriteAll(int Fd, std::string_view Content) {
-  while (!Content.empty()) {
-    const ssize_t Written = ::write(Fd, Content.data(), Content.size());
-    if (Written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    Content.remove_prefix(static_cast<std::size_t>(Written));
-  }
-  return true;
-}
-
-std::string FolderOf(const std::string& FileName) {
-  const std::size_t Slash = FileName.rfind('/');
-  if (Slash == std::string::npos) return ".";
-  if (Slash == 0) return "/";
-  return FileName.substr(0, Slash);
-}
-
 // Where the new content must go: a symbolic link is followed to its final
 // target so that the link itself survives the rename, and a dangling link to
 // its missing target, which the save then creates in place of replacing the
@@ -193,6 +174,30 @@ void RemoveLeftNewFiles(const std::string& Folder, const std::string& Name) {
 
 }  // namespace
 
+std::string FolderOf(const std::string& Path) {
+  const std::size_t Slash = Path.rfind('/');
+  if (Slash == std::string::npos) return ".";
+  if (Slash == 0) return "/";
+  return Path.substr(0, Slash);
+}
+
+int WriteSyncClose(int Fd, std::string_view Content) {
+  TFileDescriptor File(Fd);
+  int Error = 0;
+  while (!Content.empty() && Error == 0) {
+    const ssize_t Written = ::write(File.Get(), Content.data(), Content.size());
+    if (Written > 0)
+      Content.remove_prefix(static_cast<std::size_t>(Written));
+    else if (Written == 0)
+      Error = ENOSPC;  // no progress: never loop on it
+    else if (errno != EINTR)
+      Error = errno;
+  }
+  if (Error == 0 && ::fsync(File.Get()) != 0) Error = errno;
+  if (!File.Close() && Error == 0) Error = errno;
+  return Error;
+}
+
 TReadResult ReadSettingsText(const std::string& FileName, std::string& Text) {
   // O_NONBLOCK: opening a FIFO planted at the path must not wait for a writer.
   TFileDescriptor File(::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -239,9 +244,7 @@ bool ReplaceFileContent(const std::string& FileName, std::string_view Content) {
     // Keeping the permissions is a courtesy; a refusal does not stop the save.
     (void)::fchmod(File.Get(), OldInfo.st_mode & 07777);
   }
-  bool Ok = WriteAll(File.Get(), Content) && ::fsync(File.Get()) == 0;
-  Ok = File.Close() && Ok;
-  if (!Ok) {
+  if (WriteSyncClose(File.Release(), Content) != 0) {
     ::unlink(TempName.c_str());
     return false;
   }

@@ -12,17 +12,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "ConfigHost.h"
 #include "FileDescriptor.h"
 
 namespace {
 
 std::string ErrorText(int Error) { return std::generic_category().message(Error); }
-
-std::string FolderOf(const std::string& Path) {
-  const size_t Slash = Path.rfind('/');
-  if (Slash == std::string::npos) return "";
-  return Path.substr(0, Slash + 1);
-}
 
 // Moves Temp to Path unless Path exists; 0 or the errno.
 int MoveWithoutReplacing(const std::string& Temp, const std::string& Path) {
@@ -44,24 +39,14 @@ TSaveResult SaveFileAtomically(const std::string& Path, std::string_view Content
   for (int Try = 0; Try < 16 && !Fd.Valid(); ++Try) {
     char Suffix[16];
     std::snprintf(Suffix, sizeof Suffix, ".%08x.tmp", static_cast<unsigned>(Random()));
-    Temp = FolderOf(Path) + ".vorbin-list" + Suffix;
+    const std::string Folder = FolderOf(Path);
+    Temp = (Folder == "/" ? Folder : Folder + "/") + ".vorbin-list" + Suffix;
     Fd.Reset(::open(Temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
     if (!Fd.Valid() && errno != EEXIST) return {TSaveOutcome::Failed, ErrorText(errno)};
   }
   if (!Fd.Valid()) return {TSaveOutcome::Failed, ErrorText(EEXIST)};
 
-  int Error = 0;
-  for (size_t Done = 0; Done < Content.size() && Error == 0;) {
-    const ssize_t Wrote = ::write(Fd.Get(), Content.data() + Done, Content.size() - Done);
-    if (Wrote > 0)
-      Done += static_cast<size_t>(Wrote);
-    else if (Wrote == 0)
-      Error = ENOSPC;  // no progress: never loop on it
-    else if (errno != EINTR)
-      Error = errno;
-  }
-  if (Error == 0 && ::fsync(Fd.Get()) != 0) Error = errno;
-  if (Error == 0 && ::close(Fd.Release()) != 0) Error = errno;
+  int Error = WriteSyncClose(Fd.Release(), Content);
   if (Error == 0) {
     if (Replace)
       Error = ::rename(Temp.c_str(), Path.c_str()) == 0 ? 0 : errno;
@@ -69,7 +54,6 @@ TSaveResult SaveFileAtomically(const std::string& Path, std::string_view Content
       Error = MoveWithoutReplacing(Temp, Path);
   }
   if (Error == 0) return {TSaveOutcome::Saved, ""};
-  Fd.Reset(-1);
   ::unlink(Temp.c_str());
   if (Error == EEXIST) return {TSaveOutcome::Exists, ""};
   return {TSaveOutcome::Failed, ErrorText(Error)};

@@ -2,6 +2,7 @@
 // case rule, the text list helpers and the option lists.
 #include <gtest/gtest.h>
 
+#include "OptionLists.h"
 #include "SettingsTable.h"
 #include "myConfig.h"
 
@@ -61,14 +62,7 @@ TEST(InitConfig, SetsTheFileNamesAndTheOptionListsHoldTheirEntries) {
   InitConfig("/some/folder");  // a second call changes nothing, doubles nothing
   EXPECT_EQ(IniFileName, "/some/folder/Vorbin.ini");
   EXPECT_EQ(LogFileName, "/some/folder/Vorbin.log");
-  EXPECT_EQ(DateFormatList, (TStringsArray{"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"}));
-  EXPECT_EQ(TimeFormatList, (TStringsArray{"hh:mm:ss", "h:mm"}));
-  EXPECT_EQ(CodeTypeList,
-            (TStringsArray{"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "SHA224", "SHA384", "SHA3-256",
-                           "SHA3-512", "BLAKE2b", "BLAKE3", "XXH64", "XXH3", "XXH128", "none"}));
-  EXPECT_EQ(SizeFormatList, (TStringsArray{"bytes", "Kb", "Mb", "Gb", "auto"}));
-  EXPECT_EQ(ThreadPriorityList,
-            (TStringsArray{"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"}));
+  ExpectTheOptionLists();
   InitConfig("/with/slash/");
   EXPECT_EQ(IniFileName, "/with/slash/Vorbin.ini");
   InitConfig("");

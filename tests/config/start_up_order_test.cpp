@@ -4,19 +4,13 @@
 // its own, so that nothing has called InitConfig before the test runs.
 #include <gtest/gtest.h>
 
+#include "OptionLists.h"
 #include "TempFolder.h"
 #include "myConfig.h"
 
 TEST(StartUpOrder, LoadSettingsBeforeInitConfigTakesTheListValues) {
   ASSERT_TRUE(IniFileName.empty()) << "InitConfig ran before this test";
-  EXPECT_EQ(DateFormatList, (TStringsArray{"dd/mm/yyyy", "dd-mm-yyyy", "dd-mmm-yyyy", "dd mmmm yyyy"}));
-  EXPECT_EQ(TimeFormatList, (TStringsArray{"hh:mm:ss", "h:mm"}));
-  EXPECT_EQ(CodeTypeList,
-            (TStringsArray{"MD5", "SHA1", "CRC32", "ELF", "SHA256", "SHA512", "SHA224", "SHA384", "SHA3-256",
-                           "SHA3-512", "BLAKE2b", "BLAKE3", "XXH64", "XXH3", "XXH128", "none"}));
-  EXPECT_EQ(SizeFormatList, (TStringsArray{"bytes", "Kb", "Mb", "Gb", "auto"}));
-  EXPECT_EQ(ThreadPriorityList,
-            (TStringsArray{"Idle", "Lowest", "Lower", "Normal", "Higher", "Highest", "TimeCritical"}));
+  ExpectTheOptionLists();
 
   TTempFolder Folder;
   IniFileName = Folder / "Vorbin.ini";
