@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "elf_reference.h"
+#include "ElfReference.h"
 #include "hash_engine.h"
 #include "kernels.h"
 

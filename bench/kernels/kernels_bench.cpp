@@ -22,7 +22,7 @@
 #include "blake3.h"
 #include "blake3_compress.h"
 #include "catalogue.h"
-#include "elf_reference.h"
+#include "ElfReference.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 

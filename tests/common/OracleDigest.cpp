@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "elf_reference.h"
+#include "ElfReference.h"
 
 namespace {
 

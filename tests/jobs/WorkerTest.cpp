@@ -25,7 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "../hash/blake3_reference.h"
+#include "../hash/Blake3Reference.h"
 #include "ChunkFile.h"
 #include "JobTestSupport.h"
 #include "Unprivileged.h"

@@ -13,10 +13,10 @@
 
 #include "blake3.h"
 #include "blake3_compress.h"
-#include "blake3_reference.h"
+#include "Blake3Reference.h"
 #include "byte_order.h"
 #include "hash_error.h"
-#include "hash_test_support.h"
+#include "HashTestSupport.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // temporary folder: its lines against OpenSSL and zlib, the check mode, the
 // exit statuses, escaped names, things that are not files, -j, runs sharing
 // a pipe, and a terminal as standard output. (The row table of coreutils
-// behaviour is vorbinsum_rows_test.cpp.)
+// behaviour is VorbinsumRowsTest.cpp.)
 #include "OracleDigest.h"
 #include "TempFolder.h"
 #include "Unprivileged.h"
-#include "../hash/blake3_reference.h"
+#include "../hash/Blake3Reference.h"
 #include "catalogue.h"
-#include "child_process.h"
+#include "ChildProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "byte_order.h"
-#include "hash_test_support.h"
+#include "HashTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hash_test_support.h"
+#include "HashTestSupport.h"
 
 namespace {
 

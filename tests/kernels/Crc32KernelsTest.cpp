@@ -1,7 +1,7 @@
 // Every CRC-32 kernel against zlib (every length 0..1100 at every alignment
 // 0..15, and long buffers around the folding boundaries) and against the
 // byte-at-a-time definition (any starting register, split at any byte).
-#include "kernel_test_data.h"
+#include "KernelTestData.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 

@@ -1,6 +1,6 @@
 // posix_spawn with three pipes (or a pseudo-terminal for standard output),
 // drained with poll until the child ends.
-#include "child_process.h"
+#include "ChildProcess.h"
 
 #include <cerrno>
 #include <csignal>

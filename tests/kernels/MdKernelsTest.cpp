@@ -4,7 +4,7 @@
 // states, zero blocks included), and zero blocks leaving the state alone. A
 // kernel this CPU or this build lacks is passed over, by name.
 #include "OracleDigest.h"
-#include "kernel_test_data.h"
+#include "KernelTestData.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 

@@ -14,7 +14,7 @@
 
 #include "TempFolder.h"
 #include "byte_order.h"
-#include "hash_test_support.h"
+#include "HashTestSupport.h"
 #include "kernels.h"
 
 namespace {

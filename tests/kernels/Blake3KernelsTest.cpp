@@ -3,7 +3,7 @@
 // on random inputs, counters (the 32-bit carry included), flags, counts and
 // alignments.
 #include "blake3_compress.h"
-#include "kernel_test_data.h"
+#include "KernelTestData.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 

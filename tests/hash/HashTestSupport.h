@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "OracleDigest.h"
-#include "elf_reference.h"
+#include "ElfReference.h"
 #include "hash_engine.h"
 
 // A test name part for a hash type number (letters, digits and "_" only).

@@ -14,9 +14,9 @@
 
 #include "TempFolder.h"
 #include "blake3.h"
-#include "blake3_reference.h"
+#include "Blake3Reference.h"
 #include "byte_order.h"
-#include "hash_test_support.h"
+#include "HashTestSupport.h"
 
 namespace {
 

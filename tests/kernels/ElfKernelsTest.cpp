@@ -1,8 +1,8 @@
 // The ELF hash kernel against the System V text's byte loop: every length
 // 0..1100 at every alignment 0..15 (bytes 0x80 and above included), any
 // starting value, split at any byte.
-#include "elf_reference.h"
-#include "kernel_test_data.h"
+#include "ElfReference.h"
+#include "KernelTestData.h"
 #include "kernels.h"
 
 #include <gtest/gtest.h>

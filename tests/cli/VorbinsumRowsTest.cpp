@@ -11,7 +11,7 @@
 #include "OracleDigest.h"
 #include "TempFolder.h"
 #include "catalogue.h"
-#include "child_process.h"
+#include "ChildProcess.h"
 
 #include <gtest/gtest.h>
 
