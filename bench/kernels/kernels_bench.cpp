@@ -18,11 +18,11 @@
 //   XXH64, XXH3, XXH128 (libxxhash)
 // Kernels this CPU cannot run are left out. OpenSSL picks its own kernel:
 // OPENSSL_ia32cap=":~0x20000000" switches its SHA extensions off.
+#include "ElfReference.h"
 #include "blake2b.h"
 #include "blake3.h"
 #include "blake3_compress.h"
 #include "catalogue.h"
-#include "ElfReference.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 

@@ -94,8 +94,8 @@ TEST_F(NameQuoting, FindsWhatATerminalMustNotReceive) {
   EXPECT_FALSE(HasUnprintable("plain name \xc3\xa9"));
   // The bidirectional controls reorder what follows them: "r\u202Etxt.exe"
   // would show as "rexe.txt".
-  for (const char* Name : {"a\033b", "a\rb", "a\nb", "\x7f", "\xc3", "x\xc2\x9b", "r\u202etxt.exe", "a\u2066b",
-                           "a\u200fb", "a\u061cb"})
+  for (const char* Name : {"a\033b", "a\rb", "a\nb", "\x7f", "\xc3", "x\xc2\x9b", "r\u202etxt.exe",
+                           "a\u2066b", "a\u200fb", "a\u061cb"})
     EXPECT_TRUE(HasUnprintable(Name)) << Name;
   EXPECT_EQ(EscapedNameForResult("r\u202etxt.exe", true), "\\r\\xe2\\x80\\xaetxt.exe");
   EXPECT_EQ(EscapedNameForResult("r\u202etxt.exe", false), "r\u202etxt.exe");  // a file or pipe: as coreutils

@@ -8,10 +8,10 @@
 // row named "beyond coreutils: ..." is vorbinsum's own documented behaviour.
 // Rows of the newer types run once the hash catalogue knows the type; their
 // digests come from OpenSSL.
+#include "ChildProcess.h"
 #include "OracleDigest.h"
 #include "TempFolder.h"
 #include "catalogue.h"
-#include "ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -854,9 +854,33 @@ std::vector<TRow> Rows() {
        1,
        "b2sum",
        "BLAKE2b"},
-      {"coreutils: b2sum -l 513", {"-a", "blake2b", "-l", "513", "a"}, Abc, "", "", std::nullopt, 1, "b2sum", "BLAKE2b"},
-      {"coreutils: b2sum -l -8", {"-a", "blake2b", "-l", "-8", "a"}, Abc, "", "", std::nullopt, 1, "b2sum", "BLAKE2b"},
-      {"coreutils: b2sum -l 16x", {"-a", "blake2b", "--length", "16x", "a"}, Abc, "", "", std::nullopt, 1, "b2sum", "BLAKE2b"},
+      {"coreutils: b2sum -l 513",
+       {"-a", "blake2b", "-l", "513", "a"},
+       Abc,
+       "",
+       "",
+       std::nullopt,
+       1,
+       "b2sum",
+       "BLAKE2b"},
+      {"coreutils: b2sum -l -8",
+       {"-a", "blake2b", "-l", "-8", "a"},
+       Abc,
+       "",
+       "",
+       std::nullopt,
+       1,
+       "b2sum",
+       "BLAKE2b"},
+      {"coreutils: b2sum -l 16x",
+       {"-a", "blake2b", "--length", "16x", "a"},
+       Abc,
+       "",
+       "",
+       std::nullopt,
+       1,
+       "b2sum",
+       "BLAKE2b"},
       {"coreutils: b2sum -l with no number",
        {"-a", "blake2b", "--length=", "a"},
        Abc,
@@ -881,7 +905,8 @@ std::vector<TRow> Rows() {
         {"x", "xyz"},
         {"list", "BLAKE2b-256 (a) = " + Blake2b256Abc + "\n" + Blake2b256Abc + "  a\n" + Blake2b256Abc +
                      "  x\nBLAKE2b-16 (a) = " + Blake2b256Abc + "\nBLAKE2b (a) = " + Blake2bAbc + "\n" +
-                     Blake2bAbc.substr(1) + "  a\nBLAKE2b-512 (a) = " + Blake2bAbc + "\nblake2b-8 (a) = 00\n"}},
+                     Blake2bAbc.substr(1) + "  a\nBLAKE2b-512 (a) = " + Blake2bAbc +
+                     "\nblake2b-8 (a) = 00\n"}},
        "",
        "a: OK\na: OK\nx: FAILED\na: OK\na: OK\n",
        std::nullopt,
@@ -906,16 +931,11 @@ std::vector<TRow> Rows() {
        1,
        "",
        "BLAKE2b"},
-      {"coreutils (cksum): -l 0 is no length",
-       {"-l", "0", "a"},
-       Abc,
-       "",
-       Sha1Abc + "  a\n",
-       "",
-       0},
+      {"coreutils (cksum): -l 0 is no length", {"-l", "0", "a"}, Abc, "", Sha1Abc + "  a\n", "", 0},
       {"beyond coreutils: without -a, -c reads b2sum -l lines by their tag",
        {"-c", "list"},
-       {{"a", "abc"}, {"list", "BLAKE2b-256 (a) = " + Blake2b256Abc + "\nBLAKE2b (a) = " + Blake2bAbc + "\n"}},
+       {{"a", "abc"},
+        {"list", "BLAKE2b-256 (a) = " + Blake2b256Abc + "\nBLAKE2b (a) = " + Blake2bAbc + "\n"}},
        "",
        "a: OK\na: OK\n",
        "",
@@ -934,7 +954,8 @@ std::vector<TRow> Rows() {
        0,
        "",
        "BLAKE3"},
-      {"beyond coreutils: without -a, a BLAKE3 line by its tag, 64 untagged digits as the type the file matches",
+      {"beyond coreutils: without -a, a BLAKE3 line by its tag, 64 untagged digits as the type the file "
+       "matches",
        {"-c", "list"},
        {{"z", std::string(1, '\0')}, {"list", "BLAKE3 (z) = " + Blake3Zero + "\n" + Blake3Zero + "  z\n"}},
        "",
@@ -968,7 +989,8 @@ class VorbinsumRows : public ::testing::TestWithParam<TRow> {
   static TChildResult RunIn(const fs::path& Folder, const std::string& Tool,
                             const std::vector<std::string>& Args, const std::string& Input) {
     // The C locale: coreutils quotes 'like this' there, as vorbinsum does.
-    std::vector<std::string> ShellArgs = {"-c", "cd -- \"$0\" && LC_ALL=C exec \"$@\"", Folder.string(), Tool};
+    std::vector<std::string> ShellArgs = {"-c", "cd -- \"$0\" && LC_ALL=C exec \"$@\"", Folder.string(),
+                                          Tool};
     ShellArgs.insert(ShellArgs.end(), Args.begin(), Args.end());
     return RunChild("/bin/sh", ShellArgs, Input);
   }

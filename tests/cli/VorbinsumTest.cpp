@@ -3,12 +3,12 @@
 // exit statuses, escaped names, things that are not files, -j, runs sharing
 // a pipe, and a terminal as standard output. (The row table of coreutils
 // behaviour is VorbinsumRowsTest.cpp.)
+#include "../hash/Blake3Reference.h"
+#include "ChildProcess.h"
 #include "OracleDigest.h"
 #include "TempFolder.h"
 #include "Unprivileged.h"
-#include "../hash/Blake3Reference.h"
 #include "catalogue.h"
-#include "ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ const std::string Program = VORBINSUM_PATH;
 
 // The type names a message lists, as this build's catalogue has them.
 std::string TypeNames() {
-  return "md5, sha1, sha224, sha256, sha384, sha512, sha3-256, sha3-512, blake2b, blake3, xxh64, xxh3, xxh128, "
+  return "md5, sha1, sha224, sha256, sha384, sha512, sha3-256, sha3-512, blake2b, blake3, xxh64, xxh3, "
+         "xxh128, "
          "crc32 or elf";
 }
 
@@ -695,7 +696,8 @@ class VorbinsumUntaggedListTest : public VorbinsumTest {
 };
 
 TEST_F(VorbinsumUntaggedListTest, ListsOfTheNewerTypesPassUnderTheirNameOrTheTypeTheirFilesMatch) {
-  if (!fs::exists("/usr/bin/b2sum") || !fs::exists("/usr/bin/xxhsum")) GTEST_SKIP() << "b2sum or xxhsum missing";
+  if (!fs::exists("/usr/bin/b2sum") || !fs::exists("/usr/bin/xxhsum"))
+    GTEST_SKIP() << "b2sum or xxhsum missing";
   const std::string Blake3 = blake3_reference::Digest(RandomData(70000, 1)) + "  a\n" +
                              blake3_reference::Digest(RandomData(3000, 2)) + "  b\n";
   const struct {

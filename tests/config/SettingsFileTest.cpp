@@ -191,8 +191,8 @@ TEST_F(SettingsFixture, ListValuesAreTakenOnlyWhenTheyMatchAnEntryExactly) {
 }
 
 TEST_F(SettingsFixture, TheNewerHashTypesSurviveALoadAndASave) {
-  for (const char* Type : {"SHA256", "SHA512", "SHA224", "SHA384", "SHA3-256", "SHA3-512", "BLAKE2b", "BLAKE3", "XXH64",
-                           "XXH3", "XXH128"}) {
+  for (const char* Type : {"SHA256", "SHA512", "SHA224", "SHA384", "SHA3-256", "SHA3-512", "BLAKE2b",
+                           "BLAKE3", "XXH64", "XXH3", "XXH128"}) {
     LoadFrom(std::string("[Formats]\r\nCodeType=") + Type + "\r\n");
     EXPECT_EQ(Settings.CodeType, Type);
     SaveSettings();

@@ -109,9 +109,9 @@ TEST_F(FormatSizeTest, ShortSizesForSummaries) {
     const char* Text;
   };
   const std::vector<TCase> Cases = {
-      {0, "0 bytes"},          {1, "1 byte"},          {1023, "1,023 bytes"},
-      {1024, "1.0 Kb"},        {1536, "1.5 Kb"},       {1048575, "1,024.0 Kb"},
-      {1048576, "1.0 Mb"},     {3435973837, "3.2 Gb"}, {int64_t{5000} << 30, "5,000.0 Gb"},
+      {0, "0 bytes"},      {1, "1 byte"},          {1023, "1,023 bytes"},
+      {1024, "1.0 Kb"},    {1536, "1.5 Kb"},       {1048575, "1,024.0 Kb"},
+      {1048576, "1.0 Mb"}, {3435973837, "3.2 Gb"}, {int64_t{5000} << 30, "5,000.0 Gb"},
       {-2048, "-2.0 Kb"},
   };
   Settings.SeperateThousands = true;

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "Blake3Reference.h"
+#include "HashTestSupport.h"
 #include "blake3.h"
 #include "blake3_compress.h"
-#include "Blake3Reference.h"
 #include "byte_order.h"
 #include "hash_error.h"
-#include "HashTestSupport.h"
 
 namespace {
 
@@ -181,7 +181,8 @@ TEST(Blake3Subtrees, HalvesTakenInPlaceMakeTheWholeDigest) {
   std::mt19937 Rng(24);
   for (const size_t ChunkCount : {size_t{2}, size_t{4}, size_t{64}, size_t{128}, size_t{1024}}) {
     const size_t Slot = 1024 * ChunkCount;
-    for (const size_t Length : {size_t{0}, Slot - 1, Slot, Slot + 1, 2 * Slot, 3 * Slot + 1024, 5 * Slot + 777}) {
+    for (const size_t Length :
+         {size_t{0}, Slot - 1, Slot, Slot + 1, 2 * Slot, 3 * Slot + 1024, 5 * Slot + 777}) {
       SCOPED_TRACE(testing::Message() << ChunkCount << " chunks a subtree, " << Length << " bytes");
       const std::string Message = RandomMessage(Rng, Length);
       TBLAKE3Hash Hash;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "HashTestSupport.h"
 #include "TempFolder.h"
 #include "byte_order.h"
-#include "HashTestSupport.h"
 #include "kernels.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "OracleDigest.h"
 #include "ElfReference.h"
+#include "OracleDigest.h"
 #include "hash_engine.h"
 
 // A test name part for a hash type number (letters, digits and "_" only).

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "byte_order.h"
 #include "HashTestSupport.h"
+#include "byte_order.h"
 
 namespace {
 

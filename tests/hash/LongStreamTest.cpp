@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "Blake3Reference.h"
+#include "HashTestSupport.h"
 #include "TempFolder.h"
 #include "blake3.h"
-#include "Blake3Reference.h"
 #include "byte_order.h"
-#include "HashTestSupport.h"
 
 namespace {
 

@@ -22,7 +22,7 @@ TEST(CodeTypeFromName, ExactCaseSensitiveNames) {
       {"SHA256", 5},  {"SHA512", 6},   {"sha256", 0},    {"Sha512", 0},   {"SHA-256", 0}, {"SHA384", 8},
       {"SHA224", 7},  {"SHA3-256", 9}, {"SHA3-512", 10}, {"BLAKE2b", 11}, {"XXH64", 13},  {"XXH3", 14},
       {"XXH128", 15}, {"SHA3_256", 0}, {"sha3-256", 0},  {"BLAKE2B", 0},  {"blake2b", 0}, {"BLAKE2b-512", 0},
-      {"xxh3", 0},    {"XXH32", 0},    {"SHA-384", 0},   {"BLAKE3", 12},   {"blake3", 0},
+      {"xxh3", 0},    {"XXH32", 0},    {"SHA-384", 0},   {"BLAKE3", 12},  {"blake3", 0},
   };
   for (const auto& C : Cases) EXPECT_EQ(CodeTypeFromName(C.Name), C.Type) << '"' << C.Name << '"';
 }
@@ -31,7 +31,8 @@ TEST(CreateHashByType, DigestSizes) {
   const int Sizes[] = {0, 16, 20, 4, 4, 32, 64, 28, 48, 32, 64, 64, 32, 8, 8, 16};
   for (int Type : AllTypes) EXPECT_EQ(CreateHashByType(Type)->GetDigestSize(), Sizes[Type]) << Type;
   for (const auto& Entry : CodeTypeEntries()) EXPECT_EQ(Entry.DigestSize, Sizes[Entry.Type]) << Entry.Name;
-  for (const auto& Entry : CodeTypeEntries()) EXPECT_EQ(DigestSizeOf(Entry.Type), Sizes[Entry.Type]) << Entry.Name;
+  for (const auto& Entry : CodeTypeEntries())
+    EXPECT_EQ(DigestSizeOf(Entry.Type), Sizes[Entry.Type]) << Entry.Name;
   EXPECT_EQ(DigestSizeOf(CodeTypeNone), 0);
 }
 

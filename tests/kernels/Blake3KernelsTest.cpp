@@ -2,8 +2,8 @@
 // example, and every accelerated many-inputs kernel against the portable one
 // on random inputs, counters (the 32-bit carry included), flags, counts and
 // alignments.
-#include "blake3_compress.h"
 #include "KernelTestData.h"
+#include "blake3_compress.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 

@@ -3,8 +3,8 @@
 // alignment 0..15), against the portable kernel (split feeds from arbitrary
 // states, zero blocks included), and zero blocks leaving the state alone. A
 // kernel this CPU or this build lacks is passed over, by name.
-#include "OracleDigest.h"
 #include "KernelTestData.h"
+#include "OracleDigest.h"
 #include "kernels.h"
 #include "kernels_accelerated.h"
 

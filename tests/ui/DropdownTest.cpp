@@ -64,8 +64,8 @@ TEST_F(FillDropDownTest, TheHashTypesInTheirOrderNoneLast) {
                          QStringLiteral("ELF"), QStringLiteral("SHA256"), QStringLiteral("SHA512"),
                          QStringLiteral("SHA224"), QStringLiteral("SHA384"), QStringLiteral("SHA3-256"),
                          QStringLiteral("SHA3-512"), QStringLiteral("BLAKE2b"), QStringLiteral("BLAKE3"),
-                         QStringLiteral("XXH64"),
-                         QStringLiteral("XXH3"), QStringLiteral("XXH128"), QStringLiteral("none")}));
+                         QStringLiteral("XXH64"), QStringLiteral("XXH3"), QStringLiteral("XXH128"),
+                         QStringLiteral("none")}));
   EXPECT_EQ(Box.currentIndex(), 4);
 }
 
