@@ -122,7 +122,7 @@ class TRun {
       Whole.append(Program).append(Text).append(More) += '\n';
       std::fwrite(Whole.data(), 1, Whole.size(), Err);
     } else {
-      for (const std::string_view Part : {Program, Text, More}) std::fwrite(Part.data(), 1, Part.size(), Err);
+      for (const std::string_view Part : {Program, Text, More}) Write(Part, Err);
       std::fputc('\n', Err);
     }
     std::fflush(Err);
@@ -131,10 +131,13 @@ class TRun {
   // in a buffer while the next file is read, and a line of a usual length is
   // one write (the output is buffered).
   void Line(std::string_view Text, std::string_view More = {}, char End = '\n') {
-    const bool Written = std::fwrite(Text.data(), 1, Text.size(), Out) == Text.size() &&
-                         std::fwrite(More.data(), 1, More.size(), Out) == More.size() &&
-                         std::fputc(End, Out) != EOF;
+    const bool Written = Write(Text, Out) && Write(More, Out) && std::fputc(End, Out) != EOF;
     if (!Written || std::fflush(Out) != 0) NoteWriteError();
+  }
+  // Writes Part to Stream; true when all of it went. An empty part is not
+  // handed to fwrite, whose buffer may then be null.
+  static bool Write(std::string_view Part, std::FILE* Stream) {
+    return Part.empty() || std::fwrite(Part.data(), 1, Part.size(), Stream) == Part.size();
   }
   // Text: one message, or two separated by a newline; Usage adds the hint.
   void UsageError(const std::string& Text, bool Usage) {
