@@ -1,6 +1,7 @@
 // getopt_long's reading of vorbinsum's options.
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -83,10 +84,15 @@ class TParser {
  public:
   std::optional<std::string> Apply(TOptionId Id, const std::string& Value, TOptions& Options) {
     switch (Id) {
-      case TOptionId::Algorithm:
-        Options.Type = DigestTypeFromName(Value);
-        if (!Options.Type) return "unknown algorithm '" + Value + "' (" + DigestTypeNamesForHumans() + ")";
+      case TOptionId::Algorithm: {
+        const std::optional<TDigestType> Type = DigestTypeFromName(Value);
+        if (!Type) return "unknown algorithm '" + Value + "' (" + DigestTypeNamesForHumans() + ")";
+        // A type named again (-a md5 -a MD5) adds no second line of it.
+        if (std::none_of(Options.Types.begin(), Options.Types.end(),
+                         [&Type](const TDigestType& Given) { return Given.Type == Type->Type; }))
+          Options.Types.push_back(*Type);
         break;
+      }
       case TOptionId::Binary:
         Options.BinaryMode = 1;
         break;
@@ -171,10 +177,21 @@ const TOptionRule* FindLong(std::string_view Name, std::string& Error) {
   return nullptr;
 }
 
+bool HasBlake2b(const TOptions& Options) {
+  return std::any_of(Options.Types.begin(), Options.Types.end(),
+                     [](const TDigestType& Type) { return IsBlake2b(Type); });
+}
+
 std::optional<std::string> CheckCombinations(const TOptions& Options) {
-  if (Options.LengthBits && !(Options.Type && IsBlake2b(*Options.Type)))
+  if (Options.LengthBits && !HasBlake2b(Options))
     return "--length is only supported with --algorithm=blake2b";
+  const bool Several = Options.Types.size() > 1;
   if (Options.Check) {
+    // -a forces every line of a list to its type; of two types, no line
+    // could say which.
+    if (Several)
+      return "only one --algorithm may be given when verifying checksums (without it, each line's tag "
+             "names its type)";
     if (Options.Tag) return "the --tag option is meaningless when verifying checksums";
     if (Options.BinaryMode >= 0)
       return "the --binary and --text options are meaningless when verifying checksums";
@@ -186,6 +203,8 @@ std::optional<std::string> CheckCombinations(const TOptions& Options) {
     return "the " + Options.ReportOption + " option is meaningful only when verifying checksums";
   if (Options.Strict) return "the --strict option is meaningful only when verifying checksums";
   if (Options.Tag && Options.BinaryMode == 0) return "--tag does not support --text mode";
+  if (Several && Options.BinaryMode == 0)
+    return "several --algorithm types write BSD-style lines, which do not support --text mode";
   return std::nullopt;
 }
 
@@ -260,7 +279,7 @@ TParsedCommandLine ParseCommandLine(const std::vector<std::string>& Args) {
   }
   if (std::optional<std::string> Error = CheckCombinations(Options)) {
     // As cksum: the length with another type is reported without the hint.
-    Parser.NoUsage = Options.LengthBits && !(Options.Type && IsBlake2b(*Options.Type));
+    Parser.NoUsage = Options.LengthBits && !HasBlake2b(Options);
     return Fail(*Error);
   }
   if (Options.Check) Options.LengthBits.reset();

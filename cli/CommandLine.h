@@ -16,19 +16,23 @@
 enum class TCheckReport { Normal, Quiet, Status, Warn };
 
 struct TOptions {
-  std::optional<TDigestType> Type;  // -a; none: SHA1 to print, from each line to check
-  bool Check = false;               // -c
-  bool Tag = false;                 // --tag
-  bool Zero = false;                // -z
-  int BinaryMode = -1;              // -1 not given, 0 -t, 1 -b (the last wins)
+  // -a, each type once, in the order first given (-a md5 -a md5 is one
+  // type). None: SHA1 to print, from each line to check. Two or more: each
+  // file is read once and gets a BSD-style line of each type, as --tag writes
+  // it; not when checking.
+  std::vector<TDigestType> Types;
+  bool Check = false;   // -c
+  bool Tag = false;     // --tag
+  bool Zero = false;    // -z
+  int BinaryMode = -1;  // -1 not given, 0 -t, 1 -b (the last wins)
   bool IgnoreMissing = false;
   bool Strict = false;
   TCheckReport Report = TCheckReport::Normal;
   std::string ReportOption;  // "--quiet", "--status" or "--warn" as given last
   unsigned Jobs = 1;         // -j
-  // -l BITS with -a blake2b: 8..512 in steps of 8; none when not given or 0
-  // (b2sum's default, 512), and when checking (b2sum -c takes the length
-  // from each line).
+  // -l BITS with -a blake2b (among other types too: then for BLAKE2b's lines
+  // alone): 8..512 in steps of 8; none when not given or 0 (b2sum's default,
+  // 512), and when checking (b2sum -c takes the length from each line).
   std::optional<unsigned> LengthBits;
   bool Help = false;
   bool Version = false;

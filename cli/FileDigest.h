@@ -34,6 +34,9 @@ class TFileDigester {
   static constexpr size_t ReadSize = 64 * ChunkSize;  // 1 MiB reads at most ...
   static constexpr size_t ReadSlots = 4;              // ... and 4 of them ahead, on a
                                                       // reader thread where it pays
+  // Below this, starting a second thread for several types costs more than
+  // it saves.
+  static constexpr size_t SplitFromBytes = 4 * ReadSize;
 
   // Reads of SlotSize bytes (a multiple of ChunkSize, at most ReadSize), so
   // that its read-ahead holds at most ReadSlots * SlotSize bytes. TwoCores:
@@ -48,17 +51,30 @@ class TFileDigester {
   TFileDigest Digest(const std::string& Path, TCodeType Type, int32_t DigestSize,
                      const std::optional<TStreamId>& Refused = {});
 
-  // Hashes Path once with every type of Types (each of its own length) and
-  // gives their digests in Digests, in that order (when the result is Ok).
-  // Standard input is never read this way: it could not be read again.
+  // Hashes Path ("-": standard input) once with every type of Types, none
+  // empty, each of its own length (BLAKE2b may be shorter), and gives their
+  // digests in Digests, in that order (when the result is Ok). Refused as for
+  // Digest. With TwoCores, an input of SplitFromBytes or more (or of no
+  // known size) is hashed with about half the types on a second thread.
   TFileDigest DigestAll(const std::string& Path, const std::vector<TDigestType>& Types,
                         std::vector<std::string>& Digests, const std::optional<TStreamId>& Refused = {});
 
  private:
-  // Feeds the open file to Hash through the read-ahead ring, or on two
-  // threads in turns. Throws std::runtime_error on a read error.
-  void FeedFromRing(AHash& Hash, TCodeType Type);
+  // Feeds the open file to Hash through the read-ahead ring (filled by a
+  // reader thread of its own with ReaderThread), or on two threads in turns.
+  // Throws std::runtime_error on a read error.
+  void FeedFromRing(AHash& Hash, bool ReaderThread);
   void FeedInTurns(AHash& Hash, TCodeType Type);
+  // The open file's digests of Types, all on this thread, or split between
+  // this one and another. Throw as FeedFromRing does.
+  std::vector<std::string> DigestOnOneCore(const std::vector<TDigestType>& Types);
+  std::vector<std::string> DigestOnTwoCores(const std::vector<TDigestType>& Types);
+  // Feeds the open file to First on this thread and to Second on another at
+  // once, a block of SlotSize bytes at a time, the next block read while the
+  // other thread still hashes the last one.
+  void FeedOnTwoCores(AHash& First, AHash& Second);
+  // Reads into Block until it holds Size bytes or the file ends: the count.
+  size_t ReadBlock(uint8_t* Block, size_t Size);
 
   const size_t SlotSize;
   const bool TwoCores;

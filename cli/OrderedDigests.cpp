@@ -1,6 +1,7 @@
 // The -j pool of vorbinsum.
 #include "OrderedDigests.h"
 
+#include <stdexcept>
 #include <system_error>
 
 size_t TOrderedDigests::SlotSizeFor(unsigned Jobs) {
@@ -46,24 +47,43 @@ void TOrderedDigests::WorkerLoop() {
     const std::shared_ptr<TItem> Item = ToHash.front();
     ToHash.pop_front();
     Guard.unlock();
-    TFileDigest Result = Digester.Digest(Item->Path, Item->Type, Item->DigestSize, Refused);
+    Hash(*Item, Digester);
     Guard.lock();
-    Item->Result = std::move(Result);
     Item->Done = true;
     ItemDone.notify_all();
   }
 }
 
+void TOrderedDigests::Hash(TItem& Item, TFileDigester& Digester) const {
+  if (Item.Types.size() == 1) {
+    const TDigestType& Type = Item.Types.front();
+    Item.Result = Digester.Digest(Item.Path, Type.Type, DigestBytesOf(Type), Refused);
+  } else
+    Item.Result = Digester.DigestAll(Item.Path, Item.Types, Item.Digests, Refused);
+}
+
 void TOrderedDigests::Add(std::string Path, const TDigestType& Type, TReport Report) {
-  if (Jobs == 1) {
-    Report(Local.Digest(Path, Type.Type, DigestBytesOf(Type), Refused));
-    return;
-  }
+  AddFile(std::move(Path), {Type},
+          [Report = std::move(Report)](const TFileDigest& Digest, const std::vector<std::string>&) {
+            Report(Digest);
+          });
+}
+
+void TOrderedDigests::Add(std::string Path, std::vector<TDigestType> Types, TSeveralReport Report) {
+  if (Types.empty()) throw std::invalid_argument("no digest type");
+  AddFile(std::move(Path), std::move(Types), std::move(Report));
+}
+
+void TOrderedDigests::AddFile(std::string Path, std::vector<TDigestType> Types, TSeveralReport Report) {
   auto Item = std::make_shared<TItem>();
   Item->Path = std::move(Path);
-  Item->Type = Type.Type;
-  Item->DigestSize = DigestBytesOf(Type);
+  Item->Types = std::move(Types);
   Item->HasFile = true;
+  if (Jobs == 1) {
+    Hash(*Item, Local);
+    Report(Item->Result, Item->Digests);
+    return;
+  }
   Item->Report = std::move(Report);
   InOrder.push_back(Item);
   if (Item->Path != "-") {
@@ -97,7 +117,7 @@ bool TOrderedDigests::ReportFront(bool Wait) {
   if (Item->HasFile && Item->Path == "-" && !Item->Done) {
     // Standard input is read here, in its turn, so two "-" operands or a
     // list on standard input are read in the order they were given.
-    Item->Result = Local.Digest(Item->Path, Item->Type, Item->DigestSize, Refused);
+    Hash(*Item, Local);
     Item->Done = true;
   }
   {
@@ -109,7 +129,7 @@ bool TOrderedDigests::ReportFront(bool Wait) {
   }
   InOrder.pop_front();
   if (Item->HasFile)
-    Item->Report(Item->Result);
+    Item->Report(Item->Result, Item->Digests);
   else
     Item->Action();
   return true;

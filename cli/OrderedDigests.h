@@ -28,6 +28,9 @@
 class TOrderedDigests {
  public:
   using TReport = std::function<void(const TFileDigest&)>;
+  // Digests: the digest of each type, in the order of the types, when the
+  // result is Ok.
+  using TSeveralReport = std::function<void(const TFileDigest&, const std::vector<std::string>& Digests)>;
 
   // The read-ahead of all jobs together: 32 MiB, so up to 8 jobs read 1 MiB
   // at a time, and -j 256 reads 32 KiB at a time.
@@ -46,6 +49,9 @@ class TOrderedDigests {
   // Hashes Path with Type (of its length: BLAKE2b may be shorter); Report
   // runs on the caller's thread in order.
   void Add(std::string Path, const TDigestType& Type, TReport Report);
+  // Hashes Path once with every type of Types (none empty, each of its
+  // length); Report runs on the caller's thread in order.
+  void Add(std::string Path, std::vector<TDigestType> Types, TSeveralReport Report);
   // An action without a file (a message) in its place in the order.
   void Add(std::function<void()> Action);
   // Runs every report still due, in order.
@@ -54,15 +60,18 @@ class TOrderedDigests {
  private:
   struct TItem {
     std::string Path;
-    TCodeType Type = CodeTypeNone;
-    int32_t DigestSize = 0;
+    std::vector<TDigestType> Types;  // one, or several read at once
     bool HasFile = false;
     bool Done = false;
     TFileDigest Result;
-    TReport Report;
+    std::vector<std::string> Digests;  // of several types
+    TSeveralReport Report;
     std::function<void()> Action;
   };
 
+  // Hashes Item's file with Digester into its result.
+  void Hash(TItem& Item, TFileDigester& Digester) const;
+  void AddFile(std::string Path, std::vector<TDigestType> Types, TSeveralReport Report);
   void WorkerLoop();
   // Reports the front item once it is done; waits for it when Wait is set.
   bool ReportFront(bool Wait);

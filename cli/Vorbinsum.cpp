@@ -47,13 +47,18 @@ std::string HelpText() {
          "With no FILE, or when FILE is -, read standard input.\n"
          "  -a, --algorithm=TYPE  " +
          DigestTypeNamesForHumans() +
-         " (default: sha1)\n"
+         " (default: sha1);\n"
+         "                          given more than once (-a sha256 -a md5), each\n"
+         "                          file is read once and gets a BSD-style line of\n"
+         "                          each type, in that order (a type named twice\n"
+         "                          counts once; not with -c or -t)\n"
          "  -b, --binary          mark lines with '*' (reading is the same as -t)\n"
          "  -c, --check           read checksums from the FILEs and check them\n"
          "  -j, --jobs=N          hash up to N files at once, lines still in the\n"
          "                          order of the FILEs (default: 1)\n"
          "  -l, --length=BITS     with -a blake2b, the digest length in bits: 8 to\n"
-         "                          512 in steps of 8 (default: 512), as b2sum -l\n"
+         "                          512 in steps of 8 (default: 512), as b2sum -l;\n"
+         "                          among several -a, for the BLAKE2b lines alone\n"
          "      --tag             create a BSD-style checksum\n"
          "  -t, --text            read in text mode (default)\n"
          "  -z, --zero            end each output line with NUL, not newline,\n"
@@ -172,28 +177,59 @@ class TRun {
   int WriteError = 0;
 };
 
+// The types to print, SHA1 when -a was not given; -l BITS gives BLAKE2b's
+// length.
+std::vector<TDigestType> TypesToPrint(const TOptions& Options) {
+  std::vector<TDigestType> Types = Options.Types;
+  if (Types.empty()) Types.push_back(*DigestTypeFromName("SHA1"));
+  if (Options.LengthBits)
+    for (TDigestType& Type : Types)
+      if (IsBlake2b(Type)) Type = *Blake2bOfBits(*Options.LengthBits);
+  return Types;
+}
+
 void PrintDigests(const TOptions& Options, bool Terminal, TRun& Run) {
-  TDigestType Type = Options.Type ? *Options.Type : *DigestTypeFromName("SHA1");
-  if (Options.LengthBits) Type = *Blake2bOfBits(*Options.LengthBits);
-  const std::string Tag = BsdTag(Type);
+  const std::vector<TDigestType> Types = TypesToPrint(Options);
+  std::vector<std::string> Tags;
+  for (const TDigestType& Type : Types) Tags.push_back(BsdTag(Type));
   TLineStyle Style;
-  Style.Tag = Options.Tag;
+  // Untagged lines of several types could not be told apart.
+  Style.Tag = Options.Tag || Types.size() > 1;
   Style.Binary = Options.BinaryMode == 1;
   Style.Form = Terminal ? TNameForm::Terminal : Options.Zero ? TNameForm::AsIs : TNameForm::Coreutils;
   const char End = Options.Zero ? '\0' : '\n';
+  auto Failed = [&Run](const std::string& Path, const TFileDigest& Digest) {
+    Run.Message(QuotedForMessage(Path) + ": " + Digest.Error);
+    Run.Fail();
+  };
 
   std::vector<std::string> Files = Options.Operands;
   if (Files.empty()) Files.emplace_back("-");
   TOrderedDigests Digests(Options.Jobs);
-  for (const std::string& Path : Files)
-    Digests.Add(Path, Type, [&Run, &Style, &Tag, End, Path](const TFileDigest& Digest) {
-      if (Digest.Ok)
-        Run.Line(FormatDigestLine(Tag, Digest.Digest, Path, Style), {}, End);
-      else {
-        Run.Message(QuotedForMessage(Path) + ": " + Digest.Error);
-        Run.Fail();
-      }
-    });
+  for (const std::string& Path : Files) {
+    if (Types.size() == 1) {
+      Digests.Add(Path, Types.front(), [&Run, &Style, &Tags, &Failed, End, Path](const TFileDigest& Digest) {
+        if (Digest.Ok)
+          Run.Line(FormatDigestLine(Tags.front(), Digest.Digest, Path, Style), {}, End);
+        else
+          Failed(Path, Digest);
+      });
+      continue;
+    }
+    // A file's lines go out in one write, so runs sharing a pipe keep them
+    // together; its error is told once, whatever the number of types.
+    Digests.Add(Path, Types,
+                [&Run, &Style, &Tags, &Failed, End, Path](const TFileDigest& Digest,
+                                                          const std::vector<std::string>& Texts) {
+                  if (!Digest.Ok) return Failed(Path, Digest);
+                  std::string Lines;
+                  for (size_t I = 0; I < Texts.size(); ++I) {
+                    if (I != 0) Lines += End;
+                    Lines += FormatDigestLine(Tags[I], Texts[I], Path, Style);
+                  }
+                  Run.Line(Lines, {}, End);
+                });
+  }
   Digests.Finish();
 }
 
@@ -212,7 +248,10 @@ struct TListCounts {
 void CheckList(const std::string& ListPath, const TOptions& Options, bool Terminal, TRun& Run) {
   const std::string ListName = QuotedForMessage(ListPath == "-" ? "standard input" : ListPath);
   const bool Status = Options.Report == TCheckReport::Status;
-  const std::string TypeWord = Options.Type ? Options.Type->Name + " " : std::string();
+  // At most one type when checking.
+  const std::optional<TDigestType> Forced =
+      Options.Types.empty() ? std::nullopt : std::optional<TDigestType>(Options.Types.front());
+  const std::string TypeWord = Forced ? Forced->Name + " " : std::string();
   TListCounts Counts;
   std::optional<TListReader> List;
   try {
@@ -233,8 +272,8 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
     // Standard input has no name to give an SFV list or a type; with -a,
     // every line is of that type, as in coreutils.
     TListOptions ListOptions = ListPath == "-" ? TListOptions{} : ListOptionsFor(ListPath);
-    ListOptions.Forced = Options.Type;
-    if (Options.Type) ListOptions.Named.reset();
+    ListOptions.Forced = Forced;
+    if (Forced) ListOptions.Named.reset();
     ListOptions.MaxLineBytes = 0;  // any length, as coreutils reads lists
     TChecksumListReader Lines([&List](char* Buffer, size_t Size) { return List->Read(Buffer, Size); },
                               ListOptions);
@@ -275,7 +314,8 @@ void CheckList(const std::string& ListPath, const TOptions& Options, bool Termin
         const std::vector<TDigestType> Retry =
             Matches ? std::vector<TDigestType>() : Guess.RetryTypes(GuessLine, Type);
         std::vector<std::string> Others;
-        if (!Retry.empty() && Again.DigestAll(Name, Retry, Others, List->SharedStream()).Ok)
+        // Standard input, read once already, would give its rest.
+        if (!Retry.empty() && Name != "-" && Again.DigestAll(Name, Retry, Others, List->SharedStream()).Ok)
           for (size_t I = 0; I < Others.size() && !Matches; ++I)
             if (Others[I] == Expected) {
               Matches = true;
