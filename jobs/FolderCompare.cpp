@@ -81,11 +81,6 @@ struct TBlock {
   std::optional<TFailure> Failure;
 };
 
-std::string JoinPath(const std::string& Folder, const std::string& Name) {
-  if (!Folder.empty() && Folder.back() == '/') return Folder + Name;
-  return Folder + '/' + Name;
-}
-
 // Reads until Buffer is full or the file ends; the bytes read.
 size_t Fill(TChunkFile& File, std::vector<uint8_t>& Buffer) {
   size_t Got = 0;
@@ -189,7 +184,7 @@ class TComparer {
     TBlock Block{Pair.Number, {}, true, std::nullopt};
     int64_t Read = 0;
     try {
-      TChunkFile File(JoinPath(RootA, Pair.Name));
+      TChunkFile File(PathInFolder(RootA, Pair.Name));
       if (File.SizeAtOpen() != Pair.Size) throw TFileFailure(TFailureKind::ChangedWhileRead);
       for (;;) {
         if (Abandoned.load() == Pair.Number) {
@@ -228,7 +223,7 @@ class TComparer {
     bool Differs = false;
     std::unique_ptr<TChunkFile> File;
     try {
-      File = std::make_unique<TChunkFile>(JoinPath(RootB, Pair.Name));
+      File = std::make_unique<TChunkFile>(PathInFolder(RootB, Pair.Name));
       if (File->SizeAtOpen() != Pair.Size) throw TFileFailure(TFailureKind::ChangedWhileRead);
     } catch (const TFileFailure& Failure) {
       FailureB = FailureOf(Failure);

@@ -64,6 +64,7 @@ struct TListCheck::TShared {
   void Stop();
 
   const std::vector<std::string> Paths;
+  std::string NamesFolder;  // set before the start; empty: each list's own
   std::atomic<bool> StopFlag{false};
   int64_t Bytes = 0;  // under Lock: of the files checked
   // The entries read so far: a deque, so that an entry a hashing thread is
@@ -104,13 +105,18 @@ std::string CheckReportLine(const TCheckRow& Row, TReportNames Names) {
   return std::string();
 }
 
-TListCheck::TListCheck(std::vector<std::string> ListPaths)
-    : Paths(ListPaths), Shared(std::make_shared<TShared>(std::move(ListPaths))) {
+TListCheck::TListCheck(std::vector<std::string> ListPaths, std::string NamesFolder)
+    : Paths(ListPaths), Within(NamesFolder), Shared(std::make_shared<TShared>(std::move(ListPaths))) {
+  Shared->NamesFolder = std::move(NamesFolder);
   Timer.setInterval(kPollInterval);
   QObject::connect(&Timer, &QTimer::timeout, [this] { Poll(); });
 }
 
 TListCheck::~TListCheck() { Stop(); }
+
+std::string TListCheck::FolderOfNames(size_t Index) const {
+  return Within.empty() ? ListFolderOf(Paths.at(Index)) : Within;
+}
 
 void TListCheck::Start() {
   if (Totals_.Running || Started != std::chrono::steady_clock::time_point()) return;
@@ -254,7 +260,8 @@ void TListCheck::TShared::CheckEntries(TReader& Reader) {
   TReadAheadBuffers Buffers;
   std::vector<std::string> Folders;
   Folders.reserve(Paths.size());
-  for (const std::string& Path : Paths) Folders.push_back(ListFolderOf(Path));
+  for (const std::string& Path : Paths)
+    Folders.push_back(NamesFolder.empty() ? ListFolderOf(Path) : NamesFolder);
 
   TChunkLoopHooks Hooks;
   Hooks.MayGoOn = [this] { return !StopFlag.load(std::memory_order_relaxed); };

@@ -133,7 +133,10 @@ class TListCheck {
  public:
   static constexpr std::chrono::milliseconds kPollInterval{30};
 
-  explicit TListCheck(std::vector<std::string> ListPaths);
+  // NamesFolder, when given, is where the lists' names are looked for
+  // instead of each list's own folder: a list made at the source checks a
+  // copy of it.
+  explicit TListCheck(std::vector<std::string> ListPaths, std::string NamesFolder = {});
   // Asks the check to stop and returns at once: its threads end on their
   // own, soon after (they co-own what they use), and report nothing more.
   ~TListCheck();
@@ -155,6 +158,9 @@ class TListCheck {
   bool Running() const { return Totals_.Running; }
 
   const std::vector<std::string>& ListPaths() const { return Paths; }
+  // The folder the names of list Index are relative to.
+  std::string FolderOfNames(size_t Index) const;
+  const std::string& NamesFolder() const { return Within; }
   // The lists as far as read (improper lines, errors).
   std::vector<TListResult> Lists() const;
   const TCheckTotals& Totals() const { return Totals_; }
@@ -175,6 +181,7 @@ class TListCheck {
   std::array<TShown, kMaxHashingThreads> Shown{};
 
   const std::vector<std::string> Paths;
+  const std::string Within;
   std::shared_ptr<TShared> Shared;
   QTimer Timer;
   TBackgroundJob Job{TBackgroundJob::TAtEnd::LetGo};

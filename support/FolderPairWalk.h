@@ -51,6 +51,10 @@ bool WalkFolderPair(const std::string& RootA, const std::string& RootB,
 // meet its own files on both sides.
 std::string CheckFolderPair(const std::string& RootA, const std::string& RootB);
 
+// Name (relative, as the walk gives it) below Folder; Folder itself for an
+// empty Name.
+std::string PathInFolder(const std::string& Folder, const std::string& Name);
+
 // The last part of Path ("photos" for "/home/ann/photos/"), or Path itself
 // when it has none ("/").
 std::string FolderDisplayName(const std::string& Path);

@@ -23,13 +23,6 @@ namespace {
 
 using TListing = std::vector<std::pair<std::string, TSideEntry>>;
 
-std::string JoinPath(const std::string& Folder, const std::string& Name) {
-  if (Name.empty()) return Folder;
-  if (Folder.empty()) return Name;
-  if (Folder.back() == '/') return Folder + Name;
-  return Folder + '/' + Name;
-}
-
 std::string ReadLinkAt(int FolderFd, const char* Name, int& Error) {
   std::string Target(256, '\0');
   for (;;) {
@@ -107,8 +100,8 @@ bool WalkFolderPair(const std::string& RootA, const std::string& RootB,
   while (!Pending.empty()) {
     const std::string Folder = std::move(Pending.back());
     Pending.pop_back();
-    const int ErrorA = ListFolder(JoinPath(RootA, Folder), ListingA);
-    const int ErrorB = ListFolder(JoinPath(RootB, Folder), ListingB);
+    const int ErrorA = ListFolder(PathInFolder(RootA, Folder), ListingA);
+    const int ErrorB = ListFolder(PathInFolder(RootB, Folder), ListingB);
     if (ErrorA != 0 || ErrorB != 0) {
       // Neither side's files can be named for sure: the folder is one entry.
       TPairEntry Entry;
@@ -124,15 +117,15 @@ bool WalkFolderPair(const std::string& RootA, const std::string& RootB,
     while (ItemA != ListingA.end() || ItemB != ListingB.end()) {
       TPairEntry Entry;
       if (ItemB == ListingB.end() || (ItemA != ListingA.end() && ItemA->first < ItemB->first)) {
-        Entry.Name = JoinPath(Folder, ItemA->first);
+        Entry.Name = PathInFolder(Folder, ItemA->first);
         Entry.A = std::move(ItemA->second);
         ++ItemA;
       } else if (ItemA == ListingA.end() || ItemB->first < ItemA->first) {
-        Entry.Name = JoinPath(Folder, ItemB->first);
+        Entry.Name = PathInFolder(Folder, ItemB->first);
         Entry.B = std::move(ItemB->second);
         ++ItemB;
       } else {
-        Entry.Name = JoinPath(Folder, ItemA->first);
+        Entry.Name = PathInFolder(Folder, ItemA->first);
         Entry.A = std::move(ItemA->second);
         Entry.B = std::move(ItemB->second);
         ++ItemA;
@@ -182,6 +175,12 @@ std::string CheckFolderPair(const std::string& RootA, const std::string& RootB) 
     }
   }
   return {};
+}
+
+std::string PathInFolder(const std::string& Folder, const std::string& Name) {
+  if (Name.empty()) return Folder;
+  if (Folder.empty()) return Name;
+  return Folder.back() == '/' ? Folder + Name : Folder + '/' + Name;
 }
 
 std::string FolderDisplayName(const std::string& Path) {

@@ -31,6 +31,8 @@
 
 #include "CheckModel.h"
 #include "ChecksumList.h"
+#include "ChecksumOutput.h"
+#include "CompareModel.h"
 #include "DigestTypes.h"
 #include "DigestVerdict.h"
 #include "FileHelpers.h"
@@ -47,12 +49,14 @@ QString Counted(size_t Count, const char* One, const char* Many) {
   return QString::number(Count) + QLatin1Char(' ') + QLatin1String(Count == 1 ? One : Many);
 }
 
-QString TitleFor(const std::vector<std::string>& Lists) {
+QString TitleFor(const std::vector<std::string>& Lists, const std::string& NamesFolder) {
   QString Names;
   for (const std::string& List : Lists) {
     if (!Names.isEmpty()) Names += QStringLiteral(", ");
     Names += QString::fromStdString(NameOfPath(List));
   }
+  if (!NamesFolder.empty())
+    Names += QStringLiteral(" in ") + QString::fromStdString(NameForDisplay(FolderDisplayName(NamesFolder)));
   return QStringLiteral("Check ") + Names + QStringLiteral(" - Vorbin");
 }
 
@@ -83,20 +87,15 @@ TForm_Check::TForm_Check(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   Problems = new TCheckProblemsFilter(this);
   Improper = new TImproperLinesModel(this);
   ProblemView = new QConcatenateTablesProxyModel(this);
+  Compared = new TCompareModel(this);
+  CompareProblems = new TCompareProblemsFilter(this);
   C.Table->setModel(Rows);
-  C.Table->setColumnHidden(TCheckModel::ColumnList, true);
-  QHeaderView* Header = C.Table->horizontalHeader();
-  Header->setSectionResizeMode(TCheckModel::ColumnName, QHeaderView::Stretch);
-  // As wide as the widest type name, so none is cut.
-  int TypeWidth = 0;
-  for (const TCodeTypeEntry& Entry : CodeTypeEntries())
-    TypeWidth = std::max(TypeWidth, C.Table->fontMetrics().horizontalAdvance(QString::fromLatin1(
-                                        Entry.Name.data(), static_cast<qsizetype>(Entry.Name.size()))));
-  Header->resizeSection(TCheckModel::ColumnType, TypeWidth + 24);
+  ShapeCheckColumns();
   WatchCurrentRow();
 
   connect(C.Stop, &QPushButton::clicked, this, [this] {
     if (Check) Check->Stop();
+    if (Compare) Compare->Stop();
     Maker->Stop();
   });
   connect(C.ProblemsOnly, &QCheckBox::toggled, this, [this](bool On) { ShowProblemsOnly(On); });
@@ -125,37 +124,61 @@ TForm_Check::TForm_Check(QWidget* Parent) : QWidget(Parent, Qt::Window) {
   connect(C.MakeFolder, &QLineEdit::returnPressed, this, [this] { StartMaking(); });
   connect(C.MakeListName, &QLineEdit::returnPressed, this, [this] { StartMaking(); });
   connect(C.MakeList, &QPushButton::clicked, this, [this] {
-    const std::string Folder = Check ? ListFolderOf(Check->ListPaths().front()) : std::string();
+    const std::string Folder = Check ? Check->FolderOfNames(0) : Compare ? Compare->RootA() : std::string();
+    LeaveCompare();
     C.Table->setColumnHidden(TCheckModel::ColumnList, true);
     ShowMakeMode(CodeTypeFromName(Settings.CodeType), Folder);
   });
   connect(C.CheckNewList, &QPushButton::clicked, this, [this] { StartCheck({Made.ListPath}); });
+  connect(C.CheckElsewhere, &QPushButton::clicked, this, [this] { CheckInAnotherFolder(); });
   C.CheckNewList->hide();
+  connect(C.CompareFolders, &QPushButton::clicked, this, [this] { ChooseFoldersToCompare(); });
+  setAcceptDrops(true);
 }
 
-TForm_Check::TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent) : TForm_Check(Parent) {
-  StartCheck(std::move(ListPaths));
+void TForm_Check::ShapeCheckColumns() {
+  C.Table->setColumnHidden(TCheckModel::ColumnList, true);
+  QHeaderView* Header = C.Table->horizontalHeader();
+  Header->setSectionResizeMode(TCheckModel::ColumnName, QHeaderView::Stretch);
+  Header->setSectionResizeMode(TCheckModel::ColumnStatus, QHeaderView::Interactive);
+  // As wide as the widest type name, so none is cut.
+  int TypeWidth = 0;
+  for (const TCodeTypeEntry& Entry : CodeTypeEntries())
+    TypeWidth = std::max(TypeWidth, C.Table->fontMetrics().horizontalAdvance(QString::fromLatin1(
+                                        Entry.Name.data(), static_cast<qsizetype>(Entry.Name.size()))));
+  Header->resizeSection(TCheckModel::ColumnType, TypeWidth + 24);
+}
+
+TForm_Check::TForm_Check(std::vector<std::string> ListPaths, QWidget* Parent, const std::string& NamesFolder)
+    : TForm_Check(Parent) {
+  StartCheck(std::move(ListPaths), NamesFolder);
 }
 
 TForm_Check::TForm_Check(TCodeType Type, const std::string& Folder, QWidget* Parent) : TForm_Check(Parent) {
   ShowMakeMode(Type, Folder);
 }
 
+TForm_Check::TForm_Check(const TFolderPair& Folders, QWidget* Parent) : TForm_Check(Parent) {
+  StartCompare(Folders.A, Folders.B);
+}
+
 TForm_Check::~TForm_Check() {
   // The jobs' threads end before the rows they report to go.
   Check.reset();
+  Compare.reset();
   Maker.reset();
   // The problems view lets go of the models it shows, which may go first.
   for (QAbstractItemModel* Source : ProblemView->sourceModels()) ProblemView->removeSourceModel(Source);
 }
 
-void TForm_Check::StartCheck(std::vector<std::string> ListPaths) {
+void TForm_Check::StartCheck(std::vector<std::string> ListPaths, const std::string& NamesFolder) {
   if (Running()) return;
+  LeaveCompare();
   Check.reset();
   Rows->Clear();
   Improper->Clear();
-  Check = std::make_unique<TListCheck>(std::move(ListPaths));
-  setWindowTitle(TitleFor(Check->ListPaths()));
+  Check = std::make_unique<TListCheck>(std::move(ListPaths), NamesFolder);
+  setWindowTitle(TitleFor(Check->ListPaths(), NamesFolder));
   ListNames.clear();
   for (const std::string& Path : Check->ListPaths())
     ListNames.push_back(QString::fromStdString(NameOfPath(Path)));
@@ -169,7 +192,8 @@ void TForm_Check::StartCheck(std::vector<std::string> ListPaths) {
     C.Table->horizontalHeader()->resizeSection(TCheckModel::ColumnList, ListWidth + 24);
   C.MakePanel->hide();
   C.CheckNewList->hide();
-  for (QWidget* Control : std::initializer_list<QWidget*>{C.ProblemsOnly, C.Copy, C.Save, C.MakeList})
+  for (QWidget* Control : std::initializer_list<QWidget*>{C.ProblemsOnly, C.Copy, C.Save, C.MakeList,
+                                                          C.CompareFolders, C.CheckElsewhere})
     Control->show();
   C.Table->setAccessibleName(QStringLiteral("Checked files"));
   C.Table->horizontalHeader()->resizeSection(
@@ -185,7 +209,9 @@ void TForm_Check::StartCheck(std::vector<std::string> ListPaths) {
   C.Table->setFocus();
 }
 
-bool TForm_Check::Running() const { return (Check && Check->Running()) || Maker->Busy(); }
+bool TForm_Check::Running() const {
+  return (Check && Check->Running()) || (Compare && Compare->Running()) || Maker->Busy();
+}
 
 void TForm_Check::TakeBatch(TCheckBatch& Batch) {
   const bool First = Rows->rowCount() == 0 && !Batch.NewRows.empty();
@@ -212,6 +238,24 @@ void TForm_Check::CheckEnded() {
   ShowFigures();
   C.Stop->setEnabled(false);
   C.MakeList->setEnabled(true);
+  C.CompareFolders->setEnabled(true);
+  C.CheckElsewhere->setEnabled(true);
+}
+
+void TForm_Check::CheckInAnotherFolder() {
+  if (Running() || !Check) return;
+  QFileDialog Dialog(
+      this, QStringLiteral("Check the files of %1 in")
+                .arg(QString::fromStdString(NameForDisplay(NameOfPath(Check->ListPaths().front())))));
+  Dialog.setFileMode(QFileDialog::Directory);
+  Dialog.setOption(QFileDialog::ShowDirsOnly);
+  Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  const QString Current = QString::fromStdString(Check->FolderOfNames(0));
+  Dialog.setDirectory(Current);
+  const std::optional<QStringList> Chosen = RunFileDialog(Dialog, QString());
+  if (!Chosen || Chosen->isEmpty()) return;
+  const std::vector<std::string> Lists = Check->ListPaths();
+  StartCheck(Lists, QFile::encodeName(Chosen->front()).toStdString());
 }
 
 QString TForm_Check::SummaryText(const std::vector<TListResult>& Lists) const {
@@ -278,6 +322,8 @@ void TForm_Check::ShowFigures() {
   C.Progress->setValue(Value);
   C.Stop->setEnabled(Totals.Running);
   C.MakeList->setEnabled(!Totals.Running);
+  C.CompareFolders->setEnabled(!Totals.Running);
+  C.CheckElsewhere->setEnabled(!Totals.Running);
   const bool AnyDone = Totals.Done() != 0;
   C.Copy->setEnabled(AnyDone);
   C.Save->setEnabled(AnyDone);
@@ -286,21 +332,30 @@ void TForm_Check::ShowFigures() {
 void TForm_Check::ShowProblemsOnly(bool On) {
   // The filter watches the rows and stands between them and the table only
   // while it is wanted, so a long list costs it nothing otherwise.
+  if (Compare) {
+    CompareProblems->setSourceModel(On ? Compared : nullptr);
+    ShowModel(On ? static_cast<QAbstractItemModel*>(CompareProblems) : Compared);
+    return;
+  }
   if (On) {
     Problems->setSourceModel(Rows);
     ProblemView->addSourceModel(Problems);
     ProblemView->addSourceModel(Improper);
   }
-  // The table makes a selection model for each model it is given and leaves
-  // the old one to its owner.
-  QItemSelectionModel* const Old = C.Table->selectionModel();
-  C.Table->setModel(On ? static_cast<QAbstractItemModel*>(ProblemView) : Rows);
-  delete Old;
+  ShowModel(On ? static_cast<QAbstractItemModel*>(ProblemView) : Rows);
   if (!On) {
     ProblemView->removeSourceModel(Improper);
     ProblemView->removeSourceModel(Problems);
     Problems->setSourceModel(nullptr);
   }
+}
+
+void TForm_Check::ShowModel(QAbstractItemModel* Model) {
+  // The table makes a selection model for each model it is given and leaves
+  // the old one to its owner.
+  QItemSelectionModel* const Old = C.Table->selectionModel();
+  C.Table->setModel(Model);
+  delete Old;
   WatchCurrentRow();
   if (C.Table->model()->rowCount() != 0) C.Table->setCurrentIndex(C.Table->model()->index(0, 0));
   CurrentRowChanged();
@@ -314,6 +369,8 @@ void TForm_Check::WatchCurrentRow() {
 void TForm_Check::EscapePressed() {
   if (Check && Check->Running())
     Check->Stop();
+  else if (Compare && Compare->Running())
+    Compare->Stop();
   else if (Maker->Busy())
     Maker->Stop();
   else
@@ -322,11 +379,13 @@ void TForm_Check::EscapePressed() {
 
 void TForm_Check::closeEvent(QCloseEvent* Event) {
   if (Check) Check->Stop();
+  if (Compare) Compare->Stop();
   Maker->Stop();
   Event->accept();
 }
 
 std::string TForm_Check::ReportBytes(TReportNames Names) const {
+  if (Compare) return CompareReport(Names);
   std::string Report;
   for (const TCheckRow& Row : Rows->AllRows())
     if (const std::string Line = CheckReportLine(Row, Names); !Line.empty()) Report += Line + '\n';
@@ -349,7 +408,9 @@ void TForm_Check::SaveReport() {
   Dialog.setFileMode(QFileDialog::AnyFile);
   Dialog.setNameFilters({QStringLiteral("Text files (*.txt)"), QStringLiteral("All files (*)")});
   const QString Preset =
-      QString::fromStdString(NameOfPath(Check->ListPaths().front())) + QStringLiteral(" report.txt");
+      (Compare ? QString::fromStdString(FolderDisplayName(Compare->RootA())) + QStringLiteral(" compared")
+               : QString::fromStdString(NameOfPath(Check->ListPaths().front()))) +
+      QStringLiteral(" report.txt");
   Dialog.selectFile(Preset);
   const std::optional<QStringList> Chosen = RunFileDialog(Dialog, Preset);
   if (!Chosen || Chosen->isEmpty()) return;
@@ -369,6 +430,7 @@ void TForm_Check::SaveReport() {
 std::string TForm_Check::CurrentPath() const {
   QModelIndex Index = C.Table->currentIndex();
   if (!Index.isValid()) return std::string();
+  if (Compare) return CompareCurrentPath(Index);
   if (C.Table->model() == ProblemView) {
     Index = ProblemView->mapToSource(Index);
     // An improper line: its list, whose folder is the one to open.
@@ -379,7 +441,7 @@ std::string TForm_Check::CurrentPath() const {
   if (!Index.isValid()) return std::string();
   const TCheckRow& Row = Rows->Row(Index.row());
   if (!Check) return PathToOpen(Made.Folder, Row.Name);
-  return PathToOpen(ListFolderOf(Check->ListPaths()[Row.List]), Row.Name);
+  return PathToOpen(Check->FolderOfNames(Row.List), Row.Name);
 }
 
 void TForm_Check::CurrentRowChanged() { C.OpenFolder->setEnabled(!CurrentPath().empty()); }
@@ -422,10 +484,15 @@ TForm_Check* ShowInFront(TForm_Check* Window) {
 
 }  // namespace
 
-TForm_Check* OpenCheckWindow(const std::vector<std::string>& ListPaths, QWidget* Owner) {
-  return ShowInFront(new TForm_Check(ListPaths, Owner));  // deleted by Qt, see above
+TForm_Check* OpenCheckWindow(const std::vector<std::string>& ListPaths, QWidget* Owner,
+                             const std::string& NamesFolder) {
+  return ShowInFront(new TForm_Check(ListPaths, Owner, NamesFolder));  // deleted by Qt, see above
 }
 
 TForm_Check* OpenMakeListWindow(TCodeType Type, const std::string& Folder, QWidget* Owner) {
   return ShowInFront(new TForm_Check(Type, Folder, Owner));  // deleted by Qt, see above
+}
+
+TForm_Check* OpenCompareWindow(const std::string& A, const std::string& B, QWidget* Owner) {
+  return ShowInFront(new TForm_Check(TForm_Check::TFolderPair{A, B}, Owner));  // deleted by Qt, see above
 }

@@ -91,17 +91,13 @@ TCheckFormControls PlaceCheckFormControls(QWidget& Window) {
   Running->addWidget(C.Stop);
   Page->addLayout(Running);
 
+  // What to do with the rows on one line, what to do next on a second: on
+  // one line together they would not fit a small screen.
   auto* Actions = new QHBoxLayout;
   C.ProblemsOnly = Named(new QCheckBox(QStringLiteral("Show &problems only"), &Window), "CheckProblemsOnly",
                          QStringLiteral("Show problems only"));
   Actions->addWidget(C.ProblemsOnly);
   Actions->addStretch(1);
-  C.MakeList = Named(new QPushButton(QStringLiteral("&Make a list…"), &Window), "CheckMakeList",
-                     QStringLiteral("Make a list"));
-  Actions->addWidget(C.MakeList);
-  C.CheckNewList = Named(new QPushButton(QStringLiteral("C&heck the new list"), &Window), "CheckNewList",
-                         QStringLiteral("Check the new list"));
-  Actions->addWidget(C.CheckNewList);
   C.OpenFolder = Named(new QPushButton(QStringLiteral("&Open containing folder"), &Window), "CheckOpenFolder",
                        QStringLiteral("Open containing folder"));
   Actions->addWidget(C.OpenFolder);
@@ -112,6 +108,21 @@ TCheckFormControls PlaceCheckFormControls(QWidget& Window) {
                  QStringLiteral("Save report"));
   Actions->addWidget(C.Save);
   Page->addLayout(Actions);
+  auto* Next = new QHBoxLayout;
+  Next->addStretch(1);
+  C.CheckNewList = Named(new QPushButton(QStringLiteral("C&heck the new list"), &Window), "CheckNewList",
+                         QStringLiteral("Check the new list"));
+  Next->addWidget(C.CheckNewList);
+  C.CheckElsewhere = Named(new QPushButton(QStringLiteral("Check in a&nother folder…"), &Window),
+                           "CheckElsewhere", QStringLiteral("Check in another folder"));
+  Next->addWidget(C.CheckElsewhere);
+  C.MakeList = Named(new QPushButton(QStringLiteral("&Make a list…"), &Window), "CheckMakeList",
+                     QStringLiteral("Make a list"));
+  Next->addWidget(C.MakeList);
+  C.CompareFolders = Named(new QPushButton(QStringLiteral("Compare t&wo folders…"), &Window),
+                           "CheckCompareFolders", QStringLiteral("Compare two folders"));
+  Next->addWidget(C.CompareFolders);
+  Page->addLayout(Next);
 
   QWidget::setTabOrder(C.MakeFolder, C.MakeBrowse);
   QWidget::setTabOrder(C.MakeBrowse, C.MakeType);
@@ -122,10 +133,12 @@ TCheckFormControls PlaceCheckFormControls(QWidget& Window) {
   QWidget::setTabOrder(C.Table, C.Summary);
   QWidget::setTabOrder(C.Summary, C.Stop);
   QWidget::setTabOrder(C.Stop, C.ProblemsOnly);
-  QWidget::setTabOrder(C.ProblemsOnly, C.MakeList);
-  QWidget::setTabOrder(C.MakeList, C.CheckNewList);
-  QWidget::setTabOrder(C.CheckNewList, C.OpenFolder);
+  QWidget::setTabOrder(C.ProblemsOnly, C.OpenFolder);
   QWidget::setTabOrder(C.OpenFolder, C.Copy);
   QWidget::setTabOrder(C.Copy, C.Save);
+  QWidget::setTabOrder(C.Save, C.CheckNewList);
+  QWidget::setTabOrder(C.CheckNewList, C.CheckElsewhere);
+  QWidget::setTabOrder(C.CheckElsewhere, C.MakeList);
+  QWidget::setTabOrder(C.MakeList, C.CompareFolders);
   return C;
 }

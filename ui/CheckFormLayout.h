@@ -33,8 +33,10 @@ struct TCheckFormControls {
   QPushButton* Copy = nullptr;
   QPushButton* Save = nullptr;
   QPushButton* OpenFolder = nullptr;
-  QPushButton* MakeList = nullptr;      // to the making of a list
-  QPushButton* CheckNewList = nullptr;  // checks the list just made
+  QPushButton* MakeList = nullptr;        // to the making of a list
+  QPushButton* CheckNewList = nullptr;    // checks the list just made
+  QPushButton* CompareFolders = nullptr;  // to comparing two folders
+  QPushButton* CheckElsewhere = nullptr;  // the same lists, their names in another folder
 };
 
 // The window's first size, in logical pixels.

@@ -56,12 +56,13 @@ QString CountedGrouped(size_t Count, const char* One, const char* Many) {
 
 void TForm_Check::ShowMakeMode(TCodeType Type, const std::string& Folder) {
   if (Running()) return;
+  LeaveCompare();
   Check.reset();
   C.ProblemsOnly->setChecked(false);
   Rows->Clear();
   setWindowTitle(QStringLiteral("Make a checksum list - Vorbin"));
-  for (QWidget* Control :
-       std::initializer_list<QWidget*>{C.ProblemsOnly, C.Copy, C.Save, C.MakeList, C.CheckNewList})
+  for (QWidget* Control : std::initializer_list<QWidget*>{C.ProblemsOnly, C.Copy, C.Save, C.MakeList,
+                                                          C.CheckNewList, C.CompareFolders, C.CheckElsewhere})
     Control->hide();
   C.MakePanel->show();
   C.Table->setAccessibleName(QStringLiteral("Files left out"));

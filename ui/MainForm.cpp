@@ -217,6 +217,10 @@ void TForm_Main::contextMenuEvent(QContextMenuEvent* Event) {
   QAction* MakeList = Menu.addAction(QStringLiteral("Make a checksum list…"));
   MakeList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   connect(MakeList, &QAction::triggered, this, &TForm_Main::MakeListClick);
+  QAction* CompareFolders = Menu.addAction(QStringLiteral("Compare two folders…"));
+  connect(CompareFolders, &QAction::triggered, this, [this] {
+    if (const auto Folders = AskForTwoFolders(this)) OpenCompareWindow(Folders->A, Folders->B, this);
+  });
   Menu.exec(Event->globalPos());
 }
 

@@ -121,15 +121,35 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point Deadline) {
 
 }  // namespace
 
-TStringsArray CheckRequestOf(const TStringsArray& Lists) {
+namespace {
+constexpr const char* kNamesFolder = "--in";
+// Whether a check request names a folder: an absolute path never is "--in".
+bool NamesAFolder(const TStringsArray& Paths) {
+  return Paths.size() >= 3 && Paths.front() == kCheckRequest && Paths[1] == kNamesFolder;
+}
+}  // namespace
+
+TStringsArray CheckRequestOf(const TStringsArray& Lists, const std::string& NamesFolder) {
   TStringsArray Paths{kCheckRequest};
+  if (!NamesFolder.empty()) Paths.insert(Paths.end(), {kNamesFolder, NamesFolder});
   Paths.insert(Paths.end(), Lists.begin(), Lists.end());
   return Paths;
 }
 
 std::optional<TStringsArray> ListsOfCheckRequest(const TStringsArray& Paths) {
   if (Paths.empty() || Paths.front() != kCheckRequest) return std::nullopt;
-  return TStringsArray(Paths.begin() + 1, Paths.end());
+  return TStringsArray(Paths.begin() + (NamesAFolder(Paths) ? 3 : 1), Paths.end());
+}
+
+std::string NamesFolderOfCheckRequest(const TStringsArray& Paths) {
+  return NamesAFolder(Paths) ? Paths[2] : std::string();
+}
+
+TStringsArray CompareRequestOf(const std::string& A, const std::string& B) { return {kCompareRequest, A, B}; }
+
+std::optional<std::pair<std::string, std::string>> FoldersOfCompareRequest(const TStringsArray& Paths) {
+  if (Paths.size() != 3 || Paths.front() != kCompareRequest) return std::nullopt;
+  return std::pair(Paths[1], Paths[2]);
 }
 
 QString InstanceSocketPath() {

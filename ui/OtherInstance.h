@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "myConfig.h"
 
@@ -52,10 +54,20 @@ THandOver HandOverOrListen(const TStringsArray& Paths, TInstanceServer& Server,
 // kCheckRequest, which no path a start sends can be (those are absolute), so
 // the message of a plain start stays as it always was.
 inline constexpr const char* kCheckRequest = "--check";
-// The paths to send for a check of Lists (absolute).
-TStringsArray CheckRequestOf(const TStringsArray& Lists);
+// The paths to send for a check of Lists (absolute), their names looked
+// for in NamesFolder (absolute) when it is given: then "--in" and the folder
+// follow kCheckRequest.
+TStringsArray CheckRequestOf(const TStringsArray& Lists, const std::string& NamesFolder = {});
 // The lists of a check request, or nothing for a plain list of files.
 std::optional<TStringsArray> ListsOfCheckRequest(const TStringsArray& Paths);
+// The folder a check request names for the lists' names; empty for none.
+std::string NamesFolderOfCheckRequest(const TStringsArray& Paths);
+// A start with --compare hands its two folders over the same way, led by
+// kCompareRequest.
+inline constexpr const char* kCompareRequest = "--compare";
+TStringsArray CompareRequestOf(const std::string& A, const std::string& B);
+// The two folders of a compare request, or nothing for anything else.
+std::optional<std::pair<std::string, std::string>> FoldersOfCompareRequest(const TStringsArray& Paths);
 
 // The running window's side: once listening, it gives every complete list of
 // paths a later start sends to the receiver (an empty list: the later start

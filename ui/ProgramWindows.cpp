@@ -28,31 +28,45 @@ TStartArguments ReadStartArguments(int Argc, const char* const* Argv) {
       Start.Check = true;
       break;
     }
+    if (std::strcmp(Argument, kCompareRequest) == 0) {
+      Start.Compare = true;
+      break;
+    }
     if (std::strcmp(Argument, "--help") == 0) Start.Help = true;
     if (std::strcmp(Argument, "--version") == 0) Start.Version = true;
     ++Start.QtCount;
   }
   int Index = Start.QtCount + 1;
   // "--check -- LIST" as scripts write it for the other checkers.
-  if (Start.Check && Index < Argc && std::strcmp(Argv[Index], "--") == 0) ++Index;
+  if ((Start.Check || Start.Compare) && Index < Argc && std::strcmp(Argv[Index], "--") == 0) ++Index;
   for (; Index < Argc; ++Index) Start.Names.emplace_back(Argv[Index]);
+  if (Start.Check && Start.Names.size() >= 2 && Start.Names[Start.Names.size() - 2] == "--in") {
+    Start.NamesFolder = Start.Names.back();
+    Start.Names.resize(Start.Names.size() - 2);
+  }
   return Start;
 }
 
 std::string UsageText() {
   return "Usage: vorbin [FILE]...\n"
-         "  or:  vorbin --check LIST...\n"
+         "  or:  vorbin --check LIST... [--in FOLDER]\n"
+         "  or:  vorbin --compare FOLDER1 FOLDER2\n"
          "Hash the FILEs in the Vorbin window, one after another, or check the files\n"
-         "that the checksum LISTs name in a check window. A Vorbin window that runs\n"
-         "already takes the files or lists of a later start.\n"
+         "that the checksum LISTs name in a check window, or compare two folders by\n"
+         "content. A Vorbin window that runs already takes the files, lists or\n"
+         "folders of a later start.\n"
          "\n"
          "      --check    check the files the checksum lists name\n"
+         "      --in       with --check, last: look for the files in FOLDER instead\n"
+         "                   of each list's own folder\n"
+         "      --compare  compare the files of two folders by content\n"
          "      --         the arguments that follow are file names\n"
          "      --help     display this help and exit\n"
          "      --version  output version information and exit\n"
          "\n"
          "Qt's options (-style STYLE, -platform NAME, -reverse...) are read before\n"
-         "--check and -- only: a name after them is a name, even when it starts with -.\n";
+         "--check, --compare and -- only: a name after them is a name, even when it\n"
+         "starts with -.\n";
 }
 
 std::string VersionText() {
@@ -80,7 +94,11 @@ TProgramWindows::TProgramWindows(TInstanceServer* LaterStarts_) : LaterStarts(La
   if (LaterStarts == nullptr) return;
   LaterStarts->SetReceiver([this](const TStringsArray& Paths) {
     if (const std::optional<TStringsArray> Lists = ListsOfCheckRequest(Paths)) {
-      OpenCheck(*Lists);
+      OpenCheck(*Lists, NamesFolderOfCheckRequest(Paths));
+      return;
+    }
+    if (const std::optional<std::pair<std::string, std::string>> Folders = FoldersOfCompareRequest(Paths)) {
+      OpenCompare(Folders->first, Folders->second);
       return;
     }
     // A start with --check hid the main window; files need it.
@@ -102,8 +120,15 @@ void TProgramWindows::OpenFiles(const TStringsArray& Paths) {
   if (Paths.size() > 1) MainForm.JobCycle().DropFiles(TStringsArray(Paths.begin() + 1, Paths.end()));
 }
 
-void TProgramWindows::OpenCheck(const TStringsArray& Lists) {
-  TForm_Check* Window = OpenCheckWindow(Lists, &MainForm);
+void TProgramWindows::OpenCheck(const TStringsArray& Lists, const std::string& NamesFolder) {
+  Watch(OpenCheckWindow(Lists, &MainForm, NamesFolder));
+}
+
+void TProgramWindows::OpenCompare(const std::string& A, const std::string& B) {
+  Watch(OpenCompareWindow(A, B, &MainForm));
+}
+
+void TProgramWindows::Watch(TForm_Check* Window) {
   // Queued: the window is still among the main window's children while it
   // is destroyed.
   QObject::connect(
@@ -131,12 +156,21 @@ class TCloseWatch : public QObject {
 
 }  // namespace
 
-void TProgramWindows::OpenCheckAlone(const TStringsArray& Lists) {
+void TProgramWindows::OpenCheckAlone(const TStringsArray& Lists, const std::string& NamesFolder) {
+  BeAlone();
+  OpenCheck(Lists, NamesFolder);
+}
+
+void TProgramWindows::OpenCompareAlone(const std::string& A, const std::string& B) {
+  BeAlone();
+  OpenCompare(A, B);
+}
+
+void TProgramWindows::BeAlone() {
   CheckAlone = true;
   HiddenMainClose = std::make_unique<TCloseWatch>(MainForm, [this] {
     if (!MainForm.isVisible()) QCoreApplication::quit();
   });
-  OpenCheck(Lists);
 }
 
 void TProgramWindows::EndWhenNoWindowShows() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,22 +16,30 @@
 #include "StringHashForm.h"
 #include "myConfig.h"
 
+class TForm_Check;
+
 // The command line of vorbin:
 //   vorbin [QT-OPTION]... [FILE]... [-- FILE...]
-//   vorbin [QT-OPTION]... --check [--] LIST...
+//   vorbin [QT-OPTION]... --check [--] LIST... [--in FOLDER]
+//   vorbin [QT-OPTION]... --compare [--] FOLDER FOLDER
 //   vorbin --help | --version
 // Qt reads its own options (-style STYLE, -platform NAME, -reverse...) only
-// from the arguments before the first "--check" or "--": a file manager
+// from the arguments before the first "--check", "--compare" or "--": a file manager
 // puts any name after --check, and a name there that looks like an option
 // is still a name. What Qt leaves of those leading arguments are files.
 struct TStartArguments {
   bool Help = false;     // --help before --check and --
   bool Version = false;  // --version before --check and --
   bool Check = false;    // --check: the names are checksum lists
+  bool Compare = false;  // --compare: the names are two folders
   // argv[0] and the arguments Qt may read: those before --check and --.
   int QtCount = 1;
-  // The names after --check or -- (one "--" right after --check left out).
+  // The names after --check, --compare or -- (one "--" right after --check
+  // or --compare left out).
   std::vector<std::string> Names;
+  // After --check, the last two names "--in FOLDER": the folder the lists'
+  // names are looked for in (a list called "--in" is given as ./--in).
+  std::optional<std::string> NamesFolder;
 };
 // Reads argv (argc >= 1) without the QApplication; touches nothing.
 TStartArguments ReadStartArguments(int Argc, const char* const* Argv);
@@ -61,12 +70,16 @@ class TProgramWindows {
   void OpenFiles(const TStringsArray& Paths);
   // Lists named after --check: one check window for all of them, in front
   // of the main window.
-  void OpenCheck(const TStringsArray& Lists);
+  void OpenCheck(const TStringsArray& Lists, const std::string& NamesFolder = {});
   // A start with --check: one check window for Lists, without the main
   // window. When no window of the program shows any more after a check
   // window has closed, the program ends (a later start may still have shown
   // the main window, which then keeps it running).
-  void OpenCheckAlone(const TStringsArray& Lists);
+  void OpenCheckAlone(const TStringsArray& Lists, const std::string& NamesFolder = {});
+  // Two folders named after --compare: one check window comparing them, in
+  // front of the main window, or (alone) without it, as OpenCheckAlone.
+  void OpenCompare(const std::string& A, const std::string& B);
+  void OpenCompareAlone(const std::string& A, const std::string& B);
 
  private:
   TForm_Main MainForm;
@@ -76,6 +89,10 @@ class TProgramWindows {
   TInstanceServer* LaterStarts = nullptr;
   // Ends the program when it was started with --check and no window shows.
   void EndWhenNoWindowShows();
+  // Watches a check window opened by a start for its end.
+  void Watch(TForm_Check* Window);
+  // The start asked for a check window alone.
+  void BeAlone();
   bool CheckAlone = false;
   // Ends a start with --check when its hidden main window is closed (on a
   // termination signal): no window would be left to close.

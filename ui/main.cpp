@@ -1,12 +1,15 @@
 // Start-up of the Vorbin program: --help and --version, the modules, the
 // application and its title, the hand-over to a window that already runs,
 // the four windows, the files named on the command line (or the lists after
-// --check, in a check window alone), the event loop. Shut-down runs when
+// --check, or the two folders after --compare, in a check window alone), the
+// event loop. Shut-down runs when
 // the main window closes.
 #include <QApplication>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "FileHelpers.h"
@@ -38,6 +41,20 @@ int main(int argc, char* argv[]) {
     std::fputs("vorbin: --check takes checksum lists only, named after it\n", stderr);
     return 2;
   }
+  std::string NamesFolder;
+  if (Start.NamesFolder) {
+    const std::optional<std::string> Folder = AbsolutePath(*Start.NamesFolder);
+    std::error_code Error;
+    if (!Folder || !std::filesystem::is_directory(*Folder, Error)) {
+      std::fprintf(stderr, "vorbin: --in %s: not a folder\n", Start.NamesFolder->c_str());
+      return 2;
+    }
+    NamesFolder = *Folder;
+  }
+  if (Start.Compare && (Start.Names.size() != 2 || QtArgc > 1)) {
+    std::fputs("vorbin: --compare takes two folders, named after it\n", stderr);
+    return 2;
+  }
   // The files Qt left and the names after --check or --, as the bytes they
   // were given in (a file name need not be UTF-8), made absolute: the window
   // shows them so, and a window that already runs has another current folder.
@@ -57,7 +74,10 @@ int main(int argc, char* argv[]) {
   // Files opened while a window runs go to that window; so does a start
   // without files, which brings it to the front.
   TInstanceServer LaterStarts;
-  switch (HandOverOrListen(Start.Check ? CheckRequestOf(Paths) : Paths, LaterStarts)) {
+  const TStringsArray Request = Start.Check     ? CheckRequestOf(Paths, NamesFolder)
+                                : Start.Compare ? CompareRequestOf(Paths[0], Paths[1])
+                                                : Paths;
+  switch (HandOverOrListen(Request, LaterStarts)) {
     case THandOver::Taken:
       return 0;
     case THandOver::Unconfirmed:
@@ -73,7 +93,9 @@ int main(int argc, char* argv[]) {
   ApplyProgramLook();
   TProgramWindows Windows(&LaterStarts);
   if (Start.Check) {
-    Windows.OpenCheckAlone(Paths);
+    Windows.OpenCheckAlone(Paths, NamesFolder);
+  } else if (Start.Compare) {
+    Windows.OpenCompareAlone(Paths[0], Paths[1]);
   } else {
     Windows.OpenFiles(Paths);
     Windows.Main().show();

@@ -281,6 +281,54 @@ TEST_F(OtherInstanceTest, ACheckStartHandsItsListsOverAsACheckRequest) {
   EXPECT_EQ(ListsOfCheckRequest({}), std::nullopt);
 }
 
+// A compare start, and a check whose names are looked for in another
+// folder, reach the running program whole and open their windows there.
+TEST_F(OtherInstanceTest, CompareAndCheckInAFolderStartsOpenTheirWindowsInTheRunningProgram) {
+  Settings = TSettingsRecord{};
+  TInstanceServer Server;
+  ASSERT_EQ(HandOverOrListen({}, Server), THandOver::NoWindow);
+  TProgramWindows Windows(&Server);
+  const std::string Source = Runtime.MakeFolder("source");
+  const std::string Copy = Runtime.MakeFolder("-copy");  // a name like an option
+  Runtime.MakeFile("source/a.txt", "abc");
+  Runtime.MakeFile("-copy/a.txt", "abd");
+  const std::string List = Runtime.MakeFile("source/MD5SUMS", OracleDigest("MD5", "abc") + "  a.txt\n");
+  const struct {
+    std::vector<std::string> Arguments;
+    QString Title;
+    QString Report;
+  } Cases[] = {
+      {{"--compare", "source", "-copy"},
+       QStringLiteral("Compare source and -copy - Vorbin"),
+       QStringLiteral("MD5SUMS: only in source\na.txt: DIFFERENT\n")},
+      {{"--check", List, "--in", "-copy"},
+       QStringLiteral("Check MD5SUMS in -copy - Vorbin"),
+       QStringLiteral("a.txt: FAILED\n")},
+  };
+  for (const auto& Case : Cases) {
+    TFileDescriptor Errors;
+    const pid_t Child = StartProgram(Case.Arguments, Runtime.Path(), Errors);
+    EXPECT_EQ(WaitForExit(Child, 20000), 0);
+    TForm_Check* Window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          for (TForm_Check* Each : Windows.Main().findChildren<TForm_Check*>())
+            if (Each->windowTitle() == Case.Title) Window = Each;
+          return Window != nullptr;
+        },
+        20000))
+        << Case.Title.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Window->Running(); }, 20000));
+    EXPECT_EQ(Window->ReportText(), Case.Report);
+  }
+  // What a start refuses before it looks for a window.
+  for (const std::vector<std::string>& Wrong :
+       {std::vector<std::string>{"--compare", "source"}, {"--check", List, "--in", "a.txt-missing"}}) {
+    TFileDescriptor Errors;
+    EXPECT_EQ(WaitForExit(StartProgram(Wrong, Runtime.Path(), Errors), 20000), 2) << Wrong[0];
+  }
+}
+
 TEST_F(OtherInstanceTest, TheRunningProgramOpensACheckWindowForACheckRequest) {
   Settings = TSettingsRecord{};
   TInstanceServer Server;
@@ -326,6 +374,8 @@ TEST(StartArgumentsTest, QtReadsOnlyTheArgumentsBeforeCheckAndTheSeparator) {
        2,
        {"-reverse", "--check", "--version"}},
       {{"vorbin", "a", "-reverse"}, false, false, false, 3, {}},
+      {{"vorbin", "--check", "L1", "L2", "--in", "F"}, false, false, true, 1, {"L1", "L2"}},
+      {{"vorbin", "--check", "--in"}, false, false, true, 1, {"--in"}},
   };
   for (const TArgumentsCase& Case : Cases) {
     const TStartArguments Start = ReadStartArguments(static_cast<int>(Case.Argv.size()), Case.Argv.data());
