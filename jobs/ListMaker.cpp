@@ -14,15 +14,16 @@
 #include "DigestTypes.h"
 #include "FileHelpers.h"
 #include "hash_engine.h"
+#include "several_hashes.h"
 
 namespace {
 
 constexpr size_t kReadSize = 1024 * 1024;  // a multiple of 64, as FeedBuffer wants
 
 struct TFound {
-  std::string Name;  // relative to the folder
-  std::string Digest;
-  std::string Cause;  // why it has no digest
+  std::string Name;                  // relative to the folder
+  std::vector<std::string> Digests;  // one per list; none when it could not be hashed
+  std::string Cause;                 // why it has none
 };
 
 // Reads until Len bytes or the end of the file: every buffer but the last
@@ -37,31 +38,35 @@ size_t ReadFull(TChunkFile& File, uint8_t* Buf, size_t Len) {
   return Done;
 }
 
-// The digest text of the file at Path, or "" when Stop came first. Throws
-// TFileFailure (the file's cause) or EHashError.
-std::string HashFile(const std::string& Path, TCodeType Type, std::vector<uint8_t>& Buf,
-                     const std::atomic<bool>& Stop, const std::function<void(int64_t)>& OnBytes) {
+// The digest text of the file at Path for each of Types, read once; none
+// when Stop came first. Throws TFileFailure (the file's cause) or
+// EHashError.
+std::vector<std::string> HashFile(const std::string& Path, const std::vector<TCodeType>& Types,
+                                  std::vector<uint8_t>& Buf, const std::atomic<bool>& Stop,
+                                  const std::function<void(int64_t)>& OnBytes) {
   TChunkFile File(Path);
-  const std::unique_ptr<AHash> Hash = CreateHashByType(Type);
-  std::vector<uint8_t> Digest(static_cast<size_t>(Hash->GetDigestSize()));
-  Hash->StartDigest(Digest.data(), std::string());
+  std::vector<std::unique_ptr<AHash>> Members;
+  for (const TCodeType Type : Types) Members.push_back(CreateHashByType(Type));
+  TSeveralHashes Hash(std::move(Members));
+  uint8_t Unused = 0;
+  Hash.StartDigest(&Unused, std::string());
   const int64_t Size = File.SizeAtOpen();
   int64_t Count = 0;
   do {
-    if (Stop.load()) return "";
+    if (Stop.load()) return {};
     const auto Want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Buf.size()), Size - Count));
     const size_t Got = Want > 0 ? ReadFull(File, Buf.data(), Want) : 0;
     // Fewer bytes than the size it had when opened, yet unchanged.
     if (Got < Want) throw TFileFailure(TFailureKind::ContentNotItsSize);
     Count += static_cast<int64_t>(Got);
-    Hash->FeedBuffer(Buf.data(), static_cast<int32_t>(Got), Count == Size);
+    Hash.FeedBuffer(Buf.data(), static_cast<int32_t>(Got), Count == Size);
     File.CheckUnchanged();
     OnBytes(static_cast<int64_t>(Got));
   } while (Count < Size);
   // Bytes beyond the size it was opened with: it grew while it was read.
   if (File.Read(Buf.data(), 1) != 0) throw TFileFailure(TFailureKind::ContentNotItsSize);
   File.CheckUnchanged();
-  return DigestResultText(*Hash, Digest.data());
+  return Hash.Texts();
 }
 
 namespace fs = std::filesystem;
@@ -134,10 +139,17 @@ std::string TypeTag(TCodeType Type) {
 TMadeList MakeChecksumList(const TListRequest& Request, const std::atomic<bool>& Stop,
                            const std::function<void(const TListProgress&)>& OnProgress) {
   TMadeList Result;
-  const std::string Tag = TypeTag(Request.Type);
-  if (Tag.empty()) {
-    Result.Error = "Unknown hash type";
-    return Result;
+  std::vector<TListTarget> Targets{{Request.Type, Request.ListPath, Request.Tag}};
+  Targets.insert(Targets.end(), Request.Also.begin(), Request.Also.end());
+  std::vector<TCodeType> Types;
+  std::vector<std::string> Tags;
+  for (const TListTarget& Target : Targets) {
+    Types.push_back(Target.Type);
+    Tags.push_back(TypeTag(Target.Type));
+    if (Tags.back().empty()) {
+      Result.Error = "Unknown hash type";
+      return Result;
+    }
   }
   if (Request.Folder.empty()) {
     Result.Error = std::generic_category().message(ENOENT);
@@ -145,23 +157,29 @@ TMadeList MakeChecksumList(const TListRequest& Request, const std::atomic<bool>&
   }
   // Asked before the work, so that a list that may not be replaced costs no
   // hashing; the save asks again, for one that appears meanwhile.
-  std::error_code Missing;
-  if (!Request.Replace &&
-      std::filesystem::exists(std::filesystem::symlink_status(Request.ListPath, Missing))) {
-    Result.Outcome = TListOutcome::Exists;
-    return Result;
+  for (const TListTarget& Target : Targets) {
+    std::error_code Missing;
+    if (!Request.Replace &&
+        std::filesystem::exists(std::filesystem::symlink_status(Target.ListPath, Missing))) {
+      Result.Outcome = TListOutcome::Exists;
+      Result.NotSaved = Target.ListPath;
+      return Result;
+    }
   }
 
   const std::string Prefix = Request.Folder.back() == '/' ? Request.Folder : Request.Folder + '/';
-  const std::string Skipped = ListNameInside(Request.Folder, Request.ListPath);
-  const std::string Before = NamePrefix(Request.Folder, Request.ListPath);
+  // No list lists itself, nor the others made with it.
+  std::vector<std::string> Skipped;
+  for (const TListTarget& Target : Targets)
+    Skipped.push_back(ListNameInside(Request.Folder, Target.ListPath));
   std::vector<TFound> Found;
   int RootError = 0;
   WalkFolderFiles(
       Request.Folder, true,
       [&](std::string&& Path) {
         std::string Name = Path.substr(Prefix.size());
-        if (Name != Skipped) Found.push_back({std::move(Name), "", ""});
+        if (std::find(Skipped.begin(), Skipped.end(), Name) == Skipped.end())
+          Found.push_back({std::move(Name), {}, ""});
         return !Stop.load();
       },
       [&](const std::string& Path, int Error) {
@@ -186,7 +204,7 @@ TMadeList MakeChecksumList(const TListRequest& Request, const std::atomic<bool>&
     Progress.Current = File.Name;
     if (OnProgress) OnProgress(Progress);
     try {
-      File.Digest = HashFile(Prefix + File.Name, Request.Type, Buf, Stop, [&](int64_t Bytes) {
+      File.Digests = HashFile(Prefix + File.Name, Types, Buf, Stop, [&](int64_t Bytes) {
         Progress.BytesDone += Bytes;
         if (OnProgress) OnProgress(Progress);
       });
@@ -202,16 +220,11 @@ TMadeList MakeChecksumList(const TListRequest& Request, const std::atomic<bool>&
   Progress.Current.clear();
   if (OnProgress) OnProgress(Progress);
 
-  std::string Text;
-  TLineStyle Style;
-  Style.Tag = Request.Tag;
   for (const TFound& File : Found) {
-    if (File.Digest.empty()) {
+    if (File.Digests.empty()) {
       Result.Unlisted.push_back({File.Name, File.Cause});
       continue;
     }
-    Text += FormatDigestLine(Tag, File.Digest, ListEntryName(Before + File.Name), Style);
-    Text += '\n';
     ++Result.Listed;
   }
   std::sort(Result.Unlisted.begin(), Result.Unlisted.end(),
@@ -223,19 +236,34 @@ TMadeList MakeChecksumList(const TListRequest& Request, const std::atomic<bool>&
     return Result;
   }
 
-  const TSaveResult Saved = SaveFileAtomically(Request.ListPath, Text, Request.Replace);
-  switch (Saved.Outcome) {
-    case TSaveOutcome::Saved:
-      Result.Outcome = TListOutcome::Saved;
-      break;
-    case TSaveOutcome::Exists:
-      Result.Outcome = TListOutcome::Exists;
-      break;
-    case TSaveOutcome::Failed:
-      Result.Outcome = TListOutcome::Failed;
-      Result.Error = Saved.Error;
-      break;
+  for (size_t Index = 0; Index < Targets.size(); ++Index) {
+    const TListTarget& Target = Targets[Index];
+    const std::string Before = NamePrefix(Request.Folder, Target.ListPath);
+    std::string Text;
+    TLineStyle Style;
+    Style.Tag = Target.Tag;
+    for (const TFound& File : Found) {
+      if (File.Digests.empty()) continue;
+      Text += FormatDigestLine(Tags[Index], File.Digests[Index], ListEntryName(Before + File.Name), Style);
+      Text += '\n';
+    }
+    const TSaveResult Saved = SaveFileAtomically(Target.ListPath, Text, Request.Replace);
+    switch (Saved.Outcome) {
+      case TSaveOutcome::Saved:
+        Result.Saved.push_back(Target.ListPath);
+        continue;
+      case TSaveOutcome::Exists:
+        Result.Outcome = TListOutcome::Exists;
+        break;
+      case TSaveOutcome::Failed:
+        Result.Outcome = TListOutcome::Failed;
+        Result.Error = Saved.Error;
+        break;
+    }
+    Result.NotSaved = Target.ListPath;
+    return Result;
   }
+  Result.Outcome = TListOutcome::Saved;
   return Result;
 }
 

@@ -32,12 +32,21 @@
 
 #include "catalogue.h"
 
+// A further list made from the same read: each file is read once and
+// hashed with every type asked for.
+struct TListTarget {
+  TCodeType Type = CodeTypeNone;
+  std::string ListPath;  // names are relative to its folder
+  bool Tag = false;
+};
+
 struct TListRequest {
   std::string Folder;    // the folder whose files are listed
   std::string ListPath;  // where the list is saved; names are relative to its folder
   TCodeType Type = CodeTypeNone;
   bool Tag = false;      // "TYPE (NAME) = DIGEST" lines
-  bool Replace = false;  // an existing ListPath may be replaced
+  bool Replace = false;  // an existing ListPath (and Also's) may be replaced
+  std::vector<TListTarget> Also;
 };
 
 struct TListProgress {
@@ -68,6 +77,10 @@ struct TMadeList {
   size_t Listed = 0;
   std::vector<TUnlisted> Unlisted;  // in name order
   std::string Error;
+  // The lists written, in the request's order (ListPath, then Also's); with
+  // an outcome other than Saved, the list it is about is NotSaved.
+  std::vector<std::string> Saved;
+  std::string NotSaved;
 };
 
 // The whole job on the calling thread. OnProgress (may be empty) is called

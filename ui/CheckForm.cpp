@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -116,6 +117,16 @@ TForm_Check::TForm_Check(QWidget* Parent) : QWidget(Parent, Qt::Window) {
     C.MakeType->addItem(QString::fromLatin1(Entry.Name.data(), static_cast<qsizetype>(Entry.Name.size())),
                         static_cast<int>(Entry.Type));
   connect(C.MakeType, &QComboBox::currentIndexChanged, this, [this] { MakeTypeChanged(); });
+  // More types: each a list of its own, from the same read of each file.
+  MoreTypesMenu = new QMenu(C.MakeMoreTypes);  // owned by the button
+  for (const TCodeTypeEntry& Entry : CodeTypeEntries()) {
+    QAction* Type = MoreTypesMenu->addAction(
+        QString::fromLatin1(Entry.Name.data(), static_cast<qsizetype>(Entry.Name.size())));
+    Type->setCheckable(true);
+    Type->setData(static_cast<int>(Entry.Type));
+    connect(Type, &QAction::toggled, this, [this] { ShowMoreTypes(); });
+  }
+  C.MakeMoreTypes->setMenu(MoreTypesMenu);
   connect(C.MakeTagged, &QCheckBox::toggled, this, [this](bool On) {
     if (C.MakeTagged->isEnabled()) TaggedByChoice = On;
   });
@@ -129,7 +140,7 @@ TForm_Check::TForm_Check(QWidget* Parent) : QWidget(Parent, Qt::Window) {
     C.Table->setColumnHidden(TCheckModel::ColumnList, true);
     ShowMakeMode(CodeTypeFromName(Settings.CodeType), Folder);
   });
-  connect(C.CheckNewList, &QPushButton::clicked, this, [this] { StartCheck({Made.ListPath}); });
+  connect(C.CheckNewList, &QPushButton::clicked, this, [this] { StartCheck(MadeLists); });
   connect(C.CheckElsewhere, &QPushButton::clicked, this, [this] { CheckInAnotherFolder(); });
   C.CheckNewList->hide();
   connect(C.CompareFolders, &QPushButton::clicked, this, [this] { ChooseFoldersToCompare(); });
@@ -158,8 +169,8 @@ TForm_Check::TForm_Check(TCodeType Type, const std::string& Folder, QWidget* Par
   ShowMakeMode(Type, Folder);
 }
 
-TForm_Check::TForm_Check(const TFolderPair& Folders, QWidget* Parent) : TForm_Check(Parent) {
-  StartCompare(Folders.A, Folders.B);
+TForm_Check::TForm_Check(const std::string& A, const std::string& B, QWidget* Parent) : TForm_Check(Parent) {
+  StartCompare(A, B);
 }
 
 TForm_Check::~TForm_Check() {
@@ -494,5 +505,5 @@ TForm_Check* OpenMakeListWindow(TCodeType Type, const std::string& Folder, QWidg
 }
 
 TForm_Check* OpenCompareWindow(const std::string& A, const std::string& B, QWidget* Owner) {
-  return ShowInFront(new TForm_Check(TForm_Check::TFolderPair{A, B}, Owner));  // deleted by Qt, see above
+  return ShowInFront(new TForm_Check(A, B, Owner));  // deleted by Qt, see above
 }

@@ -32,6 +32,7 @@
 #include "catalogue.h"
 
 class QAbstractItemModel;
+class QMenu;
 class QConcatenateTablesProxyModel;
 class TCompareModel;
 class TCompareProblemsFilter;
@@ -53,13 +54,13 @@ class TForm_Check : public QWidget {
   // The window making a list: Type chosen (SHA256 for none), Folder (may be
   // empty) filled in; nothing starts before the user asks.
   TForm_Check(TCodeType Type, const std::string& Folder, QWidget* Parent = nullptr);
-  // The window comparing the folders A and B, from the moment it is made.
+  // The window comparing the folders A and B, from the moment it is made
+  // (Parent is named, may be null: two names alone would read as two lists).
+  TForm_Check(const std::string& A, const std::string& B, QWidget* Parent);
   struct TFolderPair {
-    TFolderPair(std::string A_, std::string B_) : A(std::move(A_)), B(std::move(B_)) {}
     std::string A;
     std::string B;
   };
-  explicit TForm_Check(const TFolderPair& Folders, QWidget* Parent = nullptr);
   ~TForm_Check() override;
 
   const TCheckFormControls& Controls() const { return C; }
@@ -91,6 +92,9 @@ class TForm_Check : public QWidget {
   void CheckInAnotherFolder();
   void ShowMakeMode(TCodeType Type, const std::string& Folder);
   void MakeTypeChanged();
+  // The types chosen besides the main one, in the catalogue's order.
+  std::vector<TCodeType> MoreTypes() const;
+  void ShowMoreTypes();
   void BrowseForFolder();
   void StartMaking();
   void MakeProgress(const TListProgress& Progress);
@@ -138,6 +142,8 @@ class TForm_Check : public QWidget {
   TCompareProblemsFilter* CompareProblems = nullptr;  // owned by the window
   // The making under way or last done.
   TListRequest Made;
+  QMenu* MoreTypesMenu = nullptr;      // owned by its button
+  std::vector<std::string> MadeLists;  // the lists the last making saved
   TListProgress MadeProgress;
   QString MadeSummary;
   QString DefaultListName;  // the name the type proposed

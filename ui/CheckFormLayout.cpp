@@ -47,7 +47,10 @@ TCheckFormControls PlaceCheckFormControls(QWidget& Window) {
                        QStringLiteral("BSD-style tags"));
   Make->addWidget(TypeLabel, 1, 0);
   Make->addWidget(C.MakeType, 1, 1);
-  Make->addWidget(C.MakeTagged, 1, 2, 1, 2);
+  Make->addWidget(C.MakeTagged, 1, 2);
+  C.MakeMoreTypes = Named(new QPushButton(QStringLiteral("More t&ypes"), C.MakePanel), "MakeMoreTypes",
+                          QStringLiteral("More types, each saved as a list of its own"));
+  Make->addWidget(C.MakeMoreTypes, 1, 3, 1, 2, Qt::AlignLeft);
   C.MakeListName = Named(new QLineEdit(C.MakePanel), "MakeListName", QStringLiteral("Save the list as"));
   auto* NameLabel = new QLabel(QStringLiteral("Save &as:"), C.MakePanel);
   NameLabel->setBuddy(C.MakeListName);
@@ -127,7 +130,8 @@ TCheckFormControls PlaceCheckFormControls(QWidget& Window) {
   QWidget::setTabOrder(C.MakeFolder, C.MakeBrowse);
   QWidget::setTabOrder(C.MakeBrowse, C.MakeType);
   QWidget::setTabOrder(C.MakeType, C.MakeTagged);
-  QWidget::setTabOrder(C.MakeTagged, C.MakeListName);
+  QWidget::setTabOrder(C.MakeTagged, C.MakeMoreTypes);
+  QWidget::setTabOrder(C.MakeMoreTypes, C.MakeListName);
   QWidget::setTabOrder(C.MakeListName, C.MakeStart);
   QWidget::setTabOrder(C.MakeStart, C.Table);
   QWidget::setTabOrder(C.Table, C.Summary);

@@ -22,6 +22,7 @@ struct TCheckFormControls {
   QPushButton* MakeBrowse = nullptr;
   QComboBox* MakeType = nullptr;
   QCheckBox* MakeTagged = nullptr;
+  QPushButton* MakeMoreTypes = nullptr;  // further lists from the same read
   QLineEdit* MakeListName = nullptr;
   QPushButton* MakeStart = nullptr;
 

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -44,6 +45,12 @@ QString DefaultListNameFor(TCodeType Type) {
     for (const TDigestType& Known : KnownDigestTypes())
       if (Known.Type == Type) return QString::fromStdString(Known.Name) + QStringLiteral("SUMS");
   return QStringLiteral("CHECKSUMS");
+}
+
+std::string TypeNameOf(TCodeType Type) {
+  for (const TDigestType& Known : KnownDigestTypes())
+    if (Known.Type == Type) return Known.Name;
+  return "";
 }
 
 QString Grouped(size_t Count) { return QString::fromStdString(GroupThousands(std::to_string(Count), " ")); }
@@ -88,6 +95,31 @@ void TForm_Check::MakeTypeChanged() {
   C.MakeTagged->setEnabled(false);  // the choice below is not the user's
   C.MakeTagged->setChecked(Forced || TaggedByChoice);
   C.MakeTagged->setEnabled(!Forced && !Maker->Busy());
+  // The main type is no further one.
+  for (QAction* More : MoreTypesMenu->actions()) {
+    const bool Main = More->data().toInt() == static_cast<int>(Type);
+    if (Main) More->setChecked(false);
+    More->setEnabled(!Main);
+  }
+  ShowMoreTypes();
+}
+
+std::vector<TCodeType> TForm_Check::MoreTypes() const {
+  std::vector<TCodeType> Types;
+  for (const QAction* More : MoreTypesMenu->actions())
+    if (More->isChecked()) Types.push_back(static_cast<TCodeType>(More->data().toInt()));
+  return Types;
+}
+
+void TForm_Check::ShowMoreTypes() {
+  QStringList Names;
+  for (const QAction* More : MoreTypesMenu->actions())
+    if (More->isChecked()) Names.push_back(More->text());
+  C.MakeMoreTypes->setText(Names.isEmpty()
+                               ? QStringLiteral("More t&ypes")
+                               : QStringLiteral("More t&ypes: ") + Names.join(QStringLiteral(", ")));
+  C.MakeMoreTypes->setAccessibleDescription(Names.isEmpty() ? QStringLiteral("none")
+                                                            : Names.join(QStringLiteral(", ")));
 }
 
 void TForm_Check::BrowseForFolder() {
@@ -128,6 +160,17 @@ void TForm_Check::StartMaking() {
   Request.ListPath = ListPath.toStdString();
   Request.Type = static_cast<TCodeType>(C.MakeType->currentData().toInt());
   Request.Tag = C.MakeTagged->isChecked();
+  // Each further type is saved beside the list, under the name its type
+  // proposes; one name taken already gets the type's own.
+  QStringList Names{QFileInfo(ListPath).fileName()};
+  for (const TCodeType Type : MoreTypes()) {
+    QString Beside = DefaultListNameFor(Type);
+    if (Names.contains(Beside)) Beside = QString::fromStdString(TypeNameOf(Type)) + QStringLiteral("SUMS");
+    Names.push_back(Beside);
+    Request.Also.push_back({Type,
+                            (QFileInfo(ListPath).absolutePath() + QLatin1Char('/') + Beside).toStdString(),
+                            Request.Tag || TagsForced(Type)});
+  }
   // A list's name tells its readers its type (vorbinsum -c and this window
   // read "SHA256SUMS" as SHA-256): a name that names another type is asked
   // about, not saved without a word.
@@ -145,14 +188,25 @@ void TForm_Check::StartMaking() {
       return;
     }
   }
-  const QFileInfo Existing(ListPath);
-  if (Existing.exists() || Existing.isSymLink()) {
-    if (Existing.isDir()) {
-      WarningBox(this, QStringLiteral("%1 is a folder.").arg(ListPath));
+  QStringList Existing;
+  std::vector<std::string> Targets{Request.ListPath};
+  for (const TListTarget& Also : Request.Also) Targets.push_back(Also.ListPath);
+  for (const std::string& Target : Targets) {
+    const QFileInfo There(QString::fromStdString(Target));
+    if (!There.exists() && !There.isSymLink()) continue;
+    if (There.isDir()) {
+      WarningBox(this, QStringLiteral("%1 is a folder.").arg(There.filePath()));
       return;
     }
-    if (!TwoChoiceBox(this, QStringLiteral("%1 exists already. Replace it?").arg(ListPath),
-                      QStringLiteral("&Replace"), QStringLiteral("&Keep it"), TDefaultAnswer::Second))
+    Existing.push_back(There.filePath());
+  }
+  if (!Existing.isEmpty()) {
+    const QString Question =
+        Existing.size() == 1
+            ? QStringLiteral("%1 exists already. Replace it?").arg(Existing.front())
+            : QStringLiteral("%1 exist already. Replace them?").arg(Existing.join(QStringLiteral(", ")));
+    if (!TwoChoiceBox(this, Question, QStringLiteral("&Replace"), QStringLiteral("&Keep it"),
+                      TDefaultAnswer::Second))
       return;
     Request.Replace = true;
   }
@@ -162,8 +216,9 @@ void TForm_Check::StartMaking() {
   MadeProgress = {};
   MadeStart = std::chrono::steady_clock::now();
   Maker->Start(Request);
-  for (QWidget* Control : std::initializer_list<QWidget*>{C.MakeFolder, C.MakeBrowse, C.MakeType,
-                                                          C.MakeTagged, C.MakeListName, C.MakeStart})
+  for (QWidget* Control :
+       std::initializer_list<QWidget*>{C.MakeFolder, C.MakeBrowse, C.MakeType, C.MakeTagged, C.MakeMoreTypes,
+                                       C.MakeListName, C.MakeStart})
     Control->setEnabled(false);
   MadeSummary = QStringLiteral("Reading %1…").arg(Folder);
   ShowMakeFigures();
@@ -186,16 +241,21 @@ void TForm_Check::MakeEnded(const TMadeList& Result) {
                                                  std::chrono::steady_clock::now() - MadeStart)
                                                  .count()) /
                          1000.0;
-  const QString ListName = QString::fromStdString(NameOfPath(Made.ListPath));
+  QStringList SavedNames;
+  for (const std::string& Path : Result.Saved) SavedNames.push_back(QString::fromStdString(NameOfPath(Path)));
+  const QString ListName =
+      QString::fromStdString(NameOfPath(Result.NotSaved.empty() ? Made.ListPath : Result.NotSaved));
   switch (Result.Outcome) {
     case TListOutcome::Saved:
-      MadeSummary = QStringLiteral("Saved %1: %2, %3 in %4 s")
-                        .arg(ListName, CountedGrouped(Result.Listed, "file", "files"),
-                             QString::fromStdString(FormatShortSize(MadeProgress.BytesDone)),
-                             QString::number(Seconds, 'f', 1));
+      MadeSummary =
+          QStringLiteral("Saved %1: %2, %3 in %4 s")
+              .arg(SavedNames.join(QStringLiteral(", ")), CountedGrouped(Result.Listed, "file", "files"),
+                   QString::fromStdString(FormatShortSize(MadeProgress.BytesDone)),
+                   QString::number(Seconds, 'f', 1));
       break;
     case TListOutcome::Stopped:
-      MadeSummary = QStringLiteral("Stopped: %1 was not saved").arg(ListName);
+      MadeSummary = Made.Also.empty() ? QStringLiteral("Stopped: %1 was not saved").arg(ListName)
+                                      : QStringLiteral("Stopped: no list was saved");
       break;
     case TListOutcome::Exists:
       MadeSummary =
@@ -210,6 +270,9 @@ void TForm_Check::MakeEnded(const TMadeList& Result) {
           QStringLiteral("%1 was not saved: %2").arg(ListName, QString::fromStdString(Result.Error));
       break;
   }
+  // A later list that failed leaves the ones before it saved: say so.
+  if (Result.Outcome != TListOutcome::Saved && !SavedNames.isEmpty())
+    MadeSummary = QStringLiteral("Saved %1; ").arg(SavedNames.join(QStringLiteral(", "))) + MadeSummary;
   // Nothing is silently missing: every file and folder left out is a row
   // with its cause.
   size_t Files = 0;
@@ -243,11 +306,12 @@ void TForm_Check::MakeEnded(const TMadeList& Result) {
     Header->resizeSection(TCheckModel::ColumnStatus, std::min(Header->sectionSize(TCheckModel::ColumnStatus),
                                                               C.Table->viewport()->width() / 2));
   }
-  for (QWidget* Control :
-       std::initializer_list<QWidget*>{C.MakeFolder, C.MakeBrowse, C.MakeType, C.MakeListName, C.MakeStart})
+  for (QWidget* Control : std::initializer_list<QWidget*>{C.MakeFolder, C.MakeBrowse, C.MakeType,
+                                                          C.MakeMoreTypes, C.MakeListName, C.MakeStart})
     Control->setEnabled(true);
   MakeTypeChanged();
   C.CheckNewList->setVisible(Result.Outcome == TListOutcome::Saved);
+  MadeLists = Result.Saved;
   ShowMakeFigures();
   if (Result.Outcome == TListOutcome::Saved)
     C.CheckNewList->setFocus();

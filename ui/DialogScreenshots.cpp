@@ -221,6 +221,40 @@ int main(int argc, char* argv[]) {
     Ok = Shoot(Check, Folder, QStringLiteral("check-window-problems")) && Ok;
   }
 
+  // Comparing photos with their backup: the same, changed, of another size,
+  // only on one side, a folder against a file, and a file that cannot be
+  // read; then with problems only.
+  {
+    const QDir Pair(QDir(Scratch.path()).filePath(QStringLiteral("pair")));
+    for (const char* Side : {"photos/2024", "backup/2024", "photos/albums", "backup/old"})
+      Pair.mkpath(QString::fromLatin1(Side));
+    const auto Write = [&Pair](const char* Name, const QByteArray& Bytes) {
+      QFile File(Pair.filePath(QString::fromUtf8(Name)));
+      File.open(QIODevice::WriteOnly);
+      File.write(Bytes);
+    };
+    for (const char* Side : {"photos/", "backup/"}) {
+      const QByteArray Prefix(Side);
+      Write(Prefix + "2024/beach.jpg", QByteArray(300000, 'b'));
+      Write(Prefix + "2024/harbour at dusk, long exposure.jpg", QByteArray(900000, 'h'));
+      Write(Prefix + "2024/cat.jpg", Prefix.startsWith("photos") ? "a black cat" : "a white cat");
+      Write(Prefix + "notes.txt", Prefix.startsWith("photos") ? "short" : "a longer note");
+    }
+    Write("photos/2024/new.jpg", "new");
+    Write("backup/old/1.jpg", "1");
+    Write("backup/albums", "a file where a folder was");
+    Write("photos/secret.txt", "secret");
+    Write("backup/secret.txt", "secret");
+    QFile::setPermissions(Pair.filePath(QStringLiteral("backup/secret.txt")), QFileDevice::Permissions());
+    TForm_Check Folders(QFile::encodeName(Pair.filePath(QStringLiteral("photos"))).toStdString(),
+                        QFile::encodeName(Pair.filePath(QStringLiteral("backup"))).toStdString(), nullptr);
+    Folders.show();
+    while (Folders.Running()) Settle(50);
+    Ok = Shoot(Folders, Folder, QStringLiteral("compare-window")) && Ok;
+    Folders.findChild<QCheckBox*>(QStringLiteral("CheckProblemsOnly"))->setChecked(true);
+    Ok = Shoot(Folders, Folder, QStringLiteral("compare-window-problems")) && Ok;
+  }
+
   // The questions: a dropped checksum list, and a list name of another type.
   {
     const std::unique_ptr<QMessageBox> Dropped = BuildChoiceBox(

@@ -85,7 +85,7 @@ TEST_P(ListMakerForms, ListsEveryFileSortedAndCoreutilsChecksIt) {
   Temp.MakeFifo("tree/fifo");
 
   const std::string ListPath = Root + "/CHECKSUMS";
-  const TMadeList Result = MakeList({Root, ListPath, Case.Type, Case.Tag, false});
+  const TMadeList Result = MakeList({Root, ListPath, Case.Type, Case.Tag, false, {}});
   ASSERT_EQ(Result.Outcome, TListOutcome::Saved) << Result.Error;
   EXPECT_EQ(Result.Listed, Files.size() + 1);
   ASSERT_EQ(Result.Unlisted.size(), 2u);
@@ -123,6 +123,41 @@ INSTANTIATE_TEST_SUITE_P(Forms, ListMakerForms,
                          [](const testing::TestParamInfo<TFormCase>& Info) {
                            return std::string(Info.param.Checker) + (Info.param.Tag ? "_tag" : "");
                          });
+
+// Several types from one read: each list is checked by its own coreutils
+// program, none lists the others, and an existing one among them is only
+// replaced with consent.
+TEST(ListMaker, SeveralTypesFromOneReadGiveOneListEach) {
+  TTempFolder Temp;
+  const std::string Root = Temp.MakeFolder("tree");
+  Temp.MakeFolder("tree/sub");
+  Temp.MakeFile("tree/a.txt", "alpha");
+  Temp.MakeFile("tree/sub/b.txt", std::string(3 * 1024 * 1024 + 5, 'b'));  // over several reads
+  Temp.MakeFifo("tree/fifo");
+  TListRequest Request{Root, Root + "/SHA256SUMS", CodeTypeSHA256, false, false, {}};
+  Request.Also = {{CodeTypeMD5, Root + "/MD5SUMS", false}, {CodeTypeSHA1, Root + "/SHA1SUMS", true}};
+  const TMadeList Result = MakeList(Request);
+  ASSERT_EQ(Result.Outcome, TListOutcome::Saved) << Result.Error;
+  EXPECT_EQ(Result.Saved,
+            (std::vector<std::string>{Root + "/SHA256SUMS", Root + "/MD5SUMS", Root + "/SHA1SUMS"}));
+  EXPECT_EQ(Result.Listed, 2u);
+  ASSERT_EQ(Result.Unlisted.size(), 1u);
+  EXPECT_EQ(Result.Unlisted[0].Name, "fifo");
+  for (const char* Check : {"sha256sum -c SHA256SUMS", "md5sum -c MD5SUMS", "sha1sum -c SHA1SUMS"}) {
+    const auto [Status, Output] = RunShell("cd '" + Root + "' && " + Check + " --strict < /dev/null");
+    EXPECT_EQ(Status, 0) << Check << ": " << Output;
+    EXPECT_EQ(Output.find("SUMS"), std::string::npos) << Output;  // no list lists another
+  }
+  EXPECT_EQ(ReadFileBytes(Root + "/SHA1SUMS").rfind("SHA1 (a.txt) = ", 0), 0u);
+  EXPECT_EQ(ReadBack(Root + "/MD5SUMS").at("a.txt"), OracleDigest("MD5", "alpha"));
+
+  // One of them exists: nothing is hashed or written without consent.
+  Temp.MakeFile("tree/a.txt", "changed");
+  const TMadeList Kept = MakeList(Request);
+  EXPECT_EQ(Kept.Outcome, TListOutcome::Exists);
+  EXPECT_EQ(Kept.NotSaved, Root + "/SHA256SUMS");
+  EXPECT_EQ(ReadBack(Root + "/MD5SUMS").at("a.txt"), OracleDigest("MD5", "alpha"));
+}
 
 // The lines a list of Files (name, content) gets: sorted names, each behind
 // Prefix, with its SHA256 digest.
@@ -166,7 +201,7 @@ TEST(ListMaker, NamesFilesFromTheListsOwnFolder) {
     Temp.MakeLink("far", Temp / "deep/real");
 
     const std::string ListPath = Temp / Case.ListPath;
-    const TMadeList Result = MakeList({Temp / Case.Folder, ListPath, CodeTypeSHA256, false, false});
+    const TMadeList Result = MakeList({Temp / Case.Folder, ListPath, CodeTypeSHA256, false, false, {}});
     ASSERT_EQ(Result.Outcome, TListOutcome::Saved) << Result.Error;
     EXPECT_EQ(Result.Listed, 2u);
     EXPECT_EQ(ReadFileBytes(ListPath), Sha256Lines(Files, Case.Prefix));
@@ -186,8 +221,8 @@ TEST(ListMaker, AListNamedByALinkReplacesTheLinkAndListsItsTarget) {
   Temp.MakeFile("tree/other.txt", "other");
   const std::string ListPath = Temp.MakeLink("tree/SHA256SUMS", "important.txt");
 
-  EXPECT_EQ(MakeList({Root, ListPath, CodeTypeSHA256, false, false}).Outcome, TListOutcome::Exists);
-  const TMadeList Result = MakeList({Root, ListPath, CodeTypeSHA256, false, true});
+  EXPECT_EQ(MakeList({Root, ListPath, CodeTypeSHA256, false, false, {}}).Outcome, TListOutcome::Exists);
+  const TMadeList Result = MakeList({Root, ListPath, CodeTypeSHA256, false, true, {}});
   ASSERT_EQ(Result.Outcome, TListOutcome::Saved) << Result.Error;
   EXPECT_EQ(Result.Listed, 2u);
   EXPECT_EQ(ReadFileBytes(ListPath), Sha256Lines({{"important.txt", "keep me"}, {"other.txt", "other"}}, ""));
@@ -204,14 +239,14 @@ TEST(ListMaker, NothingToListWritesNothing) {
   const std::string Root = Temp.MakeFolder("tree");
   Temp.MakeFolder("tree/empty");
   const std::string NewList = Temp / "NEWSUMS";
-  TMadeList Result = MakeList({Root, NewList, CodeTypeSHA256, false, false});
+  TMadeList Result = MakeList({Root, NewList, CodeTypeSHA256, false, false, {}});
   EXPECT_EQ(Result.Outcome, TListOutcome::Empty);
   EXPECT_TRUE(Result.Unlisted.empty());
   EXPECT_EQ(::access(NewList.c_str(), F_OK), -1);
 
   Temp.MakeFifo("tree/fifo");
   const std::string OldList = Temp.MakeFile("tree/SUMS", "old list\n");
-  Result = MakeList({Root, OldList, CodeTypeSHA256, false, true});
+  Result = MakeList({Root, OldList, CodeTypeSHA256, false, true, {}});
   EXPECT_EQ(Result.Outcome, TListOutcome::Empty);
   ASSERT_EQ(Result.Unlisted.size(), 1u);
   EXPECT_EQ(Result.Unlisted[0].Name, "fifo");
@@ -233,7 +268,7 @@ TEST(ListMaker, ReportsWhatAnOrdinaryUserCannotRead) {
   }
 
   const std::optional<std::string> Report = RunUnprivileged([&Root] {
-    const TMadeList Result = MakeList({Root, Root + "/SHA256SUMS", CodeTypeSHA256, false, false});
+    const TMadeList Result = MakeList({Root, Root + "/SHA256SUMS", CodeTypeSHA256, false, false, {}});
     std::string Text = std::to_string(static_cast<int>(Result.Outcome)) + " " + std::to_string(Result.Listed);
     for (const TUnlisted& Item : Result.Unlisted) Text += "|" + Item.Name + ":" + Item.Cause;
     return Text;
@@ -249,10 +284,10 @@ TEST(ListMaker, ReplacesAnExistingListOnlyWithConsent) {
   Temp.MakeFile("tree/file", "content");
   const std::string ListPath = Temp.MakeFile("tree/MD5SUMS", "old list\n");
 
-  EXPECT_EQ(MakeList({Root, ListPath, CodeTypeMD5, false, false}).Outcome, TListOutcome::Exists);
+  EXPECT_EQ(MakeList({Root, ListPath, CodeTypeMD5, false, false, {}}).Outcome, TListOutcome::Exists);
   EXPECT_EQ(ReadFileBytes(ListPath), "old list\n");
 
-  const TMadeList Result = MakeList({Root, ListPath, CodeTypeMD5, false, true});
+  const TMadeList Result = MakeList({Root, ListPath, CodeTypeMD5, false, true, {}});
   ASSERT_EQ(Result.Outcome, TListOutcome::Saved) << Result.Error;
   EXPECT_EQ(ReadFileBytes(ListPath), OracleDigest("MD5", "content") + "  file\n");
   // Nothing left behind by the save.
@@ -261,7 +296,7 @@ TEST(ListMaker, ReplacesAnExistingListOnlyWithConsent) {
 
 TEST(ListMaker, FolderThatCannotBeReadFails) {
   TTempFolder Temp;
-  const TMadeList Result = MakeList({Temp / "missing", Temp / "SUMS", CodeTypeSHA1, false, false});
+  const TMadeList Result = MakeList({Temp / "missing", Temp / "SUMS", CodeTypeSHA1, false, false, {}});
   EXPECT_EQ(Result.Outcome, TListOutcome::Failed);
   EXPECT_EQ(Result.Error, "No such file or directory");
   EXPECT_EQ(::access((Temp / "SUMS").c_str(), F_OK), -1);
@@ -278,8 +313,8 @@ TEST(ListMaker, OffTheCallingThreadWithProgressAndStop) {
   QObject::connect(&Maker, &TListMaker::ProgressMade, [&](const TListProgress& P) { Progress.push_back(P); });
   QObject::connect(&Maker, &TListMaker::Finished, [&](const TMadeList& R) { Results.push_back(R); });
 
-  ASSERT_TRUE(Maker.Start({Root, Temp / "SHA512SUMS", CodeTypeSHA512, false, false}));
-  EXPECT_FALSE(Maker.Start({Root, Temp / "other", CodeTypeSHA512, false, false}));
+  ASSERT_TRUE(Maker.Start({Root, Temp / "SHA512SUMS", CodeTypeSHA512, false, false, {}}));
+  EXPECT_FALSE(Maker.Start({Root, Temp / "other", CodeTypeSHA512, false, false, {}}));
   ASSERT_TRUE(WaitUntil([&] { return !Results.empty(); }));
   EXPECT_FALSE(Maker.Busy());
   EXPECT_EQ(Results[0].Outcome, TListOutcome::Saved);
@@ -290,7 +325,7 @@ TEST(ListMaker, OffTheCallingThreadWithProgressAndStop) {
 
   // Stopped at once, long before a sparse 1 GiB file is read: nothing written.
   ASSERT_EQ(::truncate(Temp.MakeFile("tree/big").c_str(), 1 << 30), 0);
-  ASSERT_TRUE(Maker.Start({Root, Temp / "stopped", CodeTypeSHA512, false, false}));
+  ASSERT_TRUE(Maker.Start({Root, Temp / "stopped", CodeTypeSHA512, false, false, {}}));
   Maker.Stop();
   ASSERT_TRUE(WaitUntil([&] { return Results.size() == 2; }));
   EXPECT_EQ(Results[1].Outcome, TListOutcome::Stopped);

@@ -66,7 +66,7 @@ class CompareFormTest : public ::testing::Test {
     SetOpenUrlHook({});
   }
   static std::unique_ptr<TForm_Check> Open(const std::string& A, const std::string& B) {
-    auto Form = std::make_unique<TForm_Check>(TForm_Check::TFolderPair{A, B});
+    auto Form = std::make_unique<TForm_Check>(A, B, nullptr);
     Form->show();
     return Form;
   }

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -107,6 +108,44 @@ TEST_F(MakeListFormTest, ListsATreeThatSha256sumChecks) {
     EXPECT_EQ(Oracle.ExitCode, 0) << Oracle.Output.toStdString();
     EXPECT_EQ(Oracle.Output.count(QStringLiteral(": OK\n")), 5) << Oracle.Output.toStdString();
   }
+}
+
+// More types: each file read once, one list per type beside the first (the
+// CRC32 and ELF lists, which share a proposed name, each get one), an
+// existing one asked about with the others, and the new lists checked
+// together.
+TEST_F(MakeListFormTest, MoreTypesSaveAListEachAndAreCheckedTogether) {
+  TTempFolder Folder;
+  Folder.MakeFile("a.txt", "alpha");
+  Folder.MakeFile("MD5SUMS", "old");
+  auto Form = OpenOn(Folder.Path(), QMessageBox::Yes);
+  auto* More = Control<QPushButton>(*Form, "MakeMoreTypes");
+  ASSERT_NE(More->menu(), nullptr);
+  for (QAction* Type : More->menu()->actions()) {
+    const QString Name = Type->text();
+    // The main type is no further one.
+    EXPECT_EQ(Type->isEnabled(), Name != QStringLiteral("SHA256")) << Name.toStdString();
+    if (Name == QStringLiteral("MD5") || Name == QStringLiteral("CRC32") || Name == QStringLiteral("ELF"))
+      Type->setChecked(true);
+  }
+  EXPECT_EQ(More->text(), QStringLiteral("More t&ypes: MD5, CRC32, ELF"));
+  QTest::mouseClick(Control<QPushButton>(*Form, "MakeStart"), Qt::LeftButton);
+  ASSERT_EQ(Requests.size(), 2u);
+  EXPECT_EQ(Requests[1].Kind, TModalRequest::TKind::Question);
+  EXPECT_TRUE(Requests[1].Text.contains(QStringLiteral("MD5SUMS exists already")))
+      << Requests[1].Text.toStdString();
+  QTRY_VERIFY(!Form->Running());
+  EXPECT_TRUE(
+      Summary(*Form).startsWith(QStringLiteral("Saved SHA256SUMS, MD5SUMS, CHECKSUMS, ELFSUMS: 1 file, ")))
+      << Summary(*Form).toStdString();
+  EXPECT_EQ(ReadFileBytes(Folder / "MD5SUMS"), OracleDigest("MD5", "alpha") + "  a.txt\n");
+  EXPECT_EQ(ReadFileBytes(Folder / "CHECKSUMS").rfind("CRC32 (a.txt) = ", 0), 0u);
+  EXPECT_EQ(ReadFileBytes(Folder / "ELFSUMS").rfind("ELF (a.txt) = ", 0), 0u);
+  auto* CheckNew = Control<QPushButton>(*Form, "CheckNewList");
+  ASSERT_TRUE(CheckNew->isVisible());
+  QTest::mouseClick(CheckNew, Qt::LeftButton);
+  QTRY_VERIFY(!Form->Running());
+  EXPECT_EQ(Form->ReportText(), QStringLiteral("a.txt: OK\na.txt: OK\na.txt: OK\na.txt: OK\n"));
 }
 
 // A list saved in a sub-folder or beside the folder names its files from its
