@@ -51,14 +51,16 @@ ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build/asan -j "$test_jobs" -LE slow
 echo "== ThreadSanitizer (worker and job cycle)"
 stage "ThreadSanitizer build"
 configure build/tsan g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORBIN_TSAN=ON -DVORBIN_GUI=OFF -DVORBIN_BENCH=OFF
-cmake --build build/tsan -j "$jobs"
+# Only the programs of the tests it runs.
+cmake --build build/tsan -j "$jobs" --target vorbin_thread_tests
 stage "ThreadSanitizer tests"
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --test-dir build/tsan -j "$test_jobs" -L threads -LE slow
 
 echo "== Fuzzers (clang, libFuzzer)"
 stage "Fuzzer build"
-configure build/fuzz clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORBIN_FUZZ=ON -DVORBIN_TESTS=OFF -DVORBIN_GUI=OFF
-cmake --build build/fuzz -j "$jobs"
+configure build/fuzz clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORBIN_FUZZ=ON -DVORBIN_TESTS=OFF -DVORBIN_GUI=OFF \
+  -DVORBIN_BENCH=OFF
+cmake --build build/fuzz -j "$jobs" --target vorbin_fuzzers
 stage "Fuzzers"
 ctest --test-dir build/fuzz -j "$jobs" -L fuzz
 

@@ -32,6 +32,10 @@ function(vorbin_add_test target)
 
   add_executable(${target} ${arg_SOURCES})
   target_link_libraries(${target} PRIVATE ${arg_LIBS} vorbin_warnings)
+  # The ThreadSanitizer build makes only these (the target vorbin_thread_tests).
+  if("threads" IN_LIST arg_LABELS)
+    set_property(GLOBAL APPEND PROPERTY VORBIN_THREAD_TEST_TARGETS ${target})
+  endif()
   if(arg_DEFINITIONS)
     target_compile_definitions(${target} PRIVATE ${arg_DEFINITIONS})
   endif()

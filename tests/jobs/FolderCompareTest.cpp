@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -25,19 +27,28 @@ struct TCompared {
   int64_t Total = 0;
 };
 
-// Runs the compare on a job, as the window does; Stop tells after which row
-// to ask the job to stop (0: never).
+// Runs the compare on a job, as the window does; StopAfter tells after how
+// many rows the owner asks the job to stop (0: never).
 TCompared Compare(const std::string& A, const std::string& B, size_t StopAfter = 0) {
   TCompared Result;
   TCompareProgress Progress;
   TBackgroundJob Job(TBackgroundJob::TAtEnd::Join);
   std::atomic<size_t> Count{0};
+  std::atomic<bool> Ended{false};
   EXPECT_TRUE(Job.Start([&](const TJobControl& Control) {
     Result.Whole = CompareFolders(A, B, Control, Progress, [&](TCompareRow&& Row) {
       Result.Rows.push_back(std::move(Row));
-      if (++Count == StopAfter) Job.RequestStop();
+      ++Count;
     });
+    Ended = true;
   }));
+  if (StopAfter != 0) {
+    // The owner's thread asks, as the window's Stop does.
+    const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Count < StopAfter && !Ended && std::chrono::steady_clock::now() < Limit)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    Job.RequestStop();
+  }
   Job.Join();
   Result.Processed = Progress.Processed.load();
   Result.Total = Progress.Total.load();
@@ -209,10 +220,17 @@ TEST(FolderCompare, ManyPairsAllSameAndAStopEndsItSoon) {
   ASSERT_EQ(Whole.Rows.size(), 600u);
   for (const TCompareRow& Row : Whole.Rows) EXPECT_EQ(Row.Status, TCompareStatus::Same) << Row.Name;
 
+  // A large pair walked last: the stop lands while it is read, and its row
+  // never comes.
+  for (const char* Side : {"a/zz", "b/zz"}) {
+    Root.MakeFolder(Side);
+    ASSERT_EQ(::truncate(Root.MakeFile(std::string(Side) + "/big").c_str(), off_t{256} << 20), 0);
+  }
   const TCompared Stopped = Compare(A, B, 10);
   EXPECT_FALSE(Stopped.Whole);
   EXPECT_GE(Stopped.Rows.size(), 10u);
-  EXPECT_LT(Stopped.Rows.size(), 600u);
+  EXPECT_LE(Stopped.Rows.size(), 600u);
+  for (const TCompareRow& Row : Stopped.Rows) EXPECT_NE(Row.Name, "zz/big");
 }
 
 TEST(FolderCompare, FolderDisplayNameIsTheLastPart) {
