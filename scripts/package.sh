@@ -14,19 +14,9 @@ out=build/package
 export CCACHE_BASEDIR=$PWD
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-# Debian's hardening flags, as its own package builds use them (stack
-# protector, fortified libc calls, read-only relocations bound at start-up);
-# the Release build type chooses the optimisation, and the package carries no
-# debug information.
-flags() {
-  local flag kept=()
-  for flag in $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); do
-    [[ $flag == -g || $flag == -O2 ]] || kept+=("$flag")
-  done
-  echo "${kept[*]}"
-}
-cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
+# Release with Debian's hardening flags (release-flags.sh).
+source scripts/release-flags.sh
+cmake -S . -B "$tree" -G Ninja "${release_cmake_options[@]}" -DCMAKE_INSTALL_PREFIX=/usr \
   -DVORBIN_TESTS=OFF -DVORBIN_BENCH=OFF "${launcher[@]}" "$@" >/dev/null
 cmake --build "$tree" -j "$(nproc)"
 

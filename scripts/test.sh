@@ -66,7 +66,12 @@ ctest --test-dir build/fuzz -j "$jobs" -L fuzz
 
 echo "== Plain build, every test"
 stage "Plain build"
-configure build/release g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The package's own compiler and options: its build (in the package test)
+# then takes the program's objects from the compiler cache instead of
+# compiling them again (the cache tells compilers apart by the name they
+# are called by, and Debian's c++ is GCC 12).
+source scripts/release-flags.sh
+configure build/release c++ "${release_cmake_options[@]}"
 cmake --build build/release -j "$jobs"
 stage "Plain tests (slow and package included)"
 # The stage times come before CTest's summary, which is repeated so that it
