@@ -16,6 +16,7 @@ packages=(
   desktop-file-utils appstream
   shared-mime-info xdg-utils libglib2.0-bin
   dpkg-dev lintian file man-db bash-completion
+  python3
 )
 # The SVG renderer for scripts/render-icons.sh; the PNGs are committed.
 if [[ "${VORBIN_ICON_DEPS:-0}" == 1 ]]; then

@@ -92,6 +92,8 @@ class TForm_Check : public QWidget {
   void CheckInAnotherFolder();
   void ShowMakeMode(TCodeType Type, const std::string& Folder);
   void MakeTypeChanged();
+  // The folder field's text as a path (see GivenFolder).
+  std::string MakeFolderPath() const;
   // The types chosen besides the main one, in the catalogue's order.
   std::vector<TCodeType> MoreTypes() const;
   void ShowMoreTypes();
@@ -142,7 +144,12 @@ class TForm_Check : public QWidget {
   TCompareProblemsFilter* CompareProblems = nullptr;  // owned by the window
   // The making under way or last done.
   TListRequest Made;
-  QMenu* MoreTypesMenu = nullptr;      // owned by its button
+  QMenu* MoreTypesMenu = nullptr;  // owned by its button
+  // A folder given to the window is shown as the window shows names (a name
+  // that is no UTF-8 escaped), and its own bytes are used while the field
+  // still shows it: the text alone would lose them.
+  std::string GivenFolder;
+  QString GivenFolderShown;
   std::vector<std::string> MadeLists;  // the lists the last making saved
   TListProgress MadeProgress;
   QString MadeSummary;

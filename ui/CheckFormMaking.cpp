@@ -14,12 +14,17 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <QFile>
+
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
+#include <system_error>
 #include <vector>
 
 #include "CheckForm.h"
 #include "CheckModel.h"
+#include "ChecksumOutput.h"
 #include "DigestTypes.h"
 #include "DigestVerdict.h"
 #include "FileHelpers.h"
@@ -53,6 +58,9 @@ std::string TypeNameOf(TCodeType Type) {
   return "";
 }
 
+// A path as the window shows names: a name that is no UTF-8 escaped.
+QString Shown(const std::string& Path) { return QString::fromStdString(NameForDisplay(Path)); }
+
 QString Grouped(size_t Count) { return QString::fromStdString(GroupThousands(std::to_string(Count), " ")); }
 
 QString CountedGrouped(size_t Count, const char* One, const char* Many) {
@@ -73,7 +81,11 @@ void TForm_Check::ShowMakeMode(TCodeType Type, const std::string& Folder) {
     Control->hide();
   C.MakePanel->show();
   C.Table->setAccessibleName(QStringLiteral("Files left out"));
-  if (!Folder.empty()) C.MakeFolder->setText(QString::fromStdString(Folder));
+  if (!Folder.empty()) {
+    GivenFolder = Folder;
+    GivenFolderShown = QString::fromStdString(NameForDisplay(Folder));
+    C.MakeFolder->setText(GivenFolderShown);
+  }
   const int Index = C.MakeType->findData(static_cast<int>(Type == CodeTypeNone ? CodeTypeSHA256 : Type));
   C.MakeType->setCurrentIndex(Index >= 0 ? Index : C.MakeType->findData(static_cast<int>(CodeTypeSHA256)));
   MakeTypeChanged();
@@ -135,41 +147,47 @@ void TForm_Check::BrowseForFolder() {
   C.MakeStart->setFocus();
 }
 
+std::string TForm_Check::MakeFolderPath() const {
+  const QString Text = C.MakeFolder->text().trimmed();
+  if (!GivenFolder.empty() && Text == GivenFolderShown) return GivenFolder;
+  return QFile::encodeName(Text).toStdString();
+}
+
 void TForm_Check::StartMaking() {
   if (Running() || Check) return;
-  QString Folder = C.MakeFolder->text().trimmed();
-  if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) {
-    WarningBox(this, Folder.isEmpty() ? QStringLiteral("Choose the folder whose files are listed.")
-                                      : QStringLiteral("%1 is not a folder.").arg(Folder));
+  std::string Folder = MakeFolderPath();
+  std::error_code Unknown;
+  if (Folder.empty() || !std::filesystem::is_directory(Folder, Unknown)) {
+    WarningBox(this, Folder.empty() ? QStringLiteral("Choose the folder whose files are listed.")
+                                    : QStringLiteral("%1 is not a folder.").arg(Shown(Folder)));
     C.MakeFolder->setFocus();
     return;
   }
-  Folder = QFileInfo(Folder).absoluteFilePath();
-  while (Folder.size() > 1 && Folder.endsWith(QLatin1Char('/'))) Folder.chop(1);
-  const QString Name = C.MakeListName->text().trimmed();
-  if (Name.isEmpty()) {
+  Folder = AbsolutePath(Folder).value_or(Folder);
+  while (Folder.size() > 1 && Folder.back() == '/') Folder.pop_back();
+  const std::string Name = QFile::encodeName(C.MakeListName->text().trimmed()).toStdString();
+  if (Name.empty()) {
     WarningBox(this, QStringLiteral("Give the list a file name."));
     C.MakeListName->setFocus();
     return;
   }
   // A bare name is saved inside the folder (the maker leaves it out of the
   // list); a path is saved where it says.
-  const QString ListPath = QFileInfo(Name).isAbsolute() ? Name : Folder + QLatin1Char('/') + Name;
+  const std::string ListPath = Name.front() == '/' ? Name : Folder + '/' + Name;
+  const std::string ListFolder = std::filesystem::path(ListPath).parent_path().string();
   TListRequest Request;
-  Request.Folder = Folder.toStdString();
-  Request.ListPath = ListPath.toStdString();
+  Request.Folder = Folder;
+  Request.ListPath = ListPath;
   Request.Type = static_cast<TCodeType>(C.MakeType->currentData().toInt());
   Request.Tag = C.MakeTagged->isChecked();
   // Each further type is saved beside the list, under the name its type
   // proposes; one name taken already gets the type's own.
-  QStringList Names{QFileInfo(ListPath).fileName()};
+  std::vector<std::string> Names{NameOfPath(ListPath)};
   for (const TCodeType Type : MoreTypes()) {
-    QString Beside = DefaultListNameFor(Type);
-    if (Names.contains(Beside)) Beside = QString::fromStdString(TypeNameOf(Type)) + QStringLiteral("SUMS");
+    std::string Beside = DefaultListNameFor(Type).toStdString();
+    if (std::find(Names.begin(), Names.end(), Beside) != Names.end()) Beside = TypeNameOf(Type) + "SUMS";
     Names.push_back(Beside);
-    Request.Also.push_back({Type,
-                            (QFileInfo(ListPath).absolutePath() + QLatin1Char('/') + Beside).toStdString(),
-                            Request.Tag || TagsForced(Type)});
+    Request.Also.push_back({Type, ListFolder + '/' + Beside, Request.Tag || TagsForced(Type)});
   }
   // A list's name tells its readers its type (vorbinsum -c and this window
   // read "SHA256SUMS" as SHA-256): a name that names another type is asked
@@ -180,7 +198,7 @@ void TForm_Check::StartMaking() {
     if (!TwoChoiceBox(this,
                       QStringLiteral("The name %1 says %2, but the list will hold %3 digests. Save it under "
                                      "this name anyway?")
-                          .arg(QFileInfo(ListPath).fileName(),
+                          .arg(Shown(NameOfPath(ListPath)),
                                QString::fromStdString(ReadableTypeName(Named->Name)), Chosen),
                       QStringLiteral("&Save anyway"), QStringLiteral("&Change the name"),
                       TDefaultAnswer::Second)) {
@@ -192,13 +210,13 @@ void TForm_Check::StartMaking() {
   std::vector<std::string> Targets{Request.ListPath};
   for (const TListTarget& Also : Request.Also) Targets.push_back(Also.ListPath);
   for (const std::string& Target : Targets) {
-    const QFileInfo There(QString::fromStdString(Target));
-    if (!There.exists() && !There.isSymLink()) continue;
-    if (There.isDir()) {
-      WarningBox(this, QStringLiteral("%1 is a folder.").arg(There.filePath()));
+    const std::filesystem::file_status There = std::filesystem::symlink_status(Target, Unknown);
+    if (!std::filesystem::exists(There)) continue;
+    if (std::filesystem::is_directory(There)) {
+      WarningBox(this, QStringLiteral("%1 is a folder.").arg(Shown(Target)));
       return;
     }
-    Existing.push_back(There.filePath());
+    Existing.push_back(Shown(Target));
   }
   if (!Existing.isEmpty()) {
     const QString Question =
@@ -220,7 +238,7 @@ void TForm_Check::StartMaking() {
        std::initializer_list<QWidget*>{C.MakeFolder, C.MakeBrowse, C.MakeType, C.MakeTagged, C.MakeMoreTypes,
                                        C.MakeListName, C.MakeStart})
     Control->setEnabled(false);
-  MadeSummary = QStringLiteral("Reading %1…").arg(Folder);
+  MadeSummary = QStringLiteral("Reading %1…").arg(Shown(Folder));
   ShowMakeFigures();
   C.Stop->setFocus();
 }

@@ -152,6 +152,13 @@ std::optional<std::pair<std::string, std::string>> FoldersOfCompareRequest(const
   return std::pair(Paths[1], Paths[2]);
 }
 
+TStringsArray MakeListRequestOf(const std::string& Folder) { return {kMakeListRequest, Folder}; }
+
+std::optional<std::string> FolderOfMakeListRequest(const TStringsArray& Paths) {
+  if (Paths.size() != 2 || Paths.front() != kMakeListRequest) return std::nullopt;
+  return Paths[1];
+}
+
 QString InstanceSocketPath() {
   const std::string Folder = PrivateRuntimeFolder();
   return Folder.empty() ? QString() : SocketPathIn(Folder);

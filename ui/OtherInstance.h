@@ -68,6 +68,12 @@ inline constexpr const char* kCompareRequest = "--compare";
 TStringsArray CompareRequestOf(const std::string& A, const std::string& B);
 // The two folders of a compare request, or nothing for anything else.
 std::optional<std::pair<std::string, std::string>> FoldersOfCompareRequest(const TStringsArray& Paths);
+// A start with --make-list hands its folder over the same way, led by
+// kMakeListRequest.
+inline constexpr const char* kMakeListRequest = "--make-list";
+TStringsArray MakeListRequestOf(const std::string& Folder);
+// The folder of a make-list request, or nothing for anything else.
+std::optional<std::string> FolderOfMakeListRequest(const TStringsArray& Paths);
 
 // The running window's side: once listening, it gives every complete list of
 // paths a later start sends to the receiver (an empty list: the later start

@@ -32,13 +32,18 @@ TStartArguments ReadStartArguments(int Argc, const char* const* Argv) {
       Start.Compare = true;
       break;
     }
+    if (std::strcmp(Argument, kMakeListRequest) == 0) {
+      Start.MakeList = true;
+      break;
+    }
     if (std::strcmp(Argument, "--help") == 0) Start.Help = true;
     if (std::strcmp(Argument, "--version") == 0) Start.Version = true;
     ++Start.QtCount;
   }
   int Index = Start.QtCount + 1;
   // "--check -- LIST" as scripts write it for the other checkers.
-  if ((Start.Check || Start.Compare) && Index < Argc && std::strcmp(Argv[Index], "--") == 0) ++Index;
+  if ((Start.Check || Start.Compare || Start.MakeList) && Index < Argc && std::strcmp(Argv[Index], "--") == 0)
+    ++Index;
   for (; Index < Argc; ++Index) Start.Names.emplace_back(Argv[Index]);
   if (Start.Check && Start.Names.size() >= 2 && Start.Names[Start.Names.size() - 2] == "--in") {
     Start.NamesFolder = Start.Names.back();
@@ -51,22 +56,25 @@ std::string UsageText() {
   return "Usage: vorbin [FILE]...\n"
          "  or:  vorbin --check LIST... [--in FOLDER]\n"
          "  or:  vorbin --compare FOLDER1 FOLDER2\n"
+         "  or:  vorbin --make-list FOLDER\n"
          "Hash the FILEs in the Vorbin window, one after another, or check the files\n"
          "that the checksum LISTs name in a check window, or compare two folders by\n"
-         "content. A Vorbin window that runs already takes the files, lists or\n"
-         "folders of a later start.\n"
+         "content, or make a checksum list of the files below FOLDER. A Vorbin window\n"
+         "that runs already takes the files, lists or folders of a later start.\n"
          "\n"
-         "      --check    check the files the checksum lists name\n"
-         "      --in       with --check, last: look for the files in FOLDER instead\n"
-         "                   of each list's own folder\n"
-         "      --compare  compare the files of two folders by content\n"
-         "      --         the arguments that follow are file names\n"
-         "      --help     display this help and exit\n"
-         "      --version  output version information and exit\n"
+         "      --check      check the files the checksum lists name\n"
+         "      --in         with --check, last: look for the files in FOLDER instead\n"
+         "                     of each list's own folder\n"
+         "      --compare    compare the files of two folders by content\n"
+         "      --make-list  open the making of a checksum list of FOLDER, with the\n"
+         "                     hash type of the settings\n"
+         "      --           the arguments that follow are file names\n"
+         "      --help       display this help and exit\n"
+         "      --version    output version information and exit\n"
          "\n"
          "Qt's options (-style STYLE, -platform NAME, -reverse...) are read before\n"
-         "--check, --compare and -- only: a name after them is a name, even when it\n"
-         "starts with -.\n";
+         "--check, --compare, --make-list and -- only: a name after them is a name,\n"
+         "even when it starts with -.\n";
 }
 
 std::string VersionText() {
@@ -101,6 +109,10 @@ TProgramWindows::TProgramWindows(TInstanceServer* LaterStarts_) : LaterStarts(La
       OpenCompare(Folders->first, Folders->second);
       return;
     }
+    if (const std::optional<std::string> Folder = FolderOfMakeListRequest(Paths)) {
+      OpenMakeList(*Folder);
+      return;
+    }
     // A start with --check hid the main window; files need it.
     if (!MainForm.isVisible()) MainForm.show();
     if (Paths.empty()) {
@@ -126,6 +138,11 @@ void TProgramWindows::OpenCheck(const TStringsArray& Lists, const std::string& N
 
 void TProgramWindows::OpenCompare(const std::string& A, const std::string& B) {
   Watch(OpenCompareWindow(A, B, &MainForm));
+}
+
+void TProgramWindows::OpenMakeList(const std::string& Folder) {
+  // The settings' type, the one the main window's type list starts with.
+  Watch(OpenMakeListWindow(CodeTypeFromName(Settings.CodeType), Folder, &MainForm));
 }
 
 void TProgramWindows::Watch(TForm_Check* Window) {
@@ -164,6 +181,11 @@ void TProgramWindows::OpenCheckAlone(const TStringsArray& Lists, const std::stri
 void TProgramWindows::OpenCompareAlone(const std::string& A, const std::string& B) {
   BeAlone();
   OpenCompare(A, B);
+}
+
+void TProgramWindows::OpenMakeListAlone(const std::string& Folder) {
+  BeAlone();
+  OpenMakeList(Folder);
 }
 
 void TProgramWindows::BeAlone() {

@@ -22,20 +22,24 @@ class TForm_Check;
 //   vorbin [QT-OPTION]... [FILE]... [-- FILE...]
 //   vorbin [QT-OPTION]... --check [--] LIST... [--in FOLDER]
 //   vorbin [QT-OPTION]... --compare [--] FOLDER FOLDER
+//   vorbin [QT-OPTION]... --make-list [--] FOLDER
 //   vorbin --help | --version
 // Qt reads its own options (-style STYLE, -platform NAME, -reverse...) only
-// from the arguments before the first "--check", "--compare" or "--": a file manager
-// puts any name after --check, and a name there that looks like an option
-// is still a name. What Qt leaves of those leading arguments are files.
+// from the arguments before the first "--check", "--compare", "--make-list"
+// or "--": a file manager puts any name after them, and a name there that
+// looks like an option is still a name. What Qt leaves of those leading
+// arguments are files.
 struct TStartArguments {
-  bool Help = false;     // --help before --check and --
-  bool Version = false;  // --version before --check and --
-  bool Check = false;    // --check: the names are checksum lists
-  bool Compare = false;  // --compare: the names are two folders
-  // argv[0] and the arguments Qt may read: those before --check and --.
+  bool Help = false;      // --help among the arguments Qt may read
+  bool Version = false;   // --version among the arguments Qt may read
+  bool Check = false;     // --check: the names are checksum lists
+  bool Compare = false;   // --compare: the names are two folders
+  bool MakeList = false;  // --make-list: the name is the folder to list
+  // argv[0] and the arguments Qt may read: those before --check, --compare,
+  // --make-list and --.
   int QtCount = 1;
-  // The names after --check, --compare or -- (one "--" right after --check
-  // or --compare left out).
+  // The names after --check, --compare, --make-list or -- (one "--" right
+  // after --check, --compare or --make-list left out).
   std::vector<std::string> Names;
   // After --check, the last two names "--in FOLDER": the folder the lists'
   // names are looked for in (a list called "--in" is given as ./--in).
@@ -55,9 +59,9 @@ class TProgramWindows {
  public:
   // Creates the four windows in their order (main window first). The lists
   // of later starts that LaterStarts (may be null) receives are taken as a
-  // drop (a check request opens a check window); an empty one brings the
-  // main window to the front. Needs the
-  // QApplication and the modules.
+  // drop (a check, compare or make-list request opens a check window); an
+  // empty one brings the main window to the front. Needs the QApplication
+  // and the modules.
   explicit TProgramWindows(TInstanceServer* LaterStarts = nullptr);
   ~TProgramWindows();
   TProgramWindows(const TProgramWindows&) = delete;
@@ -80,6 +84,11 @@ class TProgramWindows {
   // front of the main window, or (alone) without it, as OpenCheckAlone.
   void OpenCompare(const std::string& A, const std::string& B);
   void OpenCompareAlone(const std::string& A, const std::string& B);
+  // A folder named after --make-list: one check window making a list of it
+  // with the settings' type, in front of the main window, or (alone)
+  // without it, as OpenCheckAlone.
+  void OpenMakeList(const std::string& Folder);
+  void OpenMakeListAlone(const std::string& Folder);
 
  private:
   TForm_Main MainForm;

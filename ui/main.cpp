@@ -1,9 +1,9 @@
 // Start-up of the Vorbin program: --help and --version, the modules, the
 // application and its title, the hand-over to a window that already runs,
 // the four windows, the files named on the command line (or the lists after
-// --check, or the two folders after --compare, in a check window alone), the
-// event loop. Shut-down runs when
-// the main window closes.
+// --check, the two folders after --compare or the folder after --make-list,
+// in a check window alone), the event loop. Shut-down runs when the main
+// window closes.
 #include <QApplication>
 
 #include <cstdio>
@@ -26,8 +26,9 @@ int main(int argc, char* argv[]) {
     return 0;
   }
   InitModules();
-  // Qt sees only the arguments before --check or --, so that a name after
-  // them that looks like one of its options stays a name.
+  // Qt sees only the arguments before --check, --compare, --make-list or --,
+  // so that a name after them that looks like one of its options stays a
+  // name.
   int QtArgc = Start.QtCount;
   std::vector<char*> QtArgv(argv, argv + QtArgc);
   QtArgv.push_back(nullptr);
@@ -55,7 +56,11 @@ int main(int argc, char* argv[]) {
     std::fputs("vorbin: --compare takes two folders, named after it\n", stderr);
     return 2;
   }
-  // The files Qt left and the names after --check or --, as the bytes they
+  if (Start.MakeList && (Start.Names.size() != 1 || QtArgc > 1)) {
+    std::fputs("vorbin: --make-list takes one folder, named after it\n", stderr);
+    return 2;
+  }
+  // The files Qt left and the names after the option or --, as the bytes they
   // were given in (a file name need not be UTF-8), made absolute: the window
   // shows them so, and a window that already runs has another current folder.
   std::vector<std::string> Names(QtArgv.begin() + 1, QtArgv.begin() + QtArgc);
@@ -74,9 +79,10 @@ int main(int argc, char* argv[]) {
   // Files opened while a window runs go to that window; so does a start
   // without files, which brings it to the front.
   TInstanceServer LaterStarts;
-  const TStringsArray Request = Start.Check     ? CheckRequestOf(Paths, NamesFolder)
-                                : Start.Compare ? CompareRequestOf(Paths[0], Paths[1])
-                                                : Paths;
+  const TStringsArray Request = Start.Check      ? CheckRequestOf(Paths, NamesFolder)
+                                : Start.Compare  ? CompareRequestOf(Paths[0], Paths[1])
+                                : Start.MakeList ? MakeListRequestOf(Paths[0])
+                                                 : Paths;
   switch (HandOverOrListen(Request, LaterStarts)) {
     case THandOver::Taken:
       return 0;
@@ -96,6 +102,8 @@ int main(int argc, char* argv[]) {
     Windows.OpenCheckAlone(Paths, NamesFolder);
   } else if (Start.Compare) {
     Windows.OpenCompareAlone(Paths[0], Paths[1]);
+  } else if (Start.MakeList) {
+    Windows.OpenMakeListAlone(Paths[0]);
   } else {
     Windows.OpenFiles(Paths);
     Windows.Main().show();

@@ -38,6 +38,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Maintainer) =~ ^.+\ \<.+@.+\>$ ]] || fail "no maintainer line: $(field Maintainer)"
 [[ $(field Depends) == *libqt6widgets6* && $(field Depends) == *libc6* ]] ||
   fail "dependencies not found by dpkg-shlibdeps: $(field Depends)"
+[[ $(field Suggests) == python3-nautilus ]] || fail "the package does not suggest python3-nautilus: $(field Suggests)"
 [[ $(field Description) == *"Vorbin is a desktop file-hashing utility."* ]] ||
   fail "the long description is not the README's first paragraph"
 
@@ -51,6 +52,12 @@ expected=(
   usr/share/bash-completion/completions/vorbinsum
   usr/share/doc/vorbin/copyright usr/share/doc/vorbin/changelog.Debian.gz usr/share/doc/vorbin/README.md
   usr/share/vorbin/installed
+  usr/share/kio/servicemenus/vorbin-files.desktop usr/share/kio/servicemenus/vorbin-lists.desktop
+  usr/share/kio/servicemenus/vorbin-folder.desktop usr/share/kio/servicemenus/vorbin-two-folders.desktop
+  usr/share/nemo/actions/vorbin-hash.nemo_action usr/share/nemo/actions/vorbin-check.nemo_action
+  usr/share/nemo/actions/vorbin-make-list.nemo_action usr/share/nemo/actions/vorbin-compare.nemo_action
+  usr/share/Thunar/sendto/vorbin-hash.desktop usr/share/Thunar/sendto/vorbin-check.desktop
+  usr/share/Thunar/sendto/vorbin-make-list.desktop usr/share/nautilus-python/extensions/vorbin.py
 )
 for size in 16 32 48 64 128 256; do expected+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png"); done
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort >"$work/files"

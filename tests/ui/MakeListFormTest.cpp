@@ -148,6 +148,23 @@ TEST_F(MakeListFormTest, MoreTypesSaveAListEachAndAreCheckedTogether) {
   EXPECT_EQ(Form->ReportText(), QStringLiteral("a.txt: OK\na.txt: OK\na.txt: OK\na.txt: OK\n"));
 }
 
+// A folder given to the window by a name that is no UTF-8 (from a file
+// manager, say) is shown escaped and listed by its own bytes.
+TEST_F(MakeListFormTest, AGivenFolderThatIsNoUtf8IsListedByItsOwnBytes) {
+  TTempFolder Temp;
+  const std::string Folder = Temp.MakeFolder("caf\xe9");
+  Temp.MakeFile("caf\xe9/a.txt", "alpha");
+  TForm_Check Form(CodeTypeSHA256, Folder);
+  Form.show();
+  EXPECT_EQ(Control<QLineEdit>(Form, "MakeFolder")->text(),
+            QStringLiteral("\\") + QString::fromStdString(Temp.Path()) + QStringLiteral("/caf\\xe9"));
+  QTest::mouseClick(Control<QPushButton>(Form, "MakeStart"), Qt::LeftButton);
+  QTRY_VERIFY(!Form.Running());
+  EXPECT_TRUE(Summary(Form).startsWith(QStringLiteral("Saved SHA256SUMS: 1 file, ")))
+      << Summary(Form).toStdString();
+  EXPECT_EQ(ReadFileBytes(Folder + "/SHA256SUMS"), OracleDigest("SHA256", "alpha") + "  a.txt\n");
+}
+
 // A list saved in a sub-folder or beside the folder names its files from its
 // own folder: the window and sha256sum, run there, check it as OK.
 TEST_F(MakeListFormTest, AListSavedOutsideTheFolderIsCheckedBackAsOk) {

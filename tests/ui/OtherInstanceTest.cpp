@@ -4,11 +4,13 @@
 // neither receive the files nor send any; a relative name from a deleted
 // current folder is refused; two starts at once end with one window; a
 // start with --check hands its lists over as a check request, for which the
-// running program opens a check window. The command line: --help and
-// --version answer without a display, names after --check or -- are never
-// taken for Qt's options, and a start with --check shows its check window
-// alone and ends with it.
+// running program opens a check window, and so do compare and make-list
+// starts. The command line: --help and --version answer without a display,
+// names after --check, --make-list or -- are never taken for Qt's options,
+// and a start with --check shows its check window alone and ends with it.
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QTest>
 #include <QTimer>
@@ -329,6 +331,38 @@ TEST_F(OtherInstanceTest, CompareAndCheckInAFolderStartsOpenTheirWindowsInTheRun
   }
 }
 
+// A make-list start, its folder named as a file manager names it, opens the
+// making of a list of that folder, with the settings' type, in the running
+// program.
+TEST_F(OtherInstanceTest, AMakeListStartOpensTheMakingOfAListInTheRunningProgram) {
+  Settings = TSettingsRecord{};
+  Settings.CodeType = "MD5";
+  TInstanceServer Server;
+  ASSERT_EQ(HandOverOrListen({}, Server), THandOver::NoWindow);
+  TProgramWindows Windows(&Server);
+  const std::string Folder = Runtime.MakeFolder("-rf it's");
+  TFileDescriptor Errors;
+  const pid_t Child = StartProgram({"--make-list", "--", "-rf it's"}, Runtime.Path(), Errors);
+  EXPECT_EQ(WaitForExit(Child, 20000), 0) << ReadAll(Errors.Get());
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return Windows.Main().findChildren<TForm_Check*>().size() == 1; }, 20000));
+  TForm_Check* Window = Windows.Main().findChildren<TForm_Check*>().front();
+  EXPECT_EQ(Window->windowTitle(), QStringLiteral("Make a checksum list - Vorbin"));
+  EXPECT_TRUE(Window->Making());
+  EXPECT_FALSE(Window->Running());
+  EXPECT_EQ(Window->Controls().MakeFolder->text().toStdString(), Folder);
+  EXPECT_EQ(Window->Controls().MakeType->currentData().toInt(), static_cast<int>(CodeTypeMD5));
+  // One folder, and only one, or the start is refused before it looks for a
+  // window.
+  for (const std::vector<std::string>& Wrong :
+       {std::vector<std::string>{"--make-list"}, {"--make-list", "--"}, {"--make-list", Folder, Folder}}) {
+    TFileDescriptor WrongErrors;
+    EXPECT_EQ(WaitForExit(StartProgram(Wrong, Runtime.Path(), WrongErrors), 20000), 2) << Wrong.size();
+    EXPECT_EQ(ReadAll(WrongErrors.Get()), "vorbin: --make-list takes one folder, named after it\n");
+  }
+  EXPECT_EQ(Windows.Main().findChildren<TForm_Check*>().size(), 1u);
+}
+
 TEST_F(OtherInstanceTest, TheRunningProgramOpensACheckWindowForACheckRequest) {
   Settings = TSettingsRecord{};
   TInstanceServer Server;
@@ -351,31 +385,48 @@ TEST_F(OtherInstanceTest, TheRunningProgramOpensACheckWindowForACheckRequest) {
 // A command line and what the start reads from it.
 struct TArgumentsCase {
   std::vector<const char*> Argv;
-  bool Help, Version, Check;
+  bool Help, Version, Check, MakeList;
   int QtCount;
   std::vector<std::string> Names;
 };
 
 TEST(StartArgumentsTest, QtReadsOnlyTheArgumentsBeforeCheckAndTheSeparator) {
   const TArgumentsCase Cases[] = {
-      {{"vorbin", "--help"}, true, false, false, 2, {}},
-      {{"vorbin", "-style", "fusion", "--version"}, false, true, false, 4, {}},
+      {{"vorbin", "--help"}, true, false, false, false, 2, {}},
+      {{"vorbin", "-style", "fusion", "--version"}, false, true, false, false, 4, {}},
       {{"vorbin", "--check", "-reverse", "--platform", "x", "--help"},
        false,
        false,
        true,
+       false,
        1,
        {"-reverse", "--platform", "x", "--help"}},
-      {{"vorbin", "-platform", "offscreen", "--check", "--", "-style"}, false, false, true, 3, {"-style"}},
+      {{"vorbin", "-platform", "offscreen", "--check", "--", "-style"},
+       false,
+       false,
+       true,
+       false,
+       3,
+       {"-style"}},
       {{"vorbin", "a", "--", "-reverse", "--check", "--version"},
+       false,
        false,
        false,
        false,
        2,
        {"-reverse", "--check", "--version"}},
-      {{"vorbin", "a", "-reverse"}, false, false, false, 3, {}},
-      {{"vorbin", "--check", "L1", "L2", "--in", "F"}, false, false, true, 1, {"L1", "L2"}},
-      {{"vorbin", "--check", "--in"}, false, false, true, 1, {"--in"}},
+      {{"vorbin", "a", "-reverse"}, false, false, false, false, 3, {}},
+      {{"vorbin", "--check", "L1", "L2", "--in", "F"}, false, false, true, false, 1, {"L1", "L2"}},
+      {{"vorbin", "--check", "--in"}, false, false, true, false, 1, {"--in"}},
+      {{"vorbin", "--make-list", "--", "-rf"}, false, false, false, true, 1, {"-rf"}},
+      {{"vorbin", "-style", "fusion", "--make-list", "--check", "--help"},
+       false,
+       false,
+       false,
+       true,
+       3,
+       {"--check", "--help"}},
+      {{"vorbin", "--check", "--make-list"}, false, false, true, false, 1, {"--make-list"}},
   };
   for (const TArgumentsCase& Case : Cases) {
     const TStartArguments Start = ReadStartArguments(static_cast<int>(Case.Argv.size()), Case.Argv.data());
@@ -383,6 +434,7 @@ TEST(StartArgumentsTest, QtReadsOnlyTheArgumentsBeforeCheckAndTheSeparator) {
     EXPECT_EQ(Start.Help, Case.Help);
     EXPECT_EQ(Start.Version, Case.Version);
     EXPECT_EQ(Start.Check, Case.Check);
+    EXPECT_EQ(Start.MakeList, Case.MakeList);
     EXPECT_EQ(Start.QtCount, Case.QtCount);
     EXPECT_EQ(Start.Names, Case.Names);
   }
