@@ -29,6 +29,8 @@
 #include <utility>
 #include <vector>
 
+#include "EventQueue.h"
+
 // The object a mailbox's notices are posted to, on the owner's thread. A
 // notice is made under the mailbox's lock; the receiver takes that lock
 // before it looks at an event, so that everything the sender wrote (the
@@ -143,7 +145,7 @@ class TMailbox {
     State->NoticePending = true;
     // Queued on the receiver, which is alive while the lock is held; the
     // notice runs only while the receiver lives, and the mailbox with it.
-    QCoreApplication::postEvent(State->Receiver, new QEvent(TMailboxReceiver::NoticeType()));
+    PostToEventQueue(State->Receiver, new QEvent(TMailboxReceiver::NoticeType()));
   }
 
   void Take() {

@@ -11,6 +11,7 @@
 
 #include "ChunkFile.h"
 #include "ChunkLoop.h"
+#include "EventQueue.h"
 #include "ReadAhead.h"
 #include "digest_text.h"
 #include "myModules.h"
@@ -102,7 +103,7 @@ void TBaseThread::PostToOwner(int Message, uint64_t WParam, int64_t LParam) {
   if (!OwnerSet || OwnerWindow == nullptr) return;
   // postEvent takes ownership of the event and never waits for the receiver.
   auto Event = std::make_unique<TPostedMessageEvent>(Message, WParam, LParam);
-  QCoreApplication::postEvent(OwnerWindow, Event.release());
+  PostToEventQueue(OwnerWindow, Event.release());
 }
 
 void TBaseThread::RequestStop() {

@@ -458,6 +458,8 @@ std::string TForm_Check::CurrentPath() const {
 void TForm_Check::CurrentRowChanged() { C.OpenFolder->setEnabled(!CurrentPath().empty()); }
 
 void TForm_Check::OpenContainingFolder() {
+  // Comparing, the button's menu chooses the side (and a key may click it).
+  if (C.OpenFolder->menu() != nullptr) return;
   const std::string Path = CurrentPath();
   if (Path.empty()) return;
   OpenUrl(QUrl::fromLocalFile(QString::fromStdString(ListFolderOf(Path))));

@@ -1,0 +1,13 @@
+// Posting to a window's queue.
+#include "EventQueue.h"
+
+#include <QCoreApplication>
+
+// A function of its own, never inlined, so that a race checker can tell its
+// calls apart: Qt guards each thread's queue of posted events with its own
+// futex-based mutex, which ThreadSanitizer cannot see in the uninstrumented
+// library, so two threads posting at once look like a race on the queue's
+// storage (tests/tsan.supp names this function for that reason).
+__attribute__((noinline)) void PostToEventQueue(QObject* Receiver, QEvent* Event) {
+  QCoreApplication::postEvent(Receiver, Event);
+}
