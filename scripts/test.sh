@@ -17,6 +17,11 @@ export CTEST_OUTPUT_ON_FAILURE=1
 # Four builds of the same sources: a compiler cache keyed on paths relative to
 # this folder makes a second run, or a run from another clone, much quicker.
 export CCACHE_BASEDIR=$PWD
+# A build with debug information records the folder it ran in, and the cache
+# then keys each object on it, so that another clone would find nothing:
+# recorded relative to this folder, it is the same in every clone. (It seeds
+# CMAKE_CXX_FLAGS of the builds that do not set their own.)
+export CXXFLAGS="${CXXFLAGS:-} -fdebug-prefix-map=$PWD=."
 configure() {  # folder, compiler, extra cmake options...
   local dir=$1 cxx=$2; shift 2
   cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
