@@ -7,7 +7,10 @@
 // calls apart: Qt guards each thread's queue of posted events with its own
 // futex-based mutex, which ThreadSanitizer cannot see in the uninstrumented
 // library, so two threads posting at once look like a race on the queue's
-// storage (tests/tsan.supp names this function for that reason).
+// storage (tests/tsan.supp names this function for that reason), and so
+// may the main thread taking events from it.
 __attribute__((noinline)) void PostToEventQueue(QObject* Receiver, QEvent* Event) {
   QCoreApplication::postEvent(Receiver, Event);
+  // Not a tail call: the frame must stay on the stack while Qt runs.
+  asm volatile("" ::: "memory");
 }
