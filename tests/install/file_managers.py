@@ -227,9 +227,9 @@ def check_nautilus(share):
     gi = types.ModuleType("gi")
     gi.repository = repository
     sys.modules.update({"gi": gi, "gi.repository": repository})
-    spec = importlib.util.spec_from_file_location("vorbin_extension", path)
-    extension = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(extension)
+    loading = importlib.util.spec_from_file_location("vorbin_extension", path)
+    extension = importlib.util.module_from_spec(loading)
+    loading.loader.exec_module(extension)
     started = []
     subprocess.Popen = lambda argv, **options: started.append((argv, options))
 
